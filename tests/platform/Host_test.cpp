@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/TestSupport.h"
+#include "platform/Components.h"
+#include "platform/HostClock.h"
+#include "platform/Paths.h"
+
+using namespace testing_support;
+
+TEST(Paths, OverrideAndSlashes) {
+  TempDir dir;
+  {
+    ExeDirScope scope(dir.path());
+    EXPECT_EQ(host::ExeDir(), dir.path());
+    EXPECT_EQ(host::ExeFile("Ephe\\seas_18.se1"), dir.path() + "Ephe/seas_18.se1");
+    EXPECT_TRUE(host::MakeDirs(host::ExeFile("Forms\\")));
+    EXPECT_TRUE(host::FileExists(dir.path() + "Forms"));
+  }
+  EXPECT_NE(host::ExeDir(), dir.path());
+  EXPECT_EQ(host::ExeDir().back(), '/');
+}
+
+TEST(Components, OwnerFreesOwnedInAnyOrder) {
+  auto* owner = new host::TComponent();
+  auto* a = new host::TGraphicControl(owner);
+  auto* b = new host::TGraphicControl(owner);
+  delete a;  // unlinks itself
+  EXPECT_EQ(owner->Components().size(), 1u);
+  EXPECT_EQ(owner->Components()[0], b);
+  delete owner;  // frees b; ASan reports a double free or leak otherwise
+}
+
+TEST(Components, InvalidateOnlyMarks) {
+  host::TGraphicControl c;
+  EXPECT_FALSE(c.NeedsPaint());
+  c.Invalidate();
+  c.Invalidate();
+  EXPECT_EQ(c.InvalidationCount(), 2);
+}
+
+TEST(Clock, SystemClockFollowsTZ) {
+  struct Case {
+    const char* tz;
+    int biasWest;
+    bool rules;
+  } cases[] = {{"Europe/Warsaw", -60, true}, {"America/New_York", 300, true}, {"UTC", 0, false}};
+  const char* old = std::getenv("TZ");
+  std::string saved = old ? old : "";
+  for (const auto& c : cases) {
+    ::setenv("TZ", c.tz, 1);
+    host::LocalNow n = host::SystemClock().Now();
+    EXPECT_EQ(n.biasMinutesWest, c.biasWest) << c.tz;
+    EXPECT_EQ(n.zoneHasSummerRules, c.rules) << c.tz;
+    EXPECT_GE(n.year, 2024);
+  }
+  if (old) ::setenv("TZ", saved.c_str(), 1); else ::unsetenv("TZ");
+}
+
+TEST(Clock, FixedClockIsInjected) {
+  ClockScope scope(MakeNow(2024, 7, 1, 12, 0, 0, 1, true));
+  EXPECT_EQ(host::TheClock().Now().year, 2024);
+  EXPECT_TRUE(host::TheClock().Now().summerTimeNow);
+}
