@@ -1,0 +1,241 @@
+#include "platform/Cgi.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <exception>
+
+#include "platform/Messages.h"
+
+namespace host {
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+const char* ReasonFor(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 404: return "Not Found";
+    case 413: return "Payload Too Large";
+    case 500: return "Internal Server Error";
+    default: return "Error";
+  }
+}
+
+CgiResponse ErrorPage(int status) {
+  CgiResponse r;
+  r.StatusCode = status;
+  r.ReasonString = ReasonFor(status);
+  r.ContentType = "text/html";
+  r.SetContent("<html><head><title>" + std::to_string(status) + " " + r.ReasonString +
+               "</title></head><body><h1>" + std::to_string(status) + " " + r.ReasonString +
+               "</h1></body></html>\n");
+  return r;
+}
+
+}  // namespace
+
+int StrToInt(const std::string& text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) throw ConvertError("'" + text + "' is not a valid integer value");
+  long long value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') throw ConvertError("'" + text + "' is not a valid integer value");
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) throw ConvertError("'" + text + "' is not a valid integer value");
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX || value < INT_MIN) throw ConvertError("'" + text + "' is not a valid integer value");
+  return static_cast<int>(value);
+}
+
+std::string DecodeField(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%') {
+      if (i + 1 < text.size() && text[i + 1] == '%') {
+        out += '%';
+        ++i;
+      } else if (i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+        out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        i += 2;
+      } else {
+        throw ConvertError("Invalid URL encoded character (" + text.substr(i, 3) + ")");
+      }
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string EncodeField(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+void FieldList::Split() const {
+  if (split_) return;
+  std::vector<std::pair<std::string, std::string>> fields;
+  size_t start = 0;
+  while (start <= raw_.size() && !raw_.empty()) {
+    size_t amp = raw_.find('&', start);
+    std::string part = raw_.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    if (!part.empty()) {
+      size_t eq = part.find('=');
+      if (eq == std::string::npos)
+        fields.emplace_back(DecodeField(part), std::string());
+      else
+        fields.emplace_back(DecodeField(part.substr(0, eq)), DecodeField(part.substr(eq + 1)));
+    }
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+  fields_ = std::move(fields);
+  split_ = true;
+}
+
+int FieldList::Count() const {
+  Split();
+  return static_cast<int>(fields_.size());
+}
+
+int FieldList::IndexOfName(const std::string& name) const {
+  Split();
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (EqualsNoCase(fields_[i].first, name)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string FieldList::Value(const std::string& name) const {
+  int i = IndexOfName(name);
+  return i < 0 ? std::string() : fields_[static_cast<size_t>(i)].second;
+}
+
+const std::pair<std::string, std::string>& FieldList::At(int index) const {
+  Split();
+  return fields_.at(static_cast<size_t>(index));
+}
+
+CgiRequest CgiRequest::FromEnvironment(const std::function<const char*(const char*)>& getenv,
+                                       std::istream& body) {
+  auto var = [&](const char* name) {
+    const char* v = getenv(name);
+    return std::string(v ? v : "");
+  };
+  CgiRequest r;
+  r.Method = var("REQUEST_METHOD");
+  r.ScriptName = var("SCRIPT_NAME");
+  r.URL = r.ScriptName;
+  r.Host = var("HTTP_HOST");  // the Host header is the host's own source
+  if (r.Host.empty()) r.Host = var("SERVER_NAME");
+  r.Query = var("QUERY_STRING");
+  r.PathInfo = var("PATH_INFO");
+  r.Protocol = var("SERVER_PROTOCOL");
+  r.ContentType = var("CONTENT_TYPE");
+  std::string length = var("CONTENT_LENGTH");
+  try {
+    r.ContentLength = length.empty() ? 0 : StrToInt(length);
+  } catch (const ConvertError&) {
+    r.ContentLength = 0;
+  }
+  if (r.ContentLength < 0) r.ContentLength = 0;
+  if (r.ContentLength > kMaxBody) {
+    r.BodyTooLarge = true;
+  } else if (r.ContentLength > 0) {
+    r.Content.resize(static_cast<size_t>(r.ContentLength));
+    body.read(r.Content.data(), r.ContentLength);
+    r.Content.resize(static_cast<size_t>(body.gcount()));
+  }
+  r.QueryFields = FieldList(r.Query);
+  std::string type = r.ContentType.substr(0, r.ContentType.find(';'));
+  if (type.empty() || EqualsNoCase(type, "application/x-www-form-urlencoded"))
+    r.ContentFields = FieldList(r.Content);
+  return r;
+}
+
+std::string CgiResponse::Frame() const {
+  std::string out = "Status: " + std::to_string(StatusCode) + " " + ReasonString + "\r\n";
+  out += "Content-Type: " + ContentType + "\r\n";
+  out += "Content-Length: " + std::to_string(Content.size()) + "\r\n";
+  out += "Content:\r\n\r\n";
+  out += Content;
+  return out;
+}
+
+CgiResponse Dispatch(CgiRequest& request, const std::vector<CgiAction>& actions) {
+  if (request.BodyTooLarge) return ErrorPage(413);
+  std::string path = request.PathInfo == "/" ? std::string() : request.PathInfo;
+  for (const auto& action : actions) {
+    if (!EqualsNoCase(action.Path, path)) continue;
+    if (!action.Handler) continue;
+    CgiResponse response;
+    bool handled = true;
+    try {
+      action.Handler(request, response, handled);
+    } catch (const std::exception& e) {
+      Diagnostic(std::string("request failed: ") + e.what());
+      return ErrorPage(500);
+    } catch (...) {
+      Diagnostic("request failed: unknown exception");
+      return ErrorPage(500);
+    }
+    if (!response.ContentSet) {
+      Diagnostic("request produced no response: " + path);
+      return ErrorPage(500);
+    }
+    return response;
+  }
+  return ErrorPage(404);
+}
+
+bool WriteResponse(int fd, const CgiResponse& response) {
+  const std::string bytes = response.Frame();
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "platform/Cgi.h"
+
+using host::CgiAction;
+using host::CgiRequest;
+using host::CgiResponse;
+using host::ConvertError;
+using host::FieldList;
+
+TEST(Cgi, StrToIntAcceptsOnlyWholeNumbers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"0", true, 0},           {"480", true, 480},       {"-5", true, -5},
+      {"+7", true, 7},          {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0}, {"99999999999999999999", false, 0},
+      {"", false, 0},           {"-", false, 0},          {"abc", false, 0},
+      {"12a", false, 0},        {" 12", false, 0},        {"1.5", false, 0},
+      {"0x10", false, 0},       {"$10", false, 0},
+  };
+  for (const auto& c : cases) {
+    if (c.ok) {
+      EXPECT_EQ(host::StrToInt(c.text), c.value) << c.text;
+    } else {
+      EXPECT_THROW(host::StrToInt(c.text), ConvertError) << c.text;
+    }
+  }
+}
+
+TEST(Cgi, DecodeField) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } ok[] = {{"a+b", "a b"}, {"100%%", "100%"}, {"%41%62", "Ab"}, {"%e9", "\xe9"},
+            {"21E00", "21E00"}, {"%22%3E%3Cscript%3E", "\"><script>"}, {"", ""}};
+  for (const auto& c : ok) EXPECT_EQ(host::DecodeField(c.in), c.out) << c.in;
+  for (const char* bad : {"%", "%4", "%zz", "a%g1", "50%"}) EXPECT_THROW(host::DecodeField(bad), ConvertError) << bad;
+}
+
+TEST(Cgi, EncodeFieldKeepsUnreserved) {
+  EXPECT_EQ(host::EncodeField("1990"), "1990");
+  EXPECT_EQ(host::EncodeField("21E00"), "21E00");
+  EXPECT_EQ(host::EncodeField("a-b_c.d~e"), "a-b_c.d~e");
+  EXPECT_EQ(host::EncodeField("\"><script>"), "%22%3E%3Cscript%3E");
+  EXPECT_EQ(host::EncodeField("a b&c=d"), "a%20b%26c%3Dd");
+}
+
+TEST(Cgi, FieldListLookup) {
+  FieldList f("Width=600&width=700&empty=&flag&x=a%3Db&&year1=1990");
+  EXPECT_EQ(f.Count(), 6);
+  EXPECT_EQ(f.Value("WIDTH"), "600");  // first match, case ignored
+  EXPECT_TRUE(f.Present("empty"));
+  EXPECT_EQ(f.Value("empty"), "");
+  EXPECT_TRUE(f.Present("flag"));
+  EXPECT_FALSE(f.Present("height"));
+  EXPECT_EQ(f.Value("height"), "");
+  EXPECT_EQ(f.Value("x"), "a=b");
+  EXPECT_EQ(f.Value("year1"), "1990");
+  FieldList bad("a=1&b=%zz");
+  EXPECT_THROW(bad.Value("a"), ConvertError);  // raised when the fields are read
+}
+
+namespace {
+
+CgiRequest RequestFrom(std::map<std::string, std::string> env, const std::string& body = "") {
+  std::istringstream in(body);
+  return CgiRequest::FromEnvironment(
+      [&env](const char* name) -> const char* {
+        auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+      },
+      in);
+}
+
+}  // namespace
+
+TEST(Cgi, RequestFromEnvironment) {
+  CgiRequest r = RequestFrom({{"REQUEST_METHOD", "POST"},
+                              {"SCRIPT_NAME", "/cgi-bin/orvana.cgi"},
+                              {"HTTP_HOST", "127.0.0.1:8080"},
+                              {"QUERY_STRING", "a=1"},
+                              {"PATH_INFO", "/getimage"},
+                              {"SERVER_PROTOCOL", "HTTP/1.1"},
+                              {"CONTENT_TYPE", "application/x-www-form-urlencoded"},
+                              {"CONTENT_LENGTH", "12"}},
+                             "ctype=1000&rest-is-not-read");
+  EXPECT_EQ(r.Method, "POST");
+  EXPECT_EQ(r.URL, "/cgi-bin/orvana.cgi");
+  EXPECT_EQ(r.Host, "127.0.0.1:8080");
+  EXPECT_EQ(r.PathInfo, "/getimage");
+  EXPECT_EQ(r.Content, "ctype=1000&r");
+  EXPECT_EQ(r.ContentFields.Value("ctype"), "1000");
+  EXPECT_EQ(r.QueryFields.Value("a"), "1");
+}
+
+TEST(Cgi, ClientHeaderNeverStandsInForMetaVariable) {
+  CgiRequest r = RequestFrom({{"HTTP_PATH_INFO", "/getimage"}, {"HTTP_QUERY_STRING", "a=1"}});
+  EXPECT_EQ(r.PathInfo, "");
+  EXPECT_EQ(r.Query, "");
+}
+
+TEST(Cgi, BodyLimit) {
+  CgiRequest big = RequestFrom({{"CONTENT_LENGTH", "70000"}}, std::string(70000, 'a'));
+  EXPECT_TRUE(big.BodyTooLarge);
+  EXPECT_EQ(host::Dispatch(big, {}).StatusCode, 413);
+  CgiRequest shortBody = RequestFrom({{"CONTENT_LENGTH", "100"}}, "x=1");  // body shorter than said
+  EXPECT_EQ(shortBody.Content, "x=1");
+  CgiRequest junk = RequestFrom({{"CONTENT_LENGTH", "-5"}}, "x=1");
+  EXPECT_EQ(junk.Content, "");
+}
+
+TEST(Cgi, DispatchRules) {
+  int rootCalls = 0;
+  std::vector<CgiAction> actions = {
+      {"Root", "", [&](CgiRequest&, CgiResponse& r, bool&) { ++rootCalls; r.SetContent("root"); }},
+      {"Image", "/getimage", [](CgiRequest&, CgiResponse&, bool&) {}},  // sends nothing
+      {"Throws", "/boom", [](CgiRequest&, CgiResponse&, bool&) { throw std::runtime_error("secret detail"); }},
+      {"Second", "", [](CgiRequest&, CgiResponse& r, bool&) { r.SetContent("never"); }},
+  };
+  struct Case {
+    const char* path;
+    int status;
+  } cases[] = {{"", 200}, {"/", 200}, {"/getimage", 500}, {"/boom", 500}, {"/other", 404}};
+  for (const auto& c : cases) {
+    CgiRequest r = RequestFrom({{"PATH_INFO", c.path}});
+    CgiResponse resp = host::Dispatch(r, actions);
+    EXPECT_EQ(resp.StatusCode, c.status) << c.path;
+    EXPECT_EQ(resp.Content.find("secret detail"), std::string::npos);
+  }
+  EXPECT_EQ(rootCalls, 2);
+}
+
+TEST(Cgi, FrameIsExact) {
+  CgiResponse r;
+  r.ContentType = "image/gif";
+  r.SetContent(std::string("GIF89a\0\x01", 8));
+  const std::string head = "Status: 200 OK\r\nContent-Type: image/gif\r\nContent-Length: 8\r\nContent:\r\n\r\n";
+  EXPECT_EQ(r.Frame(), head + std::string("GIF89a\0\x01", 8));
+}
+
+// Seeded random input through the decoder: either a clean result or ConvertError, never more.
+TEST(Cgi, DecoderFuzz) {
+  std::mt19937 rng(12345);
+  const std::string alphabet = "%+=&aZ09\x00\xff xG";
+  for (int n = 0; n < 20000; ++n) {
+    std::string s(rng() % 24, ' ');
+    for (char& c : s) c = alphabet[rng() % alphabet.size()];
+    try {
+      FieldList f(s);
+      int count = f.Count();
+      for (int i = 0; i < count; ++i) (void)f.Value(f.At(i).first);
+    } catch (const ConvertError&) {
+    }
+  }
+}
