@@ -168,6 +168,9 @@ CgiRequest CgiRequest::FromEnvironment(const std::function<const char*(const cha
   r.PathInfo = var("PATH_INFO");
   r.Protocol = var("SERVER_PROTOCOL");
   r.ContentType = var("CONTENT_TYPE");
+  r.From = var("HTTP_FROM");
+  r.Title = var("HTTP_TITLE");
+  r.Env = getenv;
   std::string length = var("CONTENT_LENGTH");
   try {
     r.ContentLength = length.empty() ? 0 : StrToInt(length);
@@ -187,6 +190,18 @@ CgiRequest CgiRequest::FromEnvironment(const std::function<const char*(const cha
   if (type.empty() || EqualsNoCase(type, "application/x-www-form-urlencoded"))
     r.ContentFields = FieldList(r.Content);
   return r;
+}
+
+std::string CgiRequest::HeaderField(const std::string& name) const {
+  if (!Env) return std::string();
+  std::string var = "HTTP_";
+  for (unsigned char c : name) {
+    if (c == '-') c = '_';
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    var += static_cast<char>(c);
+  }
+  const char* v = Env(var.c_str());
+  return v ? v : "";
 }
 
 std::string CgiResponse::Frame() const {

@@ -53,6 +53,7 @@ class FieldList {
 struct CgiRequest {
   std::string Method, ScriptName, Host, Query, PathInfo, Protocol, ContentType;
   std::string URL;       // the script's address
+  std::string From, Title;
   long long ContentLength = 0;
   std::string Content;   // the body, at most kMaxBody bytes
   bool BodyTooLarge = false;
@@ -60,6 +61,10 @@ struct CgiRequest {
   FieldList ContentFields;  // form fields of an urlencoded body
 
   static constexpr long long kMaxBody = 64 * 1024;
+
+  // A request header by its name ("firstname" reads HTTP_FIRSTNAME), or "".
+  std::string HeaderField(const std::string& name) const;
+  std::function<const char*(const char*)> Env;
 
   // Reads the meta-variables through 'getenv' and the body from 'body'.
   static CgiRequest FromEnvironment(const std::function<const char*(const char*)>& getenv,

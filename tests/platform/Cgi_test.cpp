@@ -73,7 +73,7 @@ namespace {
 CgiRequest RequestFrom(std::map<std::string, std::string> env, const std::string& body = "") {
   std::istringstream in(body);
   return CgiRequest::FromEnvironment(
-      [&env](const char* name) -> const char* {
+      [env](const char* name) -> const char* {
         auto it = env.find(name);
         return it == env.end() ? nullptr : it->second.c_str();
       },
