@@ -1,0 +1,319 @@
+#include "platform/FontEngine.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Messages.h"
+#include "platform/Text.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSansBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kMonoFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr const char* kMonoBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+constexpr const char* kSymbolFile = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+
+constexpr int kDefaultEm = 16;
+constexpr int kMaxEm = 2000;
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Lower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// One FreeType library and the faces opened from it, for the life of the process.
+class FaceCache {
+ public:
+  ~FaceCache() {
+    for (auto& [path, face] : faces_)
+      if (face.face) FT_Done_Face(face.face);
+    if (lib_) FT_Done_FreeType(lib_);
+  }
+  struct Face {
+    FT_Face face = nullptr;
+    int em = 0;  // pixel size last set
+    int id = 0;
+  };
+  Face* Get(const std::string& path) {
+    auto it = faces_.find(path);
+    if (it != faces_.end()) return it->second.face ? &it->second : nullptr;
+    Face& f = faces_[path];
+    f.id = static_cast<int>(faces_.size());
+    if (!lib_ && FT_Init_FreeType(&lib_) != 0) {
+      lib_ = nullptr;
+      Diagnostic("FreeType could not be initialised");
+      return nullptr;
+    }
+    if (FT_New_Face(lib_, path.c_str(), 0, &f.face) != 0) {
+      f.face = nullptr;
+      Diagnostic("font file cannot be opened: " + path);
+      return nullptr;
+    }
+    return &f;
+  }
+  bool SetEm(Face* f, int em) {
+    if (f->em == em) return true;
+    if (FT_Set_Pixel_Sizes(f->face, 0, static_cast<FT_UInt>(em)) != 0) return false;
+    f->em = em;
+    return true;
+  }
+  // Hinted advance in whole pixels, remembered per face, size and glyph.
+  int Advance(Face* f, int em, FT_UInt glyph) {
+    std::uint64_t key = (static_cast<std::uint64_t>(f->id) << 48) | (static_cast<std::uint64_t>(em) << 32) | glyph;
+    auto it = advances_.find(key);
+    if (it != advances_.end()) return it->second;
+    int adv = 0;
+    if (SetEm(f, em)) {
+      FT_Set_Transform(f->face, nullptr, nullptr);
+      if (FT_Load_Glyph(f->face, glyph, FT_LOAD_TARGET_MONO) == 0)
+        adv = static_cast<int>((f->face->glyph->advance.x + 32) >> 6);
+    }
+    advances_[key] = adv;
+    return adv;
+  }
+
+ private:
+  FT_Library lib_ = nullptr;
+  std::map<std::string, Face> faces_;
+  std::unordered_map<std::uint64_t, int> advances_;
+};
+
+FaceCache& Faces() {
+  static FaceCache cache;
+  return cache;
+}
+
+std::map<std::string, TGlyphMap>& GlyphFamilies() {
+  static std::map<std::string, TGlyphMap> families;
+  return families;
+}
+
+bool IsFixedFamily(const TFontDesc& font) {
+  if (font.Pitch == 1) return true;
+  static const char* const kFixed[] = {"dejavu sans mono", "courier new", "courier", "fixedsys", "terminal",
+                                       "lucida console", "consolas"};
+  std::string name = Lower(font.Name);
+  for (const char* f : kFixed)
+    if (name == f) return true;
+  return false;
+}
+
+// A font as drawn: the faces to try in order, the symbol map of a glyph family, the size.
+struct Resolved {
+  std::vector<FaceCache::Face*> faces;  // faces[0] gives the metrics
+  const TGlyphMap* map = nullptr;
+  TTextMetrics metrics;
+};
+
+Resolved Resolve(const TFontDesc& font) {
+  Resolved r;
+  bool bold = font.Weight >= 700;
+  auto fam = GlyphFamilies().find(Lower(font.Name));
+  std::vector<const char*> files;
+  if (fam != GlyphFamilies().end()) {
+    r.map = &fam->second;
+    files = {bold ? kSansBoldFile : kSansFile, kSansFile, kSymbolFile};
+  } else if (IsFixedFamily(font)) {
+    files = {bold ? kMonoBoldFile : kMonoFile, bold ? kSansBoldFile : kSansFile, kSansFile, kSymbolFile};
+  } else {
+    files = {bold ? kSansBoldFile : kSansFile, kSansFile, kSymbolFile};
+  }
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  for (const char* f : files)
+    if (FaceCache::Face* face = Faces().Get(f)) r.faces.push_back(face);
+  if (r.faces.empty()) return r;
+  FT_Face face = r.faces[0]->face;
+  double upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+  double asc = face->ascender, desc = -face->descender;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+    if (os2->usWinAscent + os2->usWinDescent > 0) {
+      asc = os2->usWinAscent;
+      desc = os2->usWinDescent;
+    }
+  }
+  if (asc + desc <= 0) asc = upem;
+  int em;
+  if (font.Height < 0)
+    em = font.Height < -kMaxEm ? kMaxEm : -font.Height;
+  else if (font.Height > 0)
+    em = static_cast<int>(std::lround(std::min<double>(font.Height, kMaxEm * 2) * upem / (asc + desc)));
+  else
+    em = kDefaultEm;
+  const bool cellExact = font.Height > 0 && em >= 1 && em <= kMaxEm;
+  em = std::clamp(em, 1, kMaxEm);
+  r.metrics.EmPixels = em;
+  r.metrics.Ascent = static_cast<int>(std::lround(asc * em / upem));
+  if (cellExact) {  // a positive height is the cell height itself
+    r.metrics.Ascent = std::min(r.metrics.Ascent, font.Height);
+    r.metrics.Descent = font.Height - r.metrics.Ascent;
+    r.metrics.Height = font.Height;
+  } else {
+    r.metrics.Descent = static_cast<int>(std::lround(desc * em / upem));
+    r.metrics.Height = r.metrics.Ascent + r.metrics.Descent;
+  }
+  return r;
+}
+
+// The face and glyph index of one character; face null when nothing is drawn.
+struct GlyphRef {
+  FaceCache::Face* face = nullptr;
+  FT_UInt index = 0;
+};
+
+GlyphRef Lookup(const Resolved& r, char32_t cp, bool notdefFallback) {
+  if (r.faces.empty() || cp == 0 || cp < 0x20) return {};
+  for (FaceCache::Face* f : r.faces)
+    if (FT_UInt gi = FT_Get_Char_Index(f->face, cp)) return {f, gi};
+  if (notdefFallback) return {r.faces[0], 0};
+  return {};
+}
+
+std::u32string Decode(const Resolved& r, const std::string& text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) out.push_back(r.map ? (*r.map)[c] : Win1250ToUnicode(c));
+  return out;
+}
+
+}  // namespace
+
+TTextMetrics FontMetrics(const TFontDesc& font) { return Resolve(font).metrics; }
+
+TSize MeasureText(const TFontDesc& font, const std::string& text) {
+  Resolved r = Resolve(font);
+  TSize size{0, r.metrics.Height};
+  for (char32_t cp : Decode(r, text)) {
+    GlyphRef g = Lookup(r, cp, r.map == nullptr);
+    if (g.face) size.cx += Faces().Advance(g.face, r.metrics.EmPixels, g.index);
+  }
+  return size;
+}
+
+void RegisterGlyphFamily(const std::string& family, const TGlyphMap& map) { GlyphFamilies()[Lower(family)] = map; }
+
+void ClearGlyphFamilies() { GlyphFamilies().clear(); }
+
+bool IsGlyphFamily(const std::string& family) { return GlyphFamilies().count(Lower(family)) > 0; }
+
+bool FontCanDrawChar(const TFontDesc& font, unsigned char code) {
+  Resolved r = Resolve(font);
+  char32_t cp = r.map ? (*r.map)[code] : Win1250ToUnicode(code);
+  if (cp == 0 || cp == 0xFFFD) return false;
+  return Lookup(r, cp, false).face != nullptr;
+}
+
+std::u32string DecodeText(const TFontDesc& font, const std::string& text) {
+  auto fam = GlyphFamilies().find(Lower(font.Name));
+  std::u32string out;
+  for (unsigned char c : text)
+    out.push_back(fam != GlyphFamilies().end() ? fam->second[c] : Win1250ToUnicode(c));
+  return out;
+}
+
+void RenderText(const TFontDesc& font, int x, int y, int align, const std::string& text, int clipWidth,
+                int clipHeight, const std::function<void(int, int)>& plot, std::array<TPoint, 4>* cell) {
+  Resolved r = Resolve(font);
+  if (r.faces.empty()) return;
+  const int em = r.metrics.EmPixels;
+  std::vector<GlyphRef> glyphs;
+  std::vector<double> offsets;  // advance before each glyph
+  double width = 0;
+  for (char32_t cp : Decode(r, text)) {
+    GlyphRef g = Lookup(r, cp, r.map == nullptr);
+    glyphs.push_back(g);
+    offsets.push_back(width);
+    if (g.face) width += Faces().Advance(g.face, em, g.index);
+  }
+  // Text frame: u along the baseline, v downwards across it, rotated counter-clockwise.
+  double angle = (font.Escapement % 3600) / 10.0 * kPi / 180.0;
+  double c = std::cos(angle), s = std::sin(angle);
+  double ux = c, uy = -s, vx = s, vy = c;
+  double du = 0, dv = 0;
+  if ((align & TA_CENTER) == TA_CENTER)
+    du = -width / 2.0;
+  else if (align & TA_RIGHT)
+    du = -width;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    dv = 0;
+  else if (align & TA_BOTTOM)
+    dv = -r.metrics.Descent;
+  else
+    dv = r.metrics.Ascent;
+  const double ox = x + ux * du + vx * dv, oy = y + uy * du + vy * dv;  // baseline start
+  auto at = [&](double u, double v) {
+    return TPoint{static_cast<int>(std::lround(ox + ux * u + vx * v)),
+                  static_cast<int>(std::lround(oy + uy * u + vy * v))};
+  };
+  // Far off the clip area nothing can show (and the cell corners would not fit an int).
+  const double reach = width + 2.0 * em + 4;
+  if (ox < -reach || oy < -reach || ox > clipWidth + reach || oy > clipHeight + reach) {
+    if (cell) cell->fill(TPoint{-1, -1});
+    return;
+  }
+  if (cell) {
+    (*cell)[0] = at(0, -r.metrics.Ascent);
+    (*cell)[1] = at(width, -r.metrics.Ascent);
+    (*cell)[2] = at(width, r.metrics.Descent);
+    (*cell)[3] = at(0, r.metrics.Descent);
+  }
+  auto put = [&](int px, int py) {
+    if (px >= 0 && py >= 0 && px < clipWidth && py < clipHeight) plot(px, py);
+  };
+  // Glyph transform in FreeType's frame (y up): rotation, with a slant for italics.
+  const double slant = font.Italic ? 0.2 : 0.0;
+  const bool transformed = font.Escapement % 3600 != 0 || font.Italic;
+  FT_Matrix m;
+  m.xx = static_cast<FT_Fixed>(std::lround(c * 65536.0));
+  m.xy = static_cast<FT_Fixed>(std::lround((c * slant - s) * 65536.0));
+  m.yx = static_cast<FT_Fixed>(std::lround(s * 65536.0));
+  m.yy = static_cast<FT_Fixed>(std::lround((s * slant + c) * 65536.0));
+  for (size_t k = 0; k < glyphs.size(); ++k) {
+    const GlyphRef& g = glyphs[k];
+    if (!g.face || !Faces().SetEm(g.face, em)) continue;
+    FT_Face face = g.face->face;
+    FT_Set_Transform(face, transformed ? &m : nullptr, nullptr);
+    FT_Error err = FT_Load_Glyph(face, g.index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
+    FT_Set_Transform(face, nullptr, nullptr);
+    if (err) continue;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    TPoint origin = at(offsets[k], 0);
+    int left = origin.x + face->glyph->bitmap_left;
+    int top = origin.y - face->glyph->bitmap_top;
+    for (unsigned row = 0; row < bm.rows; ++row) {
+      const unsigned char* line = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
+      for (unsigned col = 0; col < bm.width; ++col) {
+        bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (line[col >> 3] & (0x80 >> (col & 7))) != 0
+                                                       : line[col] >= 128;
+        if (on) put(left + static_cast<int>(col), top + static_cast<int>(row));
+      }
+    }
+  }
+  // Underline and strike-out as bands along the baseline.
+  if ((font.Underline || font.StrikeOut) && width > 0) {
+    int thick = std::max(1, em / 14);
+    auto band = [&](double v0) {
+      for (double u = 0; u < width; u += 0.5)
+        for (int k = 0; k < thick; ++k) {
+          TPoint p = at(u, v0 + k);
+          put(p.x, p.y);
+        }
+    };
+    if (font.Underline) band(std::max(1, r.metrics.Descent / 2));
+    if (font.StrikeOut) band(-std::lround(r.metrics.Ascent * 0.3));
+  }
+}
+
+}  // namespace host
