@@ -1,0 +1,353 @@
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+using host::IniError;
+using host::TIniFile;
+using testing_support::TempDir;
+
+namespace {
+
+// Lines of a settings file exercising every reading rule; joined with LF or CRLF.
+const std::vector<std::string> kSample = {
+    "; leading comment",
+    "orphan=before any section",
+    "[General]",
+    "Name = Value with spaces  ",
+    "name=second spelling, not used",
+    "Quoted=\"  quoted value  \"",
+    "Single='x'",
+    "HalfQuote=\"open",
+    "Semi=a;b=c",
+    "Empty=",
+    "Blank=   ",
+    "  ; indented=comment",
+    ";Commented=1",
+    "NoEquals",
+    "=empty key",
+    "Tab\t=\ttabbed\t",
+    "",
+    "[general]",
+    "Other=from duplicate section",
+    "Name=duplicate section value",
+    "[ Spaced ]",
+    "k=v",
+    "[Numbers]",
+    "i=42",
+    "neg= -7 ",
+    "bad=12abc",
+    "big=99999999999",
+    "hex=0x10",
+    "comma=1,5",
+    "dot=2.25",
+    "semicolon=3;75",
+    "nan=nan",
+    "b0=0",
+    "b1=1",
+    "b2=2",
+    "yes=yes",
+};
+
+std::string Join(const std::vector<std::string>& lines, const std::string& eol) {
+  std::string s;
+  for (const auto& l : lines) s += l + eol;
+  return s;
+}
+
+class IniFileTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    eol_ = GetParam();
+    dir_.write("s.ini", Join(kSample, eol_));
+  }
+  std::string path() const { return dir_.file("s.ini"); }
+  TempDir dir_;
+  std::string eol_;
+};
+
+TEST_P(IniFileTest, ReadStringRules) {
+  TIniFile ini(path());
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"General", "Name", "Value with spaces"},          // trimmed, first match wins
+      {"GENERAL", "nAmE", "Value with spaces"},          // ASCII case ignored
+      {"general", "Other", "from duplicate section"},    // later section of the same name
+      {"General", "Quoted", "  quoted value  "},         // one pair of quotes stripped
+      {"General", "Single", "x"},
+      {"General", "HalfQuote", "\"open"},                // unmatched quote kept
+      {"General", "Semi", "a;b=c"},                      // ';' and '=' belong to the value
+      {"General", "Empty", ""},                          // present and empty: not missing
+      {"General", "Blank", ""},
+      {"General", "Tab", "tabbed"},
+      {"General", "; indented", "<d>"},                  // comments never match
+      {"General", "Commented", "<d>"},
+      {"General", ";Commented", "<d>"},
+      {"General", "NoEquals", "<d>"},
+      {"General", "", "<d>"},                            // empty key reads as missing
+      {"", "orphan", "<d>"},                             // lines before any section
+      {"General", "orphan", "<d>"},
+      {"Spaced", "k", "v"},                              // section name trimmed
+      {"Missing", "k", "<d>"},
+      {"Numbers", "Name", "<d>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "<d>"), c.expected)
+        << "[" << c.section << "] " << c.key;
+}
+
+TEST_P(IniFileTest, TypedReads) {
+  TIniFile ini(path());
+  EXPECT_EQ(ini.ReadInteger("Numbers", "i", -1), 42);
+  EXPECT_EQ(ini.ReadInteger("Numbers", "neg", -1), -7);
+  for (const char* key : {"bad", "big", "hex", "comma", "missing", "b"})
+    EXPECT_EQ(ini.ReadInteger("Numbers", key, -1), -1) << key;
+
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Numbers", "comma", -1), 1.5);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Numbers", "dot", -1), 2.25);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Numbers", "semicolon", -1), 3.75);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("Numbers", "i", -1), 42.0);
+  for (const char* key : {"bad", "hex", "nan", "missing"})
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Numbers", key, -1), -1) << key;
+
+  EXPECT_FALSE(ini.ReadBool("Numbers", "b0", true));
+  EXPECT_TRUE(ini.ReadBool("Numbers", "b1", false));
+  EXPECT_TRUE(ini.ReadBool("Numbers", "b2", false));
+  EXPECT_TRUE(ini.ReadBool("Numbers", "yes", true));    // not an integer: the default
+  EXPECT_FALSE(ini.ReadBool("Numbers", "yes", false));
+}
+
+TEST_P(IniFileTest, SectionsAndExistence) {
+  TIniFile ini(path());
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"General", "Spaced", "Numbers"}));
+  EXPECT_EQ(ini.ReadSection("GENERAL"),
+            (std::vector<std::string>{"Name", "Quoted", "Single", "HalfQuote", "Semi", "Empty",
+                                      "Blank", "Tab", "Other"}));
+  auto values = ini.ReadSectionValues("spaced");
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0], (std::pair<std::string, std::string>{"k", "v"}));
+  EXPECT_TRUE(ini.SectionExists("numbers"));
+  EXPECT_FALSE(ini.SectionExists("Nope"));
+  EXPECT_FALSE(ini.SectionExists(""));
+  EXPECT_TRUE(ini.ValueExists("General", "Empty"));
+  EXPECT_FALSE(ini.ValueExists("General", "Commented"));
+  EXPECT_FALSE(ini.ValueExists("General", ""));
+}
+
+TEST_P(IniFileTest, WriteReplacesOneLineAndKeepsEveryOtherByte) {
+  TIniFile ini(path());
+  ini.WriteString("general", "NAME", "new value");
+  std::vector<std::string> expected = kSample;
+  expected[3] = "Name=new value";  // the key keeps its stored spelling
+  EXPECT_EQ(dir_.read("s.ini"), Join(expected, eol_));
+  EXPECT_EQ(ini.ReadString("General", "Name", ""), "new value");
+
+  // A key found only in the duplicate section is replaced there.
+  ini.WriteString("General", "other", "changed");
+  expected[18] = "Other=changed";
+  EXPECT_EQ(dir_.read("s.ini"), Join(expected, eol_));
+}
+
+TEST_P(IniFileTest, WriteInsertsAfterTheSectionsLastLineWithTheFilesLineEnding) {
+  TIniFile ini(path());
+  ini.WriteInteger("General", "Added", 5);
+  std::vector<std::string> expected = kSample;
+  // After the last non-blank line of the first [General] section, before its blank line.
+  expected.insert(expected.begin() + 16, "Added=5");
+  EXPECT_EQ(dir_.read("s.ini"), Join(expected, eol_));
+
+  ini.WriteBool("New Section", "On", true);
+  expected.push_back("[New Section]");
+  expected.push_back("On=1");
+  EXPECT_EQ(dir_.read("s.ini"), Join(expected, eol_));
+  EXPECT_TRUE(ini.ReadBool("new section", "on", false));
+}
+
+TEST_P(IniFileTest, DeleteKeyAndEraseSection) {
+  TIniFile ini(path());
+  ini.DeleteKey("GENERAL", "name");  // both spellings, both [General] sections
+  EXPECT_EQ(ini.ReadString("General", "Name", "<d>"), "<d>");
+  EXPECT_EQ(ini.ReadString("General", "Quoted", ""), "  quoted value  ");
+  std::vector<std::string> expected = kSample;
+  expected.erase(expected.begin() + 19);  // duplicate section's Name
+  expected.erase(expected.begin() + 3, expected.begin() + 5);
+  EXPECT_EQ(dir_.read("s.ini"), Join(expected, eol_));
+
+  ini.EraseSection("general");
+  EXPECT_FALSE(ini.SectionExists("General"));
+  EXPECT_EQ(ini.ReadString("Spaced", "k", ""), "v");
+  EXPECT_EQ(dir_.read("s.ini"),
+            Join({"; leading comment", "orphan=before any section", "[ Spaced ]", "k=v"}, eol_) +
+                Join(std::vector<std::string>(kSample.begin() + 22, kSample.end()), eol_));
+
+  const std::string before = dir_.read("s.ini");
+  ini.DeleteKey("Spaced", "nothing");
+  ini.EraseSection("nothing");
+  EXPECT_EQ(dir_.read("s.ini"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEndings, IniFileTest, ::testing::Values("\n", "\r\n"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "\n" ? "LF" : "CRLF";
+                         });
+
+TEST(IniFile, MissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
+  TempDir dir;
+  TIniFile ini(dir.file("new.ini"));
+  EXPECT_EQ(ini.ReadString("A", "k", "d"), "d");
+  EXPECT_TRUE(ini.ReadSections().empty());
+  EXPECT_FALSE(ini.SectionExists("A"));
+  ini.DeleteKey("A", "k");
+  ini.EraseSection("A");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("new.ini")));
+
+  ini.WriteString("A", "k", "v");
+  EXPECT_EQ(dir.read("new.ini"), "[A]\nk=v\n");
+}
+
+TEST(IniFile, LastLineWithoutEndingGetsOne) {
+  TempDir dir;
+  dir.write("a.ini", "[A]\nx=1");
+  TIniFile ini(dir.file("a.ini"));
+  ini.WriteString("A", "y", "2");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\ny=2\n");
+  dir.write("b.ini", "[A]\r\nx=1");
+  TIniFile b(dir.file("b.ini"));
+  b.WriteString("B", "k", "v");
+  EXPECT_EQ(dir.read("b.ini"), "[A]\r\nx=1\r\n[B]\r\nk=v\r\n");
+}
+
+TEST(IniFile, LineBreaksInKeysAndValuesBecomeBlanks) {
+  TempDir dir;
+  TIniFile ini(dir.file("a.ini"));
+  ini.WriteString("A", "k", "one\r\ntwo\nthree");
+  ini.WriteString("A", "multi\nkey", "v");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=one  two three\nmulti key=v\n");
+  EXPECT_EQ(ini.ReadString("A", "k", ""), "one  two three");
+  EXPECT_EQ(ini.ReadString("A", "multi key", ""), "v");
+}
+
+TEST(IniFile, EveryWrittenValueReadsBackUnchanged) {
+  TempDir dir;
+  TIniFile ini(dir.file("a.ini"));
+  for (const std::string v : {"plain", "", " lead", "trail\t", "  ", "\"q\"", "'s'", "\"",
+                              "\"open", "a;b=c", "\"mixed'", "x \"y\" z"}) {
+    ini.WriteString("A", "k", v);
+    EXPECT_EQ(ini.ReadString("A", "k", "<d>"), v) << "[" << v << "]";
+  }
+  ini.WriteString("A", "k", " x ");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=\" x \"\n");
+}
+
+TEST(IniFile, TypedWritesRoundTrip) {
+  TempDir dir;
+  TIniFile ini(dir.file("a.ini"));
+  for (double v : {0.0, 0.1, -2.5e-7, 1e20, 123456.789, 52.25, -29.2083}) {
+    ini.WriteFloat("F", "v", v);
+    EXPECT_EQ(ini.ReadFloat("F", "v", 999), v);
+    EXPECT_EQ(ini.ReadString("F", "v", "").find(','), std::string::npos);
+  }
+  ini.WriteInteger("I", "v", -2147483647 - 1);
+  EXPECT_EQ(ini.ReadInteger("I", "v", 0), -2147483647 - 1);
+  ini.WriteBool("B", "v", false);
+  EXPECT_EQ(ini.ReadString("B", "v", ""), "0");
+}
+
+TEST(IniFile, BadNamesAndImpossibleWritesRaiseAndChangeNothing) {
+  TempDir dir;
+  dir.write("a.ini", "[A]\nx=1\n");
+  TIniFile ini(dir.file("a.ini"));
+  EXPECT_THROW(ini.WriteString("A", "", "v"), IniError);
+  EXPECT_THROW(ini.WriteString("A", "  ", "v"), IniError);
+  EXPECT_THROW(ini.WriteString("", "k", "v"), IniError);
+  EXPECT_THROW(ini.WriteString("A]", "k", "v"), IniError);
+  EXPECT_THROW(ini.WriteString("A", "k=j", "v"), IniError);
+  EXPECT_THROW(ini.WriteString("A", ";k", "v"), IniError);
+  EXPECT_THROW(ini.WriteString("A", "[k", "v"), IniError);
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n");
+
+  TIniFile noFolder(dir.file("missing/folder/a.ini"));
+  EXPECT_THROW(noFolder.WriteString("A", "k", "v"), IniError);
+
+  // A folder where the file should be: reads are empty, writes fail.
+  std::filesystem::create_directory(dir.file("isdir.ini"));
+  TIniFile isDir(dir.file("isdir.ini"));
+  EXPECT_EQ(isDir.ReadString("A", "k", "d"), "d");
+  EXPECT_THROW(isDir.WriteString("A", "k", "v"), IniError);
+}
+
+TEST(IniFile, EveryReadOpensTheFile) {
+  TempDir dir;
+  dir.write("a.ini", "[A]\nk=1\n");
+  TIniFile ini(dir.file("a.ini"));
+  EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
+  dir.write("a.ini", "[A]\nk=2\n");
+  EXPECT_EQ(ini.ReadInteger("A", "k", 0), 2);
+  TIniFile other(dir.file("a.ini"));
+  other.WriteInteger("A", "k", 3);
+  EXPECT_EQ(ini.ReadInteger("A", "k", 0), 3);
+}
+
+struct HookScope {
+  explicit HookScope(TIniFile::BeforeReplaceHook hook) {
+    TIniFile::SetBeforeReplaceHook(std::move(hook));
+  }
+  ~HookScope() { TIniFile::SetBeforeReplaceHook(nullptr); }
+};
+
+TEST(IniFile, FailureBeforeTheRenameLeavesTheOriginalIntact) {
+  TempDir dir;
+  const std::string original = "; keep me\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n";
+  dir.write("a.ini", original);
+  TIniFile ini(dir.file("a.ini"));
+  std::string seenTemp, seenTempContent, seenOriginal;
+  {
+    HookScope hook([&](const std::string& temp) {
+      seenTemp = temp;
+      seenTempContent = dir.read(std::filesystem::path(temp).filename().string());
+      seenOriginal = dir.read("a.ini");
+      throw IniError("injected");
+    });
+    EXPECT_THROW(ini.WriteString("A", "x", "changed"), IniError);
+    EXPECT_THROW(ini.EraseSection("B"), IniError);
+  }
+  // The temporary file sat beside the original and held the whole new content.
+  EXPECT_EQ(std::filesystem::path(seenTemp).parent_path(),
+            std::filesystem::path(dir.file("a.ini")).parent_path());
+  EXPECT_EQ(seenTempContent, "; keep me\r\n[A]\r\nx=1\r\n\r\n");
+  EXPECT_EQ(seenOriginal, original);
+  // The original is untouched and no temporary file is left behind.
+  EXPECT_EQ(dir.read("a.ini"), original);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  // Without the hook the same write goes through.
+  ini.WriteString("A", "x", "changed");
+  EXPECT_EQ(dir.read("a.ini"), "; keep me\r\n[A]\r\nx=changed\r\n\r\n[B]\r\ny=2\r\n");
+}
+
+TEST(IniFile, ReplacementKeepsTheFilesPermissions) {
+  TempDir dir;
+  dir.write("a.ini", "[A]\nx=1\n");
+  namespace fs = std::filesystem;
+  fs::permissions(dir.file("a.ini"), fs::perms::owner_read | fs::perms::owner_write,
+                  fs::perm_options::replace);
+  TIniFile ini(dir.file("a.ini"));
+  ini.WriteString("A", "x", "2");
+  EXPECT_EQ(fs::status(dir.file("a.ini")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace
