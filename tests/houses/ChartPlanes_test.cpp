@@ -1,0 +1,329 @@
+#include <swephexp.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "calc/CalcFixture.h"
+#include "core/AstroUtil.h"
+#include "core/Chartsettings.h"
+#include "houses/Housesystems.h"
+#include "houses/Planes.h"
+
+using namespace calctest;
+
+namespace {
+
+double AngDiff(double a, double b) { return std::fabs(swe_difdeg2n(a, b)); }
+
+// Angular distance of two polar points (degrees).
+double Separation(double l1, double b1, double l2, double b2) {
+  const double r = 3.14159265358979323846 / 180;
+  const double c = std::sin(b1 * r) * std::sin(b2 * r) + std::cos(b1 * r) * std::cos(b2 * r) * std::cos((l1 - l2) * r);
+  return std::acos(std::clamp(c, -1.0, 1.0)) / r;
+}
+
+class ChartPlanes : public CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    info_ = MakeInput(1987, 7, 14, 3, 30, 0, -74.0, 40.7);
+    chart_ = std::make_unique<TChartObjects>(nullptr, info_.get(), false);
+  }
+  void TearDown() override {
+    chart_.reset();
+    info_.reset();
+    CalcTest::TearDown();
+  }
+  void ExpectEqualCusps() {
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(chart_->GetCuspLongValue(k), 30.0 * (k - 1)) << k;
+  }
+  std::unique_ptr<TChartInfo> info_;
+  std::unique_ptr<TChartObjects> chart_;
+};
+
+TEST_F(ChartPlanes, EveryPlaneDispatches) {
+  testing_support::LogScope log;
+  TChartObjects& c = *chart_;
+  const std::set<int> unbuilt = {1, 7, 10, 12, 13, 14, 15, 17, 19, 20, 21, 23, 25, 26, 35, 36};
+  for (int p = 0; p <= 40; ++p) {
+    const size_t lines = log.lines().size();
+    const auto group = c.ComputeCoordinates(static_cast<TPlaneType>(p));
+    const int expected = p == 8 ? 31 : p;
+    EXPECT_EQ(c.getPlaneType(), expected);
+    EXPECT_EQ(info_->ComputPart.PlaneType, expected);
+    EXPECT_EQ(group, TChartObjects::ReturnCoordinateGroup(static_cast<TPlaneType>(expected)));
+    EXPECT_EQ(c.GetChangeCounter(), 0);
+    if (const TPlaneRow* row = PlaneRow(static_cast<TPlaneType>(expected))) {
+      EXPECT_EQ(c.GetIsPurePlane(), row->isPure) << p;
+      EXPECT_EQ(c.GetPurePlaneType(), row->pure) << p;
+      if (row->isPure) ExpectEqualCusps();
+    }
+    EXPECT_EQ(log.lines().size() > lines, unbuilt.count(p) == 1) << "plane " << p;
+  }
+  EXPECT_TRUE(log.contains("EqualPlacidusDoubleChart is not available"));
+}
+
+TEST_F(ChartPlanes, PlaneEightBecomesTheEquatorWithCorvatineSectors) {
+  TChartObjects& c = *chart_;
+  c.SetActiveObjects(23, true);
+  c.SetActiveObjects(24, true);
+  c.ComputeChart();
+  ASSERT_TRUE(c.IsObjectActive(23));
+  c.ComputeCoordinates(8);
+  EXPECT_EQ(c.getPlaneType(), 31);
+  EXPECT_FALSE(c.GetIsPurePlane());
+  EXPECT_EQ(c.FHouseSystemTable[0][15], hsCorvatine);
+  for (int o = 0; o < 99; ++o) {
+    EXPECT_EQ(c.getObjLongValue(o), c.getObjRightAsc(o));
+    EXPECT_EQ(c.getObjLatValue(o), c.getObjDeclin(o));
+  }
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(c.GetCuspLongValue(k), c.GetCuspRightAsc(k));
+  for (int k = 1; k <= 144; ++k) EXPECT_EQ(c.GetCuspSecDwLongVal(k), c.GetSecDwadasOnEqu(k));
+  EXPECT_FALSE(c.IsObjectActive(23));
+  EXPECT_FALSE(c.IsObjectActive(24));
+  // The equator without houses restores the Vertex and shows equal sectors.
+  c.ComputeCoordinates(30);
+  EXPECT_TRUE(c.IsObjectActive(23));
+  ExpectEqualCusps();
+  EXPECT_EQ(c.getObjLongValue(1), c.getObjRightAsc(1));
+}
+
+TEST_F(ChartPlanes, ChangeCounterAndCache) {
+  TChartObjects& c = *chart_;
+  c.ComputeCoordinates(0);
+  EXPECT_EQ(c.GetChangeCounter(), 0);
+  c.setObjLongValue(1, 12.5);
+  c.ComputeCoordinates(0);
+  EXPECT_EQ(c.getObjLongValue(1), 12.5);  // nothing recomputed
+  c.setPlaneType(0);
+  EXPECT_GT(c.GetChangeCounter(), 0);
+  c.ComputeCoordinates(0);
+  EXPECT_EQ(c.getObjLongValue(1), c.getObjLongitude(1));
+  // Without a chart input only the plane number moves.
+  TChartObjects bare(nullptr);
+  bare.setObjLongValue(1, 7);
+  bare.ComputePlane(nullptr, 8);
+  EXPECT_EQ(bare.getPlaneType(), 31);
+  EXPECT_EQ(bare.getObjLongValue(1), 7);
+}
+
+TEST_F(ChartPlanes, EclipticPlanes) {
+  TChartObjects& c = *chart_;
+  c.setObjLongitude(90, -1);  // an object without position
+  c.setPlaneType(0);
+  c.ComputeCoordinates(0);
+  EXPECT_EQ(c.getObjLongValue(90), -1);
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(c.GetCuspLongValue(k), c.GetCuspLongitude(k));
+  c.ComputeCoordinates(9);
+  EXPECT_EQ(c.getObjLongValue(90), 359);
+  EXPECT_EQ(c.getObjLongValue(1), c.getObjLongitude(1));
+  ExpectEqualCusps();
+
+  c.ComputeCoordinates(2);
+  const double a = c.GetAyanamsa();
+  EXPECT_NE(a, 0);
+  EXPECT_EQ(c.getObjLongValue(0), c.getObjLongitude(0));
+  EXPECT_LT(AngDiff(c.getObjLongValue(1), c.getObjLongitude(1) + a), 1e-12);
+  EXPECT_LT(AngDiff(c.GetCuspLongValue(1), c.GetCuspLongitude(1) + a), 1e-12);
+  EXPECT_EQ(c.GetCuspSecDwLongVal(2), 2.5 + a);
+  EXPECT_LT(AngDiff(c.ObjectPositionOnPlane(oSun), c.getObjLongitude(1) + a), 1e-12);
+
+  c.ComputeCoordinates(16);  // equal houses from MC + 90 (the table has no houses for it)
+  const double s = TChartObjects::Mod360(c.FMC + 90);
+  EXPECT_LT(AngDiff(c.getObjLongValue(3), c.getObjLongitude(3) - s), 1e-12);
+  EXPECT_EQ(c.getObjLatValue(3), 0);
+  ExpectEqualCusps();
+
+  c.FAscendant = 45.7;
+  c.setPlaneType(38);
+  c.ComputeCoordinates(38);
+  EXPECT_LT(AngDiff(c.getObjLongValue(1), c.getObjLongitude(1) - 30), 1e-12);
+  EXPECT_EQ(c.getObjLatValue(1), c.getObjDeclin(1));
+  c.FAscendant = 359.9;
+  c.ComputeCoordinates(37);
+  EXPECT_LT(AngDiff(c.getObjLongValue(1), c.getObjLongitude(1) - 330), 1e-12);
+}
+
+TEST_F(ChartPlanes, EquatorialPlanes) {
+  TChartObjects& c = *chart_;
+  const double r = c.getObjRightAsc(22), e = c.GetEquatorialAyanamsa();
+  for (int p : {3, 32}) {
+    c.ComputeCoordinates(static_cast<TPlaneType>(p));
+    EXPECT_LT(AngDiff(c.getObjLongValue(19), r + 90 + e), 1e-12);
+    EXPECT_LT(AngDiff(c.getObjLongValue(21), r + 270 + e), 1e-12);
+    EXPECT_LT(AngDiff(c.getObjLongValue(5), c.getObjRightAsc(5) + e), 1e-12);
+    ExpectEqualCusps();  // no houses in the table for it
+    EXPECT_FALSE(c.IsObjectActive(23));
+  }
+  c.ComputeCoordinates(4);
+  EXPECT_EQ(c.getObjLongValue(19), 0);
+  EXPECT_EQ(c.getObjLongValue(21), 180);
+  EXPECT_EQ(c.getObjLatValue(19), 0);
+  EXPECT_LT(AngDiff(c.getObjLongValue(22), 270), 1e-9);  // the meridian
+  // First equatorial with houses: the equal divisions turned by the latitude of the houses.
+  c.ComputeCoordinates(5);
+  c.FHouseSystemTable[0][2] = hsCorvatine;
+  c.setPlaneType(5);
+  c.ComputeCoordinates(5);
+  for (int k = 1; k <= 12; ++k) {
+    double lon = 30.0 * (k - 1) * M_PI / 180, lat = 0;
+    TAstroUtil::SphCoorTran(&lon, &lat, -40.7 * M_PI / 180);
+    EXPECT_NEAR(c.GetCuspLongValue(k), lon * 180 / M_PI, 1e-9) << k;
+  }
+  // First vertical: a rotation, so distances between objects stay.
+  c.ComputeCoordinates(6);
+  for (int o : {2, 4, 6}) {
+    EXPECT_NEAR(Separation(c.getObjLongValue(1), c.getObjLatValue(1), c.getObjLongValue(o), c.getObjLatValue(o)),
+                Separation(c.getObjRightAsc(1), c.getObjDeclin(1), c.getObjRightAsc(o), c.getObjDeclin(o)), 1e-9);
+  }
+}
+
+TEST_F(ChartPlanes, EquatorAndMidheavenVariants) {
+  TChartObjects& c = *chart_;
+  c.EquatorOnlyCoords(15);
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(c.GetCuspLongValue(k), 15 + 30.0 * (k - 1));
+  EXPECT_EQ(c.getObjLongValue(4), c.getObjRightAsc(4));
+  // The equator plane's entry hsEcliptic keeps whatever cusps were there.
+  c.FHouseSystemTable[0][15] = hsEcliptic;
+  c.EquatorCoords(true);
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(c.GetCuspLongValue(k), 15 + 30.0 * (k - 1));
+  // Equal houses from MC + 90 with houses: the cusps turn with the objects.
+  c.FHouseSystemTable[0][10] = hsEqualMC;
+  c.setPlaneType(16);
+  c.ComputeCoordinates(16);
+  const double s = TChartObjects::Mod360(c.FMC + 90);
+  for (int k = 1; k <= 12; ++k) EXPECT_LT(AngDiff(c.GetCuspLongValue(k), 30.0 * (k - 1) - s), 1e-12);
+  EXPECT_LT(AngDiff(c.getObjLongValue(22), c.getObjLongitude(22) - s), 1e-12);
+}
+
+TEST_F(ChartPlanes, HorizonPlaneAgainstTheLibrary) {
+  TChartObjects& c = *chart_;
+  c.ComputeCoordinates(18);
+  ExpectEqualCusps();
+  const double jd = info_->GetChartJD();
+  for (int o : {1, 2, 4, 5, 6}) {
+    double geo[3] = {-74.0, 40.7, 0};
+    double xin[3] = {c.getObjLongitude(o), c.getObjLatitude(o), 1}, xaz[3];
+    swe_azalt(jd, SE_ECL2HOR, geo, 1013.25, 10, xin, xaz);
+    // The frame's mean sidereal time against the library's apparent one.
+    EXPECT_LT(AngDiff(c.getObjLongValue(o), 270 - xaz[0]), 0.01) << o;
+    EXPECT_NEAR(c.getObjLatValue(o), xaz[1], 0.01) << o;
+  }
+  EXPECT_NEAR(c.getObjLatValue(19), 0, 1e-9);  // the Ascendant is on the horizon
+  EXPECT_NEAR(c.getObjLatValue(21), 0, 1e-9);
+  c.FHouseSystemTable[0][13] = hsCorvatine;
+  c.ComputeCoordinates(24);  // with houses: the sign starts on the horizon
+  double lon, lat;
+  double ra = c.getObjLongitude(22) * M_PI / 180, de = 0;
+  TAstroUtil::SphCoorTran(&ra, &de, c.getObliquityHouses() * M_PI / 180);
+  HorizonPlanePoint(90, 0, c.getObliquityHouses(), ra * 180 / M_PI, 40.7, lon, lat);
+  EXPECT_NEAR(c.GetCuspLongValue(4), lon, 1e-9);
+  for (int k = 1; k <= 12; ++k) EXPECT_TRUE(c.GetCuspLongValue(k) >= 0 && c.GetCuspLongValue(k) < 360);
+}
+
+TEST_F(ChartPlanes, MoonOrbitPlanes) {
+  TChartObjects& c = *chart_;
+  ASSERT_GT(c.GetMoonOrbitObliquity(), 0.08);
+  for (int p : {28, 29, 33, 34}) {
+    c.ComputeCoordinates(static_cast<TPlaneType>(p));
+    EXPECT_LT(std::fabs(c.getObjLatValue(2)), 0.2) << p;
+    EXPECT_NEAR(c.getObjLongValue(15), p >= 33 ? 0 : 0, 1e-9);  // the node is the origin
+  }
+  c.ComputeCoordinates(28);
+  const double moon = c.getObjLongValue(2);
+  c.ComputeCoordinates(33);
+  EXPECT_LT(AngDiff(c.getObjLongValue(2), 360 - moon), 1e-12);
+  ExpectEqualCusps();
+  // With houses (the table entry set): the cusps are the orbit's divisions, the axes on them.
+  c.FHouseSystemTable[0][14] = hsCorvatine;
+  c.setPlaneType(29);
+  c.ComputeCoordinates(29);
+  for (int k = 1; k <= 12; ++k) {
+    double l, b;
+    LunarPlanePoint(30.0 * (k - 1), 0, 0, c.GetMoonOrbitObliquity(), false, l, b);
+    EXPECT_NEAR(c.GetCuspLongValue(k), l, 1e-12);
+  }
+  EXPECT_EQ(c.getObjLongValue(19), c.GetCuspLongValue(1));
+  EXPECT_EQ(c.getObjLongValue(22), c.GetCuspLongValue(10));
+}
+
+TEST_F(ChartPlanes, DerivedShiftHarmonicAndDwadasamsa) {
+  TChartObjects& c = *chart_;
+  c.FUseDerivedPlane = true;
+  c.FDerivedPlaneStart = 120;
+  c.setObjLongitude(3, 150);
+  c.setPlaneType(9);
+  c.ComputeCoordinates(9);
+  EXPECT_NEAR(c.getObjLongValue(3), 30, 1e-12);
+  EXPECT_NEAR(c.GetCuspLongValue(1), 240, 1e-12);
+  c.FUseDerivedPlane = false;
+
+  c.FUseDerivedHouses = true;
+  c.FDerivedHousesStart = 100;
+  c.setPlaneType(9);
+  c.ComputeCoordinates(9);
+  for (int k = 1; k <= 12; ++k) EXPECT_NEAR(c.GetCuspLongValue(k), TChartObjects::Mod360(100 + 30 * (k - 1)), 1e-12);
+  c.FDerivedHousesStart = 360;  // out of range: unchanged
+  c.setPlaneType(9);
+  c.ComputeCoordinates(9);
+  ExpectEqualCusps();
+  c.FUseDerivedHouses = false;
+
+  c.FUsePlanetaricRelativeShift = true;
+  c.FPlanetaricRelativeStartPoint = 3;
+  c.setPlaneType(0);
+  c.ComputeCoordinates(0);  // with houses: measured from the Ascendant
+  EXPECT_NEAR(c.FPlanetaricRelativeShift, TChartObjects::Mod360(c.getObjLongValue(19) - 150), 1e-12);
+  c.ComputeCoordinates(9);  // pure: from 0
+  EXPECT_NEAR(c.FPlanetaricRelativeShift, 210, 1e-12);
+  c.FUsePlanetaricRelativeShift = false;
+
+  c.FDwadaChart = true;
+  c.setObjLongitude(3, 31.0);
+  c.setPlaneType(9);
+  c.ComputeCoordinates(9);
+  EXPECT_NEAR(c.getObjLongValue(3), 42.0, 1e-9);
+  c.FDwadaChart = false;
+
+  c.setHarmonicChart(true);
+  c.setNHarmonic(4);
+  c.setObjLongitude(3, 100);
+  c.ComputeCoordinates(9);
+  EXPECT_NEAR(c.getObjLongValue(3), 40, 1e-9);
+  ExpectEqualCusps();
+}
+
+TEST_F(ChartPlanes, GroupsLettersAndPlaneState) {
+  for (int p = 0; p <= 40; ++p) {
+    const bool signs = p == 0 || p == 2 || p == 9 || p == 27;
+    EXPECT_EQ(TChartObjects::ReturnCoordinateGroup(static_cast<TPlaneType>(p)), signs ? 0 : 1) << p;
+  }
+  const std::string letters = "UPKRCO?X??BE??VS?H";
+  for (int s = 0; s <= hsEcliptic; ++s) {
+    const bool has = s < 18 && letters[s] != '?';
+    EXPECT_EQ(TChartObjects::IsSwephHouseSys(static_cast<unsigned char>(s)), has) << s;
+    EXPECT_EQ(TChartObjects::GetSwephHouseSys(static_cast<unsigned char>(s)), has ? letters[s] : 'U') << s;
+  }
+  TChartObjects::TPurePlaneType pure = 77;
+  bool isPure = true;
+  TChartObjects::ParsePlaneTypeToPurePlaneType(8, pure, isPure);
+  EXPECT_EQ(pure, 77);
+  EXPECT_TRUE(isPure);
+  TChartObjects::TPlaneType plane = 0;
+  TChartObjects::ParsePurePlaneTypeToPlaneType(25, true, plane);
+  EXPECT_EQ(plane, 9);
+  EXPECT_EQ(chart_->GetPurePlaneType(8), 0);
+  EXPECT_TRUE(TChartObjects::IsEqualPlaneType(31));
+  EXPECT_FALSE(TChartObjects::IsEqualPlaneType(8));
+  // The flag can disagree with the plane until the plane changes.
+  chart_->ComputeCoordinates(0);
+  chart_->SetIsPurePlane(true);
+  EXPECT_EQ(chart_->getPlaneType(), 0);
+  EXPECT_TRUE(chart_->GetIsPurePlane());
+  chart_->ComputeCoordinates(0);
+  ExpectEqualCusps();  // column A through the stored flag
+  EXPECT_EQ(chart_->ObjectPositionOnPlane(oSun), chart_->getObjLongitude(1));
+}
+
+}  // namespace
