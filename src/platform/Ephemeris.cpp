@@ -52,8 +52,19 @@ int FixStar(std::string& star, double jdEt, int flags, double xx[6], std::string
   return r;
 }
 
-void SetEphePath(const std::string& folder) { swe_set_ephe_path(folder.c_str()); }
-void Close() { swe_close(); }
+namespace {
+int currentContext = -1;  // the context whose folder the library state holds, -1 none
+}
+
+// A direct change of the state leaves no context current.
+void SetEphePath(const std::string& folder) {
+  swe_set_ephe_path(folder.c_str());
+  currentContext = -1;
+}
+void Close() {
+  swe_close();
+  currentContext = -1;
+}
 void SetJplFile(const std::string& fileName) { swe_set_jpl_file(fileName.c_str()); }
 
 std::string PlanetName(int body) {
@@ -116,6 +127,20 @@ void AzAlt(double jdUt, int calcFlag, const double geopos[3], double atpress, do
   double x[3] = {xin[0], xin[1], xin[2]};
   swe_azalt(jdUt, calcFlag, g, atpress, attemp, x, xaz);
 }
+
+void SelectContext(int context, const std::string& folder) {
+  if (context == currentContext) return;
+  swe_close();
+  swe_set_ephe_path(folder.empty() ? nullptr : folder.c_str());
+  currentContext = context;
+}
+
+void CloseContext() {
+  swe_close();
+  currentContext = -1;
+}
+
+int CurrentContext() { return currentContext; }
 
 std::string Version() {
   char v[AS_MAXCH] = {0};

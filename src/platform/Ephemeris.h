@@ -72,4 +72,14 @@ void AzAlt(double jdUt, int calcFlag, const double geopos[3], double atpress, do
 
 std::string Version();
 
+// Library states. The library keeps one state per thread; callers that keep several
+// ephemeris contexts name each by a number and its folder. SelectContext makes a context
+// the current one: when another context (or none) was used last, the state is closed and
+// the context's folder applied again. An empty folder is the library's default path.
+void SelectContext(int context, const std::string& folder);
+// Closes the library state; no context is current afterwards.
+void CloseContext();
+// The context that was used last, -1 for none.
+int CurrentContext();
+
 }  // namespace eph

@@ -1,0 +1,132 @@
+#include "calc/Classephe.h"
+#include "houses/Sweshouses.h"
+
+#include "platform/Ephemeris.h"
+#include "platform/Paths.h"
+
+int Qor_Sweph_EphemerisIndex = 1;
+bool Qor_Sweph_Log_SwitchedTOVSOP87D = false;
+
+TQorMutex TSwissEphemeris::mutexObj;
+
+namespace {
+int createdContexts = 0;  // source of the serials
+int nextHandle = 1;       // library-state ids, never reused
+}  // namespace
+
+int TSwissEphemeris::CreatedCount() { return createdContexts; }
+
+TSwissEphemeris::TSwissEphemeris() {
+  TQorLock lock(&mutexObj);
+  SwissEphemerisSerial = createdContexts++;
+  handle_ = nextHandle++;
+  folder_ = host::NormalizeSlashes(kDefaultFolder);
+  try {
+    eph::CloseContext();
+  } catch (...) {
+  }
+}
+
+TSwissEphemeris::~TSwissEphemeris() {
+  try {
+    if (eph::CurrentContext() == handle_) eph::CloseContext();
+  } catch (...) {
+  }
+}
+
+void TSwissEphemeris::Use() { eph::SelectContext(handle_, folder_); }
+
+int TSwissEphemeris::swe_calc(double jdEt, int body, int flags, double xx[6], std::string& error) {
+  Use();
+  return eph::Calc(jdEt, body, flags, xx, error);
+}
+
+int TSwissEphemeris::swe_fixstar(std::string& star, double jdEt, int flags, double xx[6],
+                                 std::string& error) {
+  Use();
+  return eph::FixStar(star, jdEt, flags, xx, error);
+}
+
+double TSwissEphemeris::swe_deltat(double jdUt) {
+  Use();
+  return eph::DeltaT(jdUt);
+}
+
+void TSwissEphemeris::swe_set_sid_mode(int mode, double t0, double ayanT0) {
+  Use();
+  eph::SetSidMode(mode, t0, ayanT0);
+}
+
+void TSwissEphemeris::swe_set_topo(double lon, double lat, double alt) {
+  Use();
+  eph::SetTopo(lon, lat, alt);
+}
+
+std::string TSwissEphemeris::swe_get_planet_name(int body) {
+  Use();
+  return eph::PlanetName(body);
+}
+
+double TSwissEphemeris::swe_sidtime(double jdUt) {
+  Use();
+  return eph::SidTime(jdUt);
+}
+
+int TSwissEphemeris::swe_houses_armc(double armc, double lat, double eps, int hsys, double* cusps,
+                                     double* ascmc) {
+  // The house routine keeps the system's own letters away from the library.
+  Use();
+  return swehouses::swe_houses_armc(armc, lat, eps, hsys, cusps, ascmc);
+}
+
+double TSwissEphemeris::swe_house_pos(double armc, double geolat, double eps, int hsys,
+                                      const double xpin[2], std::string& error) {
+  Use();
+  char serr[256] = {0};
+  double pos = swehouses::swe_house_pos(armc, geolat, eps, hsys, xpin, serr);
+  error = serr;
+  return pos;
+}
+
+double TSwissEphemeris::swe_difdeg2n(double p1, double p2) { return eph::DifDeg2n(p1, p2); }
+
+void TSwissEphemeris::swe_set_ephe_path(const std::string& folder) {
+  folder_ = host::NormalizeSlashes(folder);
+  eph::CloseContext();
+  Use();
+}
+
+void TSwissEphemeris::swe_close() {
+  if (eph::CurrentContext() == handle_) eph::CloseContext();
+}
+
+TSwissepheObjHolder::~TSwissepheObjHolder() {
+  try {
+    delete ptr;
+  } catch (...) {
+  }
+  ptr = nullptr;
+}
+
+namespace {
+TSwissepheObjHolder& SharedHolder() {
+  static TSwissepheObjHolder holder;
+  return holder;
+}
+}  // namespace
+
+TSwissEphemeris* GetSharedSwissEphemeris() {
+  TSwissepheObjHolder& h = SharedHolder();
+  if (!h.ptr) h.ptr = new TSwissEphemeris();
+  return h.ptr;
+}
+
+TSwissEphemeris* NewSwissEphemeris() { return new TSwissEphemeris(); }
+
+void ResetSwissEphemerisForTests() {
+  TSwissepheObjHolder& h = SharedHolder();
+  delete h.ptr;
+  h.ptr = nullptr;
+  TQorLock lock(&TSwissEphemeris::mutexObj);
+  createdContexts = 0;
+}
