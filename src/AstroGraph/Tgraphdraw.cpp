@@ -1,0 +1,284 @@
+// TAstrologyGraph: the drawing primitives, fanned out to every active target.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "AstroGraph/Tgraph.h"
+#include "core/Chartsettings.h"
+#include "core/Displog.h"
+#include "platform/RecordingCanvas.h"
+
+namespace {
+
+// Longest walk of a dotted line; longer ones cannot be meant and would only cost time.
+constexpr long long kMaxDashWalk = 1LL << 24;
+
+}  // namespace
+
+void TAstrologyGraph::MoveTo(int x, int y) {
+  Target t[5];
+  const int n = ActiveTargets(t);
+  for (int i = 0; i < n; ++i) t[i].canvas->MoveTo(x + t[i].dx, y + t[i].dy);
+}
+
+void TAstrologyGraph::LineToEnd(int x, int y) {
+  Target t[5];
+  const int n = ActiveTargets(t);
+  // The own surface comes last here.
+  auto draw = [&](const Target& tg) {
+    tg.canvas->LineTo(x + tg.dx, y + tg.dy);
+    tg.canvas->SetPixel(x + tg.dx, y + tg.dy, tg.canvas->Pen.Color);
+  };
+  for (int i = 0; i < n; ++i)
+    if (t[i].kind != 2) draw(t[i]);
+  for (int i = 0; i < n; ++i)
+    if (t[i].kind == 2) draw(t[i]);
+}
+
+void TAstrologyGraph::DrawLine(int x1, int y1, int x2, int y2) {
+  Target t[5];
+  const int n = ActiveTargets(t);
+  for (int i = 0; i < n; ++i) {
+    t[i].canvas->MoveTo(x1 + t[i].dx, y1 + t[i].dy);
+    t[i].canvas->LineTo(x2 + t[i].dx, y2 + t[i].dy);
+  }
+}
+
+void TAstrologyGraph::DrawLineEndpoint(int x1, int y1, int x2, int y2) {
+  DrawLine(x1, y1, x2, y2);
+  Target t[5];
+  const int n = ActiveTargets(t);
+  for (int i = 0; i < n; ++i) {
+    if (t[i].kind == 2 || t[i].kind == 3)
+      t[i].canvas->SetPixel(x2 + t[i].dx, y2 + t[i].dy, t[i].canvas->Pen.Color);
+    else
+      t[i].canvas->LineTo(x2 + 1 + t[i].dx, y2 + 1 + t[i].dy);
+  }
+}
+
+void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
+  if (dash < 0) dash = 0;
+  if (dash == 0) {
+    MoveTo(x1, y1);
+    LineToEnd(x2, y2);
+    return;
+  }
+  const long long scaled = static_cast<long long>(RealRectWidth) * dash / 480;
+  const long long ddx = static_cast<long long>(x2) - x1, ddy = static_cast<long long>(y2) - y1;
+  const long long ax = std::llabs(ddx), ay = std::llabs(ddy);
+  const bool xMajor = ax >= ay;
+  const long long major = xMajor ? ax : ay, minor = xMajor ? ay : ax;
+  if (major > kMaxDashWalk) {
+    utl_AddErrLogLine("TAstrologyGraph::DrawDash(...) --> line too long, not drawn");
+    return;
+  }
+  const int sx = ddx >= 0 ? 1 : -1, sy = ddy >= 0 ? 1 : -1;
+  const int majorStep = xMajor ? sx : sy;
+  long long err = major / 2;
+  if (major % 2 == 0 && majorStep < 0) err -= 1;
+  // Points beyond this window lie off every surface; they are walked but not drawn.
+  const long long window = 65536LL + std::max(std::llabs(Left), std::llabs(Top));
+  long long x = x1, y = y1, counter = 0;
+  for (long long step = 0; step <= major; ++step) {
+    if (counter == 0 && std::llabs(x) <= window && std::llabs(y) <= window)
+      DrawPoint(static_cast<int>(x), static_cast<int>(y));
+    counter = counter < scaled ? counter + 1 : 0;
+    if (xMajor)
+      x += sx;
+    else
+      y += sy;
+    err += minor;
+    if (err >= major) {
+      err -= major;
+      if (xMajor)
+        y += sy;
+      else
+        x += sx;
+    }
+  }
+}
+
+void TAstrologyGraph::DrawClip(int x1, int y1, int x2, int y2, int xmin, int ymin, int xmax,
+                               int ymax, int dash) {
+  long long X1 = x1, Y1 = y1, X2 = x2, Y2 = y2;
+  // A segment parallel to an edge it crosses has no divisor: it is not drawn.
+  if (X1 < xmin) {
+    if (X2 == X1) return;
+    Y1 = Y1 - (Y2 - Y1) * (X1 - xmin) / (X2 - X1);
+    X1 = xmin;
+  }
+  if (X2 < xmin) {
+    if (X2 == X1) return;
+    Y2 = Y2 - (Y1 - Y2) * (X2 - xmin) / (X1 - X2);
+    X2 = xmin;
+  }
+  if (Y1 < ymin) {
+    if (Y2 == Y1) return;
+    X1 = X1 - (X2 - X1) * (Y1 - ymin) / (Y2 - Y1);
+    Y1 = ymin;
+  }
+  if (Y2 < ymin) {
+    if (Y2 == Y1) return;
+    X2 = X2 - (X1 - X2) * (Y2 - ymin) / (Y1 - Y2);
+    Y2 = ymin;
+  }
+  if (xmax < X1) {
+    if (X2 == X1) return;
+    Y1 = Y1 + (xmax - X1) * (Y2 - Y1) / (X2 - X1);
+    X1 = xmax;
+  }
+  if (xmax < X2) {
+    if (X2 == X1) return;
+    Y2 = Y2 + (xmax - X2) * (Y1 - Y2) / (X1 - X2);
+    X2 = xmax;
+  }
+  if (ymax < Y1) {
+    if (Y2 == Y1) return;
+    X1 = X1 + (ymax - Y1) * (X2 - X1) / (Y2 - Y1);
+    Y1 = ymax;
+  }
+  if (ymax < Y2) {
+    if (Y2 == Y1) return;
+    X2 = X2 + (ymax - Y2) * (X1 - X2) / (Y1 - Y2);
+    Y2 = ymax;
+  }
+  DrawDash(static_cast<int>(X1), static_cast<int>(Y1), static_cast<int>(X2), static_cast<int>(Y2), dash);
+}
+
+int TAstrologyGraph::DrawPoint(int x, int y) {
+  SetDrawColor(CurrentColors->CurrentColor);
+  const TColor c = CurrentColors->CurrentColor;
+  Target t[5];
+  const int n = ActiveTargets(t);
+  for (int i = 0; i < n; ++i) {
+    host::TCanvas* cv = t[i].canvas;
+    const int px = x + t[i].dx, py = y + t[i].dy;
+    switch (t[i].kind) {
+      case 1: {
+        int w = host::Printer().PageWidth / 1000;
+        if (w < 1) w = 1;
+        const int old = cv->Pen.Width;
+        cv->Pen.Width = w;
+        cv->MoveTo(px, py);
+        cv->LineTo(px + w, py + w);
+        cv->Pen.Width = old;
+        break;
+      }
+      case 2: {
+        cv->SetPixel(px, py, c);
+        TChartSettings* cs = theCS();
+        if (cs && cs->DrawPointAsLine) {
+          cv->MoveTo(px, py);
+          cv->LineTo(px + 1, py);
+        }
+        break;
+      }
+      case 3:
+        cv->SetPixel(px, py, c);
+        break;
+      case 4:
+        cv->MoveTo(px, py);
+        cv->LineTo(px + 1, py + 1);
+        break;
+      default:
+        cv->SetPixel(px, py, c);
+        cv->MoveTo(px, py);
+        cv->LineTo(px + 1, py + 1);
+        break;
+    }
+  }
+  return 1;
+}
+
+void TAstrologyGraph::DrawSpot(int x, int y) {
+  DrawPoint(x, y);
+  DrawPoint(x, y - 1);
+  DrawPoint(x - 1, y);
+  DrawPoint(x + 1, y);
+  DrawPoint(x, y + 1);
+}
+
+void TAstrologyGraph::DrawBlock(int x1, int y1, int x2, int y2) {
+  const TColor c = CurrentColors->CurrentColor;
+  Target t[5];
+  const int n = ActiveTargets(t);
+  for (int i = 0; i < n; ++i) {
+    t[i].canvas->Brush.SetColor(c);
+    t[i].canvas->FillRect(x1 + t[i].dx, y1 + t[i].dy, x2 + 1 + t[i].dx, y2 + 1 + t[i].dy);
+  }
+}
+
+void TAstrologyGraph::DrawBox(int x1, int y1, int x2, int y2, int fw, int fh) {
+  DrawBlock(x1, y1, x2, y1 + fh - 1);
+  DrawBlock(x1, y1 + fh, x1 + fw - 1, y2 - fh);
+  DrawBlock(x2 - fw + 1, y1 + fh, x2, y2 - fh);
+  DrawBlock(x1, y2 - fh + 1, x2, y2);
+}
+
+void TAstrologyGraph::DrawRectangle(int x1, int y1, int x2, int y2) {
+  Target t[5];
+  const int n = ActiveTargets(t);
+  for (int i = 0; i < n; ++i)
+    t[i].canvas->FrameRect(x1 + t[i].dx, y1 + t[i].dy, x2 + t[i].dx, y2 + t[i].dy);
+}
+
+void TAstrologyGraph::DrawCircle(int cx, int cy, int rx, int ry) {
+  if (rx >= Width) rx = Width - 1;
+  if (ry >= Height) ry = Height - 1;
+  DrawEllipse(cx - rx, cy - ry, cx + rx, cy + ry);
+}
+
+void TAstrologyGraph::DrawFilledCircle(int cx, int cy, int rx, int ry) {
+  if (rx >= Width) rx = Width - 1;
+  if (ry >= Height) ry = Height - 1;
+  DrawFilledEllipse(cx - rx, cy - ry, cx + rx, cy + ry);
+}
+
+void TAstrologyGraph::DrawEllipse(int x1, int y1, int x2, int y2) {
+  const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+  const int a = (x2 - x1) / 2, b = (y2 - y1) / 2;
+  if (Printing || MetafileCanvas || BitmapCanvas) {
+    if (Width < 1000 && (MetafileCanvas || BitmapCanvas)) {
+      // One closed arc on each of the metafile and the bitmap canvas.
+      for (host::TCanvas* cv : {MetafileCanvas, BitmapCanvas})
+        if (cv)
+          cv->Arc(x1 + Left, y1 + Top, x2 + Left, y2 + Top, Left, cy + Top, Left, cy + Top);
+    } else {
+      // A polyline of 1441 points, twice round, through every target.
+      int px = cx + a, py = cy;
+      for (int i = 0; i <= 1440; ++i) {
+        const double t = i * 0.5 * std::numbers::pi / 180.0;
+        const int nx = cx + TruncPixels(std::cos(t) * (a + 0.5));
+        const int ny = cy + TruncPixels(std::sin(t) * (b + 0.5));
+        DrawLineDash(px, py, nx, ny);
+        px = nx;
+        py = ny;
+      }
+    }
+  }
+  Target t[5];
+  const int n = ActiveTargets(t);
+  for (int i = 0; i < n; ++i) {
+    if (t[i].kind != 2 && t[i].kind != 3) continue;
+    int X2 = x2, Y2 = y2;
+    if (X2 > Width - 1) X2 = Width - 1;
+    if (Y2 > Height - 1) Y2 = Height - 1;
+    const int sy = TruncPixels((y1 + Y2) * 0.5);
+    t[i].canvas->Arc(x1, y1, X2, Y2, 0, sy, 0, sy);
+  }
+}
+
+void TAstrologyGraph::DrawFilledEllipse(int x1, int y1, int x2, int y2) {
+  Target t[5];
+  const int n = ActiveTargets(t);
+  for (int i = 0; i < n; ++i)
+    t[i].canvas->Ellipse(x1 + t[i].dx, y1 + t[i].dy, x2 + t[i].dx, y2 + t[i].dy);
+}
+
+void TAstrologyGraph::RotatedText(host::TCanvas* canvas, const std::string& text, int x, int y,
+                                  double angle) {
+  if (!canvas) return;
+  canvas->Font.Escapement = TruncPixels(angle * 10);
+  canvas->TextOut(x, y, text);
+}

@@ -1,0 +1,43 @@
+// TAstrologyGraph: vector strokes and the vector-font text.
+#include <cmath>
+
+#include "AstroGraph/Glyphstrokes.h"
+#include "AstroGraph/Tgraph.h"
+
+void TAstrologyGraph::DrawTurtle(const char* strokes, int x, int y) {
+  const double ratio = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
+  const TTurtlePen end = WalkTurtle(
+      strokes, x, y, TurtleScale, ratio, [this](int px, int py) { DrawPoint(px, py); },
+      [this](int x0, int y0, int x1, int y1) { DrawLineDash(x0, y0, x1, y1); });
+  TurtlePenX = end.x;
+  TurtlePenY = end.y;
+}
+
+void TAstrologyGraph::SetTurtleScale(double scale) {
+  TurtleScaleArg = scale;
+  TurtleScale = RealRectWidth * scale / 479;
+  if (!(TurtleScale >= 1.0)) TurtleScale = 1.0;
+  if (TurtleScale > 1e6) TurtleScale = 1e6;
+  const double line = TruncPixels(scale) * static_cast<double>(RealRectHeight) / 479;
+  TurtleLineScale = TruncPixels(line);
+  if (TurtleLineScale < 1) TurtleLineScale = 1;
+  GlyphScale = TruncPixels(TurtleScale * 5);
+}
+
+void TAstrologyGraph::DrawSz(const std::string& text, int x, int y, int flags) {
+  const double r = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
+  if (flags & 2)
+    y = TruncPixels(y - 7 * TurtleScale * r);
+  else if (!(flags & 16))
+    y = TruncPixels(y - 10 * TurtleScale * r * 0.5);
+  if (flags & 4) {
+    const TColor atCall = CurrentColors->CurrentColor;
+    SetDrawColor(CurrentColors->PlainBackground);
+    DrawBlock(x, y, TruncPixels(6 * TurtleScale * text.size() + x - 1), TruncPixels(y + 8 * TurtleScale * r));
+    SetDrawColor(atCall);
+  }
+  for (unsigned char c : text) {
+    if (const char* strokes = VectorCharStrokes(c)) DrawTurtle(strokes, x, y);
+    x = TruncPixels(std::ceil(6 * TurtleScale) + x);
+  }
+}
