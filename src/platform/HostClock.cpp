@@ -11,11 +11,12 @@ std::shared_ptr<const Clock> g_clock;
 
 }  // namespace
 
-LocalNow SystemClock::Now() const {
+LocalNow SystemClock::Now() const { return At(std::time(nullptr)); }
+
+LocalNow SystemClock::At(std::time_t t) {
   static std::mutex tz_mutex;  // tzset and the globals it fills are process-wide
   std::lock_guard<std::mutex> lock(tz_mutex);
   ::tzset();
-  std::time_t t = std::time(nullptr);
   std::tm tm{};
   ::localtime_r(&t, &tm);
   LocalNow n;

@@ -1,5 +1,6 @@
 // The host's local clock and time zone, injectable for tests.
 #pragma once
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,18 @@ class Clock {
 class SystemClock : public Clock {
  public:
   LocalNow Now() const override;
+  // The local moment of a given instant under the process's TZ.
+  static LocalNow At(std::time_t instant);
+};
+
+// The system's rules at a chosen instant: tests of the real zone handling use it.
+class InstantClock : public Clock {
+ public:
+  explicit InstantClock(std::time_t instant) : instant_(instant) {}
+  LocalNow Now() const override { return SystemClock::At(instant_); }
+
+ private:
+  std::time_t instant_;
 };
 
 // The clock in use. Tests install their own; passing null restores the system clock.

@@ -1,33 +1,13 @@
 // A new chart input under the real host clock and the process's TZ, at chosen instants.
 #include <swephexp.h>
 
-#include <atomic>
+#include <memory>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "ChartinfTestSupport.h"
-
-namespace {
-// -1: the real time.
-std::atomic<long long> g_fixedTime{-1};
-}  // namespace
-
-// The real clock reads time(); this program answers it, so a test can pick the instant.
-// Outside such a test it gives the real time.
-extern "C" time_t time(time_t* out) noexcept {
-  long long fixed = g_fixedTime.load();
-  time_t now;
-  if (fixed >= 0) {
-    now = static_cast<time_t>(fixed);
-  } else {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    now = ts.tv_sec;
-  }
-  if (out) *out = now;
-  return now;
-}
+#include "platform/HostClock.h"
 
 namespace {
 
@@ -42,7 +22,7 @@ class RealClockTest : public ::testing::Test {
     if (tz) oldTz_ = tz;
   }
   ~RealClockTest() override {
-    g_fixedTime = -1;
+    host::SetClock(nullptr);
     if (hadTz_)
       setenv("TZ", oldTz_.c_str(), 1);
     else
@@ -53,7 +33,7 @@ class RealClockTest : public ::testing::Test {
   void At(const char* tz, long long utcSeconds) {
     setenv("TZ", tz, 1);
     tzset();
-    g_fixedTime = utcSeconds;
+    host::SetClock(std::make_shared<host::InstantClock>(static_cast<std::time_t>(utcSeconds)));
   }
 
   bool hadTz_ = false;
