@@ -1,0 +1,161 @@
+// TCustomWheel: the common base of the circular chart drawings. It adds to the drawing base
+// the wheel geometry (centre and radius scales), a link to the wheel layout record, the
+// settings that filter and style aspect lines, and the routines the concrete wheels build
+// their rings from: circles, tick rings, position arrows, the twelve-sector belts, centre
+// markers, glyph collision avoidance, axis, cusp and aspect lines. It paints nothing itself.
+#pragma once
+#include <cstdint>
+
+#include "AstroGraph/Basechartdims.h"
+#include "AstroGraph/Tgraph.h"
+#include "houses/Planes.h"
+
+class TChartObjects;
+class TQorActiveObjects;
+class TChartAspects;
+
+enum TStartHousesAtPointZodiac : std::uint8_t { shapzHouseChart = 0, shapzZodiacChart = 1 };
+enum TStartHousesAtPoint : std::uint8_t {
+  starthousesAsc = 0,
+  starthouses1Cusp = 1,
+  starthouses1CuspAsAsc = 2
+};
+enum TTightAspectType : std::uint8_t { tatPercentOfOrb = 0, tatDwadaOnly = 1 };
+// Where the radial glyph spreading starts its sweep: after the largest empty arc, or at
+// the lowest-numbered visible object.
+enum TSortDisplayWheelObjsType : std::uint8_t { sdwotByIncLongPos = 0, sdwotByIncObjID = 1 };
+
+// One axis arrow head.
+struct TAxisArrow {
+  bool show = true;
+  bool closed = false;   // a third line joins the wing ends
+  double angle = 60.0;   // full opening angle, degrees
+  double size = 0.07;    // wing length, fraction of the radius scale
+  TColor colour = 0;
+};
+
+// A pixel point of the wheel.
+struct TWheelPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const TWheelPoint&) const = default;
+};
+
+// The one pixel rule of the wheels: the point at screen angle t (degrees) whose offsets
+// from the centre are scaleX cos t and scaleY sin t; each offset is truncated toward zero
+// before it is added to the centre.
+TWheelPoint WheelPolarPoint(int cx, int cy, double scaleX, double scaleY, double tDegrees);
+
+class TCustomWheel : public TAstrologyGraph {
+ public:
+  explicit TCustomWheel(host::TComponent* owner);
+  ~TCustomWheel() override;
+
+  // --- Fields ---
+  int CenterX = 0, CenterY = 0;
+  double RadiusX = 0, RadiusY = 0;
+  TBaseChartDims* BCDims = nullptr;  // not owned
+  bool ExternalWheelDesign = false;
+  bool ShowDesignedAreas = false;
+  TStartHousesAtPointZodiac StartHousesAtPointZodiac = shapzHouseChart;
+  TStartHousesAtPoint StartHousesAtPoint = starthouses1Cusp;
+  bool ShowHiddenGlyphIfActiveObj = false;
+  bool OnlyTightAspects = false;
+  TTightAspectType TightAspectType = tatPercentOfOrb;
+  int ShowSolidPromil = 400;
+  double TightAspectsPromil = 250.0;
+  double GlyphHalfSize = 0;
+  bool SymbolFillWheel = false;
+
+  // P(r, t): relative radius r at screen angle t (degrees) around the centre.
+  TWheelPoint P(double r, double t) const;
+
+  // --- Glyph collision avoidance (CustwhelSpread.cpp) ---
+  // Spreads the visible objects' glyphs over the ring between innerR and outerR (fractions
+  // of M / 2, M the larger side); angles are replaced, radii receive fractions of M / 2.
+  virtual int PoprawPozycjeObiektowRadius(double outerR, double innerR, double outerMargin,
+                                          double innerMargin, double glyphScale, double marginScale,
+                                          bool outward, TSortDisplayWheelObjsType start,
+                                          double* angles, double* radii, int showAxesGlyphs,
+                                          TChartObjects* chart);
+  // Moves the visible objects' angles along one radius until neighbours are a glyph apart.
+  virtual void PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TChartObjects* chart,
+                                     double radius);
+
+  // --- Rings (Custwhel.cpp) ---
+  virtual void WheelsDrawCircle(double r, TColor colour, double penWidth);
+  virtual void WheelsDrawFilledCircle(double r, TColor pen, TColor brush, double penWidth);
+  virtual void MarksWheel(TChartObjects* chart, TPlaneType plane, double* angles, double start,
+                          double r, double lengthOut, double lengthIn, bool degreeMarks,
+                          TColor colour, double penWidth);
+  virtual void MarksWheelExt(TChartObjects* chart, TPlaneType plane, double* angles, double start,
+                             double r, double lengthOut, double lengthIn, bool degreeMarks,
+                             double percentLong, double percentMedium, double percentShort,
+                             TColor colour, double penWidth);
+  virtual void PlanetPosArrow(double r1, double r2, double angle, TColor colour);
+  virtual void PlanetPosArrowArc(double r1, double r2, double halfAngle, double angle,
+                                 TColor colour);
+  // Angle arrays are indexed 1..12 and hold screen angles.
+  virtual void ZodiacBelt(TCoordinateGroup angleKind, TCoordinateGroup glyphKind, double r1,
+                          double r2, bool sectorLines, bool glyphs, int glyphAlign,
+                          double glyphScale, double* signAngles, double* cuspAngles,
+                          TColor colour, bool filled);
+  virtual void FilledZodiacBelt(TCoordinateGroup kind, double r1, double r2, bool glyphs,
+                                double glyphScale, double* angles, double* houseAngles,
+                                TColor colour, bool fillCentre);
+  virtual bool GetShowAspects();
+  virtual void SetShowAspects(bool value);
+  virtual bool GetShowRulership();
+  virtual void SetShowRulership(bool value);
+  virtual bool GetSymbolFillWheel();
+  virtual void SetSymbolFillWheel(bool value);
+  virtual void SetStartHousesAtPointZodiac(TStartHousesAtPointZodiac value);
+  virtual void SetStartHousesAtPoint(TStartHousesAtPoint value);
+  virtual void SetShowHiddenGlyphIfActiveObj(bool value);
+  virtual void SetOnlyTightAspects(bool value);
+  virtual void SetTightAspectType(TTightAspectType value);
+  virtual void SetShowSolidPromil(int value);
+
+  void SetTightAspectsPromil(double value);
+  double GetChartDrawRelativeShift() const;
+  bool GetChartDrawClokwise() const;
+  void SetChartDrawRelativeShift(double value);
+  void SetChartDrawClokwise(bool value);
+
+  void DrawCenterMarkerStart(double r, TColor line, TColor fill, double circlePenWidth,
+                             double crossPenWidth);
+  void DrawCenterMarker(double r, TColor line, TColor fill, double circlePenWidth,
+                        double crossPenWidth);
+  void ClearAll() override;
+  void PlaceWheel(int width, int height);
+  void InitTCustomWheel();
+
+  // --- Axes, cusp and aspect lines (CustwhelLines.cpp) ---
+  // Cusp colours indexed 1..12; cusp angles 1..12, sub-cusp angles 1..144, object angles 0..98.
+  void HousesLines(bool markAxisCusps, bool show, int penStyleIndex, int marginX, int marginY,
+                   double outerR, double innerR, double* cuspAngles, double* subCuspAngles,
+                   int subCuspMode, double* objectAngles, TColor* cuspColours);
+  void AxesLines(bool show, int ascLineWidth, int mcLineWidth, TStartHousesAtPoint startPoint,
+                 int marginX, int marginY, double outerR, double innerR, double* cuspAngles,
+                 double* objectAngles, bool ascArrowShow, double ascArrowAngle,
+                 double ascArrowSize, bool mcArrowShow, double mcArrowAngle, double mcArrowSize,
+                 TColor ascColour, TColor descColour, TColor icColour, TColor mcColour);
+  void AxesLinesExt(bool show, int ascLineWidth, int mcLineWidth, TStartHousesAtPoint startPoint,
+                    int marginX, int marginY, double outerR, double innerR, double* cuspAngles,
+                    double* objectAngles, TColor ascColour, TColor descColour, TColor icColour,
+                    TColor mcColour, TAxisArrow ascArrow, TAxisArrow mcArrow);
+  void AscLine(bool showAxes, int ascLineWidth, int mcLineWidth, bool showCusps,
+               int penStyleIndex, TStartHousesAtPoint startPoint, int marginX, int marginY,
+               double outerR, double innerR, double* cuspAngles, double* subCuspAngles,
+               int subCuspMode, double* objectAngles, bool ascArrowShow, double ascArrowAngle,
+               double ascArrowSize, bool mcArrowShow, double mcArrowAngle, double mcArrowSize,
+               TColor ascColour, TColor descColour, TColor icColour, TColor mcColour,
+               TColor* cuspColours);
+  void DrawSingleAspectsInside(int cx, int cy, int rx, int ry, double r, double* objectAngles,
+                               TChartObjects* chart, TQorActiveObjects* second,
+                               TChartAspects* aspects);
+
+ private:
+  bool GlyphTakesPart(TChartObjects* chart, int object) const;
+  void DrawArrowHead(const TAxisArrow& arrow, double t, int penWidth, double outerR);
+};
