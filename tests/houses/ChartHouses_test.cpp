@@ -41,7 +41,7 @@ TEST_F(ChartHouses, RealChartsAgainstSwetest) {
   for (const Case& c : cases) {
     auto info = MakeInput(c.y, c.mo, c.d, c.h, c.mi, 0, c.lon, c.lat);
     TChartObjects chart(nullptr, info.get(), false);
-    double asc, mc;
+    double asc = 0, mc = 0;
     SwetestAxes(info->GetChartJD(), c.lon, c.lat, asc, mc);
     EXPECT_LT(AngDiff(chart.getObjLongitude(19), asc), 0.006) << c.y;
     EXPECT_LT(AngDiff(chart.getObjLongitude(22), mc), 0.006) << c.y;
