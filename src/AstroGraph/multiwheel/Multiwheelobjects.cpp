@@ -1,0 +1,258 @@
+// Object glyphs, their position marks and the aspect lines of a multi-wheel.
+#include <cmath>
+#include <cstdio>
+
+#include "AstroGraph/Basechartdims.h"
+#include "AstroGraph/Glyphtables.h"
+#include "AstroGraph/multiwheel/Multiwheel.h"
+#include "calc/Aspects.h"
+#include "calc/Cobjects.h"
+#include "core/AstroUtil.h"
+#include "core/Chartsettings.h"
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+}  // namespace
+
+void TMultiWheel::PutMidpoints(TWheelBeltDims*) {}
+
+void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
+  if (!belt || !belt->ShowObjectGlyphs) return;
+  TChartObjects* chart = belt->ChartObjects;
+  const int n = TWheelBeltDims::kObjects;
+
+  // P(a, r): the offsets from the centre are truncated before they are added.
+  auto px = [&](double a, double r) { return CenterX + Trunc(std::cos(a * kDeg) * RadiusX * r); };
+  auto py = [&](double a, double r) { return CenterY + Trunc(std::sin(a * kDeg) * RadiusY * r); };
+
+  for (int k = 0; k < n; ++k) {
+    belt->GlyphAngles[k] = belt->ObjectAngles[k];
+    belt->GlyphRadiusFactors[k] = 1.0;
+  }
+  SetObjectGlyphScale(belt->ObjectGlyphFontScale);
+  const bool out = belt->ObjectsFromCenter;
+  const double r0 = out ? belt->R20PlanetsInnerRadius : belt->R10PlanetsOuterRadius;
+  const double r04 = out ? r0 + 0.04 : r0 - 0.04;
+  const double r02 = out ? r0 + 0.02 : r0 - 0.02;
+  const double rg = out ? r0 + 0.1 : r0 - 0.1;
+  const double rd = out ? belt->R20PlanetsInnerRadius : belt->PlanetDotsRadius;
+  const bool light = WhiteBackground;
+  const TColor bg = light ? clWhite : clBlack;
+  TInternalColors* cc = CurrentColors ? CurrentColors : Colors;
+
+  auto markColour = [&](int k) {
+    return BlackAndWhite ? cc->Foreground : cc->ColorTable[TInternalColors::kObject + k];
+  };
+
+  if (belt->WheelPresentationType == 0 && chart) {
+    const bool radial = !belt->ObjectsOnOneRadius;
+    auto gx = [&](int k) {
+      return radial ? CenterX + std::cos(belt->GlyphAngles[k] * kDeg) * RadiusX * belt->GlyphRadiusFactors[k]
+                    : CenterX + std::cos(belt->GlyphAngles[k] * kDeg) * RadiusX * rg;
+    };
+    auto gy = [&](int k) {
+      return radial ? CenterY + std::sin(belt->GlyphAngles[k] * kDeg) * RadiusY * belt->GlyphRadiusFactors[k]
+                    : CenterY + std::sin(belt->GlyphAngles[k] * kDeg) * RadiusY * rg;
+    };
+    // The glyph point: offsets truncated toward zero, as every point of the wheel.
+    auto gpx = [&](int k) { return CenterX + Trunc(gx(k) - CenterX); };
+    auto gpy = [&](int k) { return CenterY + Trunc(gy(k) - CenterY); };
+    auto drawn = [&](int k) {
+      return chart->ShowGlyph(k) || (ShowHiddenGlyphIfActiveObj && chart->IsObjectActive(k));
+    };
+
+    UseObjectGlyphFont(0, false);
+    SetObjectGlyphScale(belt->ObjectGlyphFontScale);
+    if (radial)
+      PoprawPozycjeObiektowRadius(belt->R10PlanetsOuterRadius - 2.4 * belt->PosTriangleSize,
+                                  belt->R20PlanetsInnerRadius + 2.4 * belt->PosTriangleSize,
+                                  belt->PlanetsOuterMarginBelt, belt->PlanetsInnerMarginBelt,
+                                  belt->ObjectGlyphFontScale, belt->MarginAroundGlyphScale,
+                                  belt->ObjectsFromCenter, belt->PlaceGlyphsOnWheel,
+                                  belt->GlyphAngles, belt->GlyphRadiusFactors,
+                                  belt->AxesGlyphsVisible, chart);
+    else
+      PoprawPozycjeObiektow(belt->GlyphAngles, belt->AxesGlyphsVisible, chart, rg);
+
+    SetBrushStyle(host::bsSolid);
+    SetBrushColor(bg);
+    SetPenColor(bg);
+
+    const double h = GlyphHalfSize;
+    for (int k = n - 1; k >= 0; --k) {
+      if (!drawn(k)) continue;
+      belt->CurrentGlyphAngle = belt->GlyphAngles[k];
+      if (belt->ObjectGlyphBackground) {
+        SetBrushStyle(host::bsSolid);
+        if (belt->TestGlyphBackgroundFill) {
+          SetBrushColor(light ? clBlack : clWhite);
+          SetPenColor(clRed);
+        } else {
+          SetBrushColor(bg);
+          SetPenColor(bg);
+        }
+        const int x = gpx(k), y = gpy(k);
+        DrawFilledEllipse(Trunc(x - h), Trunc(y - h), Trunc(x + h), Trunc(y + h));
+      }
+      if (radial && belt->ObjectGlyphHalo) {
+        SetObjectGlyphScale(1.05 * belt->ObjectGlyphFontScale);
+        DrawObject(k, gpx(k), gpy(k), bg, true);
+      }
+    }
+
+    UseObjectGlyphFont(0, false);
+    const TColor grey = BlackAndWhite ? cc->GreySoft : cc->GreyStrong;
+    for (int k = n - 1; k >= 0; --k) {
+      if (!drawn(k)) continue;
+      belt->CurrentGlyphAngle = belt->GlyphAngles[k];
+      SetDrawColor(grey);
+      if (radial) {
+        if (SymbolFillWheel && Visible) {
+          const TColor fill = BlackAndWhite ? RGBColor(192, 192, 192) : cc->FillSymbol;
+          host::TCanvas& c = Canvas();
+          c.Brush.SetColor(fill);
+          c.Pen.Color = fill;
+          const int x = gpx(k), y = gpy(k);
+          c.Ellipse(Trunc(x - h), Trunc(y - h), Trunc(x + h), Trunc(y + h));
+        }
+        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k]);
+        DrawObject(k, gpx(k), gpy(k), -1, false);
+      } else {
+        DrawDash(px(belt->CurrentGlyphAngle, r04), py(belt->CurrentGlyphAngle, r04),
+                 px(belt->ObjectAngles[k], r02), py(belt->ObjectAngles[k], r02), 2);
+        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k]);
+        DrawObject(k, px(belt->CurrentGlyphAngle, rg), py(belt->CurrentGlyphAngle, rg), -1, false);
+      }
+    }
+
+    if (theCS()->ShowWheelDegrees > 0) {
+      UseTextFont(false);
+      SetBrushStyle(host::bsSolid);
+      const double c75 = std::cos(75.0 * kDeg), s75 = std::sin(75.0 * kDeg);
+      for (int k = n - 1; k >= 0; --k) {
+        if (!drawn(k)) continue;
+        SetDrawColor(grey);
+        const double lon = chart->getObjLongValue(k);
+        const int deg = Trunc(lon) - 30 * Trunc(lon / 30);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", deg);
+        const int w = TextWidth(text), th = TextHeight(text);
+        const double a = belt->GlyphAngles[k];
+        const double f = radial ? belt->GlyphRadiusFactors[k] : rg;
+        const int x = Trunc(CenterX + Trunc(std::cos(a * kDeg) * RadiusX * f) + c75 * 1.05 * h - 0.5 * w);
+        const int y = Trunc(CenterY + Trunc(std::sin(a * kDeg) * RadiusY * f) + s75 * 1.05 * h - 0.5 * th);
+        DrawTextWin(x, y, text);
+      }
+    }
+
+    for (int k = n - 1; k >= 0; --k) {
+      if (!chart->ShowGlyph(k)) continue;
+      const double t = belt->ObjectAngles[k];
+      const TColor colour = markColour(k);
+      if (belt->ShowObjPosLines) {
+        SetDrawColor(colour);
+        DrawDash(px(t, r0 - 0.02), py(t, r0 - 0.02), px(t, r0 + 0.02), py(t, r0 + 0.02), 0);
+      }
+      if (belt->ShowObjPosTriangles)
+        PlanetPosArrow(r0, out ? r0 + belt->PosTriangleSize : r0 - belt->PosTriangleSize, t, colour);
+      if (belt->ShowPlanetPosDots) {
+        SetBrushStyle(host::bsSolid);
+        SetDrawColor(belt->PlanetDotsColor);
+        SetBrushColor(light ? clBlack : clWhite);
+        DrawFilledCircle(px(t, rd), py(t, rd), Trunc(belt->PlanetDotsRadiusRadius * RadiusX),
+                         Trunc(belt->PlanetDotsRadiusRadius * RadiusY));
+      }
+    }
+
+    const double markerSize = BCDims ? BCDims->AspectsObjMarkerSize : 0;
+    if (belt->ShowObjPosTriangles2) {
+      for (int k = n - 1; k >= 0; --k) {
+        if (!chart->IsObjectActive(k)) continue;
+        if (k >= 19 && k <= 22 && !belt->ShowAxesLines) continue;
+        if (k >= 39 && k <= 50 && !belt->ShowSectorLines) continue;
+        PlanetPosArrow(belt->RadiusPosTriangles2, belt->RadiusPosTriangles2 + markerSize,
+                       belt->ObjectAngles[k], markColour(k));
+      }
+    }
+
+    if (GetShowAspects()) {
+      const double rs = belt->RSimpleMarker1Radius;
+      for (int k = n - 1; k >= 0; --k) {
+        if (!chart->IsObjectActive(k)) continue;
+        const double t = belt->ObjectAngles[k];
+        const TColor colour = markColour(k);
+        if (belt->RTriangleMarker1Show) PlanetPosArrow(rs, rs + markerSize, t, colour);
+        if (belt->RSimpleMarker1Show) {
+          SetDrawColor(colour);
+          DrawDash(px(t, rs + 0.018), py(t, rs + 0.018), px(t, rs + 0.004), py(t, rs + 0.004), 0);
+        }
+        if (belt->ShowAspectsObjMarkers && BCDims) {
+          SetDrawColor(colour);
+          DrawPoint(px(t, BCDims->RadiusAspectsCircleMarkDots), py(t, BCDims->RadiusAspectsCircleMarkDots));
+        }
+      }
+    }
+    return;
+  }
+
+  if (belt->WheelPresentationType == 1 && chart) {
+    for (int i = 0; i < n; ++i) {
+      for (int j = i + 1; j < n; ++j) {
+        if (!chart->IsObjectActive(i) || !chart->IsObjectActive(j)) continue;
+        const double m = TAstroUtil::Midpoint(chart->getObjLongValue(i), chart->getObjLongValue(j));
+        double angle = Mod360(Mod360(180.0 - m + belt->ReferenceLongitude) -
+                              GetChartDrawRelativeShift() - chart->FPlanetaricRelativeShift);
+        if (GetChartDrawClokwise()) angle = Mod360(-angle);
+        SetDrawColor(cc->Foreground);
+        PlanetPosArrow(r0, out ? r0 + belt->PosTriangleSize : r0 - belt->PosTriangleSize, angle,
+                       cc->Foreground);
+      }
+    }
+  }
+}
+
+void TMultiWheel::DrawAspectsInside(TWheelBeltDims* belt) {
+  if (!belt || !belt->GetActiveAspects() || !GetShowAspects() || !belt->ShowAspects || !BCDims)
+    return;
+  DrawSingleAspectsInside(CenterX, CenterY, Trunc(RadiusX), Trunc(RadiusY),
+                          BCDims->RadiusAspectsLines, belt->ObjectAngles, belt->ChartObjects,
+                          belt->ActiveAspObjects, belt->GetActiveAspects());
+}
+
+void TMultiWheel::PaintCompareAspects(TComparePairDims* pair) {
+  if (!pair || !pair->FirstBelt || !pair->SecondBelt || !pair->FCompareAspects || !BCDims) return;
+  TChartObjects* first = pair->FirstBelt->ChartObjects;
+  TChartObjects* second = pair->SecondBelt->ChartObjects;
+  if (!first || !second || !GetShowAspects() || !pair->ShowAspects) return;
+  TChartAspects* asp = pair->FCompareAspects;
+  if (asp->WypelnijTabliceAspektowRelacji(first, second) == 0) return;
+  TInternalColors* cc = CurrentColors ? CurrentColors : Colors;
+  const double r = BCDims->RadiusAspectsLines;
+  const double solid = ShowSolidPromil > 0 ? ShowSolidPromil : 1;
+  for (int i = TWheelBeltDims::kObjects - 1; i >= 0; --i) {
+    for (int j = TWheelBeltDims::kObjects - 1; j >= 0; --j) {
+      const int kind = asp->GetAspNumer(j, i);
+      if (kind == 0 || !first->IsObjectActive(j) || !second->IsObjectActive(i) ||
+          !asp->CzyWyswtlPomParaObj(j, i))
+        continue;
+      double orb = std::fabs(static_cast<double>(asp->GetAspOrb_Promil(j, i)));
+      if (OnlyTightAspects) {
+        if (ShowSolidPromil < orb) continue;
+        orb = orb * 1000 / solid;
+      }
+      if (BCDims->ShowAspLinesOrbByWidth) continue;
+      SetDrawColor(BlackAndWhite ? cc->Foreground : cc->ColorTable[TInternalColors::kAspect + kind]);
+      const int dash = std::abs(Trunc(orb / solid));
+      const double t1 = pair->FirstBelt->ObjectAngles[j];
+      const double t2 = pair->SecondBelt->ObjectAngles[i];
+      DrawDash(CenterX + Trunc(std::cos(t1 * kDeg) * r * RadiusX),
+               CenterY + Trunc(std::sin(t1 * kDeg) * r * RadiusY),
+               CenterX + Trunc(std::cos(t2 * kDeg) * r * RadiusX),
+               CenterY + Trunc(std::sin(t2 * kDeg) * r * RadiusY), dash);
+    }
+  }
+}
