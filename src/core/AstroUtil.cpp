@@ -38,6 +38,13 @@ double FarReduce(double x, double n) {
 // Sign 1..12 of a longitude (integer part towards zero, integer division).
 int SignOf(double x) { return ToInt(x) / 30 + 1; }
 
+// Mod12 of a sum that may leave the int range (a huge or infinite angle).
+int Mod12Of(long long n) {
+  long long r = (n - 1) % 12;
+  if (r < 0) r += 12;
+  return static_cast<int>(r + 1);
+}
+
 }  // namespace
 
 // ---- Range reductions ------------------------------------------------------------------------
@@ -80,11 +87,7 @@ double ModRange90(double x) {
   return x;
 }
 
-int Mod12(int n) {
-  long long r = (static_cast<long long>(n) - 1) % 12;
-  if (r < 0) r += 12;
-  return static_cast<int>(r + 1);
-}
+int Mod12(int n) { return Mod12Of(n); }
 
 double TAstroUtil::ModRad(double x) {
   if (!std::isfinite(x)) return kNaN;
@@ -156,11 +159,11 @@ double TAstroUtil::Midpoint(double a, double b) {
 int DwadaFromDeg(double x) {
   const int s = SignOf(x);
   const double p = x - 30.0 * (s - 1);
-  return Mod12(s + ToInt(std::floor(p / 2.5)));
+  return Mod12Of(static_cast<long long>(s) + ToInt(std::floor(p / 2.5)));
 }
 
 double TAstroUtil::DegFromDwada(int sign, int dwadSign) {
-  return (sign - 1) * 30.0 + (::Mod12(dwadSign - sign + 1) - 1) * 2.5;
+  return (sign - 1.0) * 30.0 + (Mod12Of(static_cast<long long>(dwadSign) - sign + 1) - 1) * 2.5;
 }
 
 namespace {
@@ -187,7 +190,7 @@ int Sign12FromDwada144(int i) { return 1 + StepsOf12(i); }
 int DecanFromDeg(double x) {
   const int s = SignOf(x);
   const double p = x - 30.0 * (s - 1);
-  const int d = Mod12(ToInt(std::floor(p / 2.5)) + 1);
+  const int d = Mod12Of(static_cast<long long>(ToInt(std::floor(p / 2.5))) + 1);
   if (d >= 1 && d <= 4) return s;
   if (d >= 5 && d <= 8) return Mod12(s + 4);
   return Mod12(s + 8);
@@ -206,7 +209,7 @@ double Decan(double x) {
   const int s = SignOf(x);
   const double p = x - 30.0 * (s - 1);
   const double q = std::floor(p / 10.0);
-  const int sign = Mod12(4 * ToInt(q) + s);
+  const int sign = Mod12Of(4LL * ToInt(q) + s);
   return (sign - 1) * 30.0 + (p - 10.0 * q) * 3.0;
 }
 
@@ -221,7 +224,7 @@ double Navamsa(double x) {
   const double p = x - 30.0 * (s - 1);
   const int i = s - 1;
   const int k = (i & 3) ^ ((i & 1) * 2);
-  const int n = Mod12(ToInt(p * 0.3) + 3 * k + 1);
+  const int n = Mod12Of(static_cast<long long>(ToInt(p * 0.3)) + 3 * k + 1);
   return (n - 1) * 30.0 + p;
 }
 

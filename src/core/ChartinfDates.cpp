@@ -59,11 +59,11 @@ void NormalizeTimeParticles(double* hours, int* year, int* month, int* day, int 
   FoldMonth(year, month);
   if (*hours < 0) {
     *hours += 24.0;
-    --*day;
+    *day = Saturate(static_cast<long long>(*day) - 1);
     if (*day < 1) {
       --*month;
       if (*month < 1) {
-        --*year;
+        *year = Saturate(static_cast<long long>(*year) - 1);
         *month = 12;
       }
       *day += TCalendarUtil::LastDayOfMonth(*year, *month, gregflag);
@@ -71,13 +71,13 @@ void NormalizeTimeParticles(double* hours, int* year, int* month, int* day, int 
   }
   if (*hours >= 24.0) {
     *hours -= 24.0;
-    ++*day;
+    *day = Saturate(static_cast<long long>(*day) + 1);
     int len = TCalendarUtil::LastDayOfMonth(*year, *month, gregflag);
     if (*day > len) {
       *day -= len;
       ++*month;
       if (*month > 12) {
-        ++*year;
+        *year = Saturate(static_cast<long long>(*year) + 1);
         *month = 1;
       }
     }
@@ -404,11 +404,10 @@ void TChartInfo::SetDateTimePlace(int year, int month, int day, int hour, int mi
 void TChartInfo::StepTarget(int field, double amount) {
   TCInfoPartNatal& p = IsProgFamily(GeneralChartType) ? static_cast<TCInfoPartNatal&>(ProgPart)
                                                       : NatalPart;
-  long long n = static_cast<long long>(amount);
   if (field == 0) {
-    p.Year = StepField(p.Year, n, kStepYearLimit);
+    p.Year = StepField(p.Year, static_cast<long long>(amount), kStepYearLimit);
   } else if (field == 1) {
-    p.Month = StepField(p.Month, n, 12 * kStepYearLimit);
+    p.Month = StepField(p.Month, static_cast<long long>(amount), 12 * kStepYearLimit);
   } else {
     static constexpr double kUnit[4] = {1.0, 1.0 / 24.0, 1.0 / 1440.0, 1.0 / 86400.0};
     double days = std::clamp(amount * kUnit[field - 2], -kStepDayLimit, kStepDayLimit);

@@ -18,15 +18,9 @@ bool IsProgFamily(TGeneralChartType f) { return f == gctDirections || f == gctPr
 // A first name counts when it holds something other than one blank.
 bool HasFirstName(const std::string& first) { return !first.empty() && first != " "; }
 
-// Whole seconds, cut toward zero.
-int WholeSeconds(double s) {
-  if (!(s > -1e9 && s < 1e9)) return 0;
-  return static_cast<int>(s);
-}
-
+// Hour, minute and whole second (cut toward zero); a second of 60 carries into the minute.
 std::string TimeText(int hour, int minute, double second, char separator) {
-  return Normalize(hour, 2) + separator + NormalZer(minute, 2) + separator +
-         NormalZer(WholeSeconds(second), 2);
+  return utl_HMS_String(hour, minute, second, separator, true);
 }
 
 const TCInfoPartNatal& ShownDate(const TChartInfo& c) {

@@ -193,9 +193,16 @@ bool TryStrToFloat(const std::string& text, double& out) {
     ++i;
   }
   size_t intDigits = 0, fracDigits = 0;
-  bool intNonZero = false;
+  // Decimal position of the first significant digit: the value is 0.d... x 10^(lead + exponent).
+  long long lead = 0;
+  bool significant = false;
   while (i < t.size() && IsDigit(t[i])) {
-    if (t[i] != '0') intNonZero = true;
+    if (significant) {
+      ++lead;
+    } else if (t[i] != '0') {
+      significant = true;
+      lead = 1;
+    }
     norm += t[i++];
     ++intDigits;
   }
@@ -203,25 +210,34 @@ bool TryStrToFloat(const std::string& text, double& out) {
     norm += '.';
     ++i;
     while (i < t.size() && IsDigit(t[i])) {
+      if (!significant) {
+        if (t[i] != '0')
+          significant = true;
+        else
+          --lead;
+      }
       norm += t[i++];
       ++fracDigits;
     }
   }
   if (intDigits + fracDigits == 0) return false;
-  bool negativeExponent = false;
+  long long exponent = 0;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     norm += 'e';
     ++i;
+    bool negativeExponent = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
       negativeExponent = t[i] == '-';
       norm += t[i++];
     }
     size_t expDigits = 0;
     while (i < t.size() && IsDigit(t[i])) {
+      if (exponent < 1000000000LL) exponent = exponent * 10 + (t[i] - '0');
       norm += t[i++];
       ++expDigits;
     }
     if (expDigits == 0) return false;
+    if (negativeExponent) exponent = -exponent;
   }
   if (i != t.size()) return false;
 
@@ -231,7 +247,7 @@ bool TryStrToFloat(const std::string& text, double& out) {
   if (res.ptr != norm.data() + norm.size()) return false;
   if (res.ec == std::errc::result_out_of_range) {
     // Too small to hold becomes 0; too large is an error.
-    if (!(negativeExponent || !intNonZero)) return false;
+    if (lead + exponent > 0) return false;
     value = 0.0;
   } else if (res.ec != std::errc()) {
     return false;

@@ -197,6 +197,23 @@ TEST(AstroUtilTest, ZodiacSubdivisions) {
   EXPECT_EQ(Sign12FromDwada144(std::numeric_limits<int>::max()), 1 + (std::numeric_limits<int>::max() - 1) / 12);
 }
 
+// A failed position (infinite or far off the circle) gives no integer overflow inside the
+// subdivisions; the dwad is still a sign 1..12.
+TEST(AstroUtilTest, SubdivisionsOfNonFiniteAndHugeAnglesStayInRange) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double x : {inf, -inf, 1e300, -1e300, 3e9, -3e9}) {
+    EXPECT_GE(DwadaFromDeg(x), 1) << x;
+    EXPECT_LE(DwadaFromDeg(x), 12) << x;
+    (void)DecanFromDeg(x);
+    (void)Decan(x);
+    (void)Navamsa(x);
+    (void)Dwadasamsa(x);
+  }
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  EXPECT_TRUE(std::isfinite(TAstroUtil::DegFromDwada(kMin, kMax)));
+  EXPECT_TRUE(std::isfinite(TAstroUtil::DegFromDwada(kMax, kMin)));
+}
+
 TEST(AstroUtilTest, WholeSignAspectsAndRulers) {
   const int byDistance[12] = {1, 7, 5, 3, 4, 6, 2, 6, 4, 3, 5, 7};
   for (int s1 = 1; s1 <= 12; ++s1)

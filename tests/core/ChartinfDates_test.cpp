@@ -206,6 +206,31 @@ TEST_F(ChartInfoDatesTest, StepsStayWithinSaneLimits) {
   EXPECT_TRUE(std::isfinite(c.GetChartJD()));
 }
 
+// Fields straight from a request, at the ends of the int range, with a zone that moves the
+// Universal Time across midnight: the day, month and year steps stay defined.
+TEST_F(ChartInfoDatesTest, ExtremeFieldsStayDefined) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct {
+    int year, month, day;
+  } cases[] = {{2000, 1, kMax}, {2000, 1, kMin}, {kMax, 12, 31}, {kMin, 1, 1}, {kMin, 1, kMin}};
+  for (const auto& k : cases) {
+    for (double zone : {-12.0, 14.0}) {
+      SCOPED_TRACE(std::to_string(k.year) + "-" + std::to_string(k.month) + "-" +
+                   std::to_string(k.day) + " zone " + std::to_string(zone));
+      TChartInfo c;
+      c.SetRefreshLater(true);
+      c.SetYear(k.year);
+      c.SetMonth(k.month);
+      c.SetDay(k.day);
+      c.SetHour(12);
+      c.SetTimeZone(zone);
+      c.SetRefreshLater(false);
+      EXPECT_TRUE(std::isfinite(c.GetChartJD()));
+      EXPECT_TRUE(std::isfinite(c.GetMidnightJD()));
+    }
+  }
+}
+
 TEST_F(ChartInfoDatesTest, ProgressedChartDays) {
   TChartInfo c;
   SetNatal(c, 1980, 5, 17, 6, 30, 0, 1, 1);

@@ -160,6 +160,16 @@ TEST_F(ChartInfoTextsTest, TextsTable) {
          return c.GetTimeStr(':') + "|" + c.GetLongBaseDate();
        }),
        "14:05:59|2010-10-20 h.14:05:59"},
+      {"a second of 60 carries into the minute", natal([](TChartInfo& c) {
+         c.SetRefreshLater(true);  // the fields stay as set until the next computation
+         c.SetTime(10.9999);       // 10:59 and second 60
+         c.ProgPart.Hour = 10;
+         c.ProgPart.Minute = 59;
+         c.ProgPart.Second = 60;
+         return c.GetTimeStr(':') + "|" + c.GetLongBaseDate() + "|" +
+                c.GetLongProgDate(0, '-', ':', false);
+       }),
+       "11:00:00|2010-10-20 h.11:00:00|2010-10-20, 11:00:00"},
       {"day names", natal([](TChartInfo& c) {
          return c.GetDayOfWeekName(false) + "|" + c.GetDayOfWeekName(true);
        }),

@@ -107,6 +107,9 @@ TEST(TextTest, ReadingNumbers) {
       {"infinity", false, 0},   {"0x1A", false, 0},       {"1e", false, 0},
       {"1e+", false, 0},        {"e5", false, 0},         {"1e400", false, 0},
       {"12abc", false, 0},      {"1:5", false, 0},        {"--1", false, 0},
+      // Out of range: the first significant digit decides, not the exponent's sign.
+      {"0.5e400", false, 0},    {"0.1e310", false, 0},    {"0.0001e313", false, 0},
+      {"100e-400", true, 0},    {"0.001e-322", true, 0},  {"-0.5e-400", true, -0.0},
   };
   for (const auto& c : cases) {
     double v = 777;
