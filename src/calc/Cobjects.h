@@ -8,6 +8,7 @@
 #include "calc/ChartView.h"
 #include "calc/Classephe.h"
 #include "core/ChartLink.h"
+#include "houses/Housesystems.h"
 
 class TChartInfo;
 class TChartData;
@@ -212,10 +213,10 @@ class TChartObjects : public TQorActiveObjects, public IChartInfoObserver {
   int getHousesDwada() const { return FHousesDwada; }
 
   // House-system table and foreign houses.
-  virtual unsigned char GetHouseSystem();
-  virtual void SetHouseSystem(unsigned char s);
+  virtual THouseSystem GetHouseSystem();
+  virtual void SetHouseSystem(THouseSystem s);
   virtual std::string GetStrHouseSystem();
-  static std::string _GetStrHouseSystem(TPlaneType plane, unsigned char s);
+  static std::string _GetStrHouseSystem(TPlaneType plane, THouseSystem s);
   virtual void SetUseForeignSectorPlane(bool on);
   virtual void SetRAMCForeignHouses(double degrees);
   virtual void SetLatitudeForeignHouses(double degrees);
@@ -246,8 +247,8 @@ class TChartObjects : public TQorActiveObjects, public IChartInfoObserver {
   virtual bool GetIsPurePlane();
   TPurePlaneType GetPurePlaneType(TPlaneType plane) const;
   double ObjectPositionOnPlane(TAllObjects object);
-  static bool IsSwephHouseSys(unsigned char s);
-  static char GetSwephHouseSys(unsigned char s);
+  static bool IsSwephHouseSys(THouseSystem s);
+  static char GetSwephHouseSys(THouseSystem s);
 
   // Plane transforms: ecliptic, equatorial, horizon and Moon-orbit planes.
   void EclipticCoords();

@@ -243,13 +243,13 @@ void TChartObjects::House144(int n) {
 
 // ---- House-system table ----
 
-unsigned char TChartObjects::GetHouseSystem() {
+THouseSystem TChartObjects::GetHouseSystem() {
   unsigned pure = GetPurePlaneType();
   if (pure > 18) pure = 0;
-  return FHouseSystemTable[GetIsPurePlane() ? 1 : 0][pure];
+  return static_cast<THouseSystem>(FHouseSystemTable[GetIsPurePlane() ? 1 : 0][pure]);
 }
 
-void TChartObjects::SetHouseSystem(unsigned char s) {
+void TChartObjects::SetHouseSystem(THouseSystem s) {
   ++FPendingComputations;
   ++FChangeCounter;
   if (static_cast<signed char>(s) < 0) s = hsCorvatine;
@@ -271,10 +271,11 @@ void TChartObjects::SetHouseSystem(unsigned char s) {
 std::string TChartObjects::GetStrHouseSystem() {
   unsigned pure = GetPurePlaneType();
   if (pure > 18) pure = 0;
-  return _GetStrHouseSystem(FPlaneType, FHouseSystemTable[GetIsPurePlane() ? 1 : 0][pure]);
+  const auto s = static_cast<THouseSystem>(FHouseSystemTable[GetIsPurePlane() ? 1 : 0][pure]);
+  return _GetStrHouseSystem(FPlaneType, s);
 }
 
-std::string TChartObjects::_GetStrHouseSystem(TPlaneType plane, unsigned char s) {
+std::string TChartObjects::_GetStrHouseSystem(TPlaneType plane, THouseSystem s) {
   if (s > hsEcliptic) return "House system not defined in Orvana!";
   if (plane > 38) return "_undefined option_";
   const int base = Qor_Use_Polish_Lang_Ver ? 2870 : 2400;

@@ -67,7 +67,7 @@ TChartObjects::TCoordinateGroup TChartObjects::ComputePlane(TChartInfo* info, TP
 
   const TPlaneRow* row = PlaneRow(getPlaneType());
   const int row0 = FIsPurePlane ? 1 : 0;
-  auto entry = [&]() { return FHouseSystemTable[row0][GetPurePlaneType()]; };
+  auto entry = [&]() { return static_cast<THouseSystem>(FHouseSystemTable[row0][GetPurePlaneType()]); };
   if (GetIsPurePlane() || entry() == hsNull) {
     if (row) RunPlaneStep(row->withoutHouses);
     SetPlaneCuspsEqual();
@@ -210,8 +210,8 @@ double TChartObjects::ObjectPositionOnPlane(TAllObjects object) {
   }
 }
 
-bool TChartObjects::IsSwephHouseSys(unsigned char s) { return HouseSystemHasSwephLetter(s); }
-char TChartObjects::GetSwephHouseSys(unsigned char s) { return HouseSystemSwephLetter(s); }
+bool TChartObjects::IsSwephHouseSys(THouseSystem s) { return HouseSystemHasSwephLetter(s); }
+char TChartObjects::GetSwephHouseSys(THouseSystem s) { return HouseSystemSwephLetter(s); }
 
 // ---- Ecliptic planes ----
 

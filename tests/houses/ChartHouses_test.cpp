@@ -105,7 +105,7 @@ TEST_F(ChartHouses, HouseSystemTableAndCounters) {
   EXPECT_EQ(info->ComputPart.HouseSystem, hsKoch);
   EXPECT_EQ(chart.GetPendingComputations(), pending + 1);
   info->ComputPart.HouseSystem = -1;
-  chart.SetHouseSystem(static_cast<unsigned char>(200));  // negative as a signed byte
+  chart.SetHouseSystem(static_cast<THouseSystem>(200));  // negative as a signed byte
   EXPECT_EQ(chart.GetHouseSystem(), hsCorvatine);
   EXPECT_EQ(info->ComputPart.HouseSystem, -1);
 
@@ -125,7 +125,7 @@ TEST_F(ChartHouses, NamesOfHouseSystemsInPlanes) {
   EXPECT_EQ(TChartObjects::_GetStrHouseSystem(9, hsPlacidus), "No houses");
   EXPECT_EQ(TChartObjects::_GetStrHouseSystem(8, hsKoch), "Corvatine");
   EXPECT_EQ(TChartObjects::_GetStrHouseSystem(39, hsKoch), "_undefined option_");
-  EXPECT_EQ(TChartObjects::_GetStrHouseSystem(3, 27), "House system not defined in Orvana!");
+  EXPECT_EQ(TChartObjects::_GetStrHouseSystem(3, static_cast<THouseSystem>(27)), "House system not defined in Orvana!");
   EXPECT_EQ(TChartObjects::_GetStrHouseSystem(0, hsNaturalGraduation), "Natual Graduation (Evans)");
   EXPECT_EQ(utl_GetHouseSystemFromDBNumber(27), hsCorvatine);
   EXPECT_EQ(utl_GetHouseSystemFromDBNumber(-1), hsCorvatine);
@@ -170,7 +170,7 @@ TEST_F(ChartHouses, UnbuiltAndUnknownSystemsKeepTheFrame) {
   for (int i = 1; i <= 12; ++i) frame[i] = chart.GetCuspLongitude(i);
   for (unsigned char n : {static_cast<unsigned char>(hsKoch), static_cast<unsigned char>(hsEcliptic),
                           static_cast<unsigned char>(27)}) {
-    chart.SetHouseSystem(n);
+    chart.SetHouseSystem(static_cast<THouseSystem>(n));
     for (int i = 1; i <= 12; ++i) EXPECT_LT(AngDiff(chart.GetCuspLongitude(i), frame[i]), 1e-12) << int(n);
     for (int k = 1; k <= 144; ++k) EXPECT_EQ(chart.GetCuspLongValueDwada(k), -1);
   }
@@ -287,6 +287,46 @@ TEST_F(ChartHouses, NotFiniteInputIsLoggedAndLeavesTheChartUsable) {
   // The chart computes normally afterwards.
   chart.ComputeHouses(info.get(), hsCorvatine, info->GetChartJD(), 21.0, 52.25, 0, 1);
   EXPECT_EQ(chart.getObjLongitude(19), asc);
+  // A house-system formula that comes out not finite is logged as such; the frame's cusps stay
+  // and the rest of the computation runs (the routine reads the input's latitude).
+  double frame[13];
+  for (int i = 1; i <= 12; ++i) frame[i] = chart.GetCuspLongitude(i);
+  info->PlacePart.Latitude = std::nan("");
+  chart.setObjLongitude(39, -5);
+  chart.ComputeHouses(info.get(), hsPellarin, info->GetChartJD(), 21.0, 52.25, 0, 1);
+  EXPECT_TRUE(log.contains("TChartObjects::ComputeHouses(...) 1.060 -->  TJD:"));
+  EXPECT_TRUE(log.contains(" HouseSys:15 Lon:21 Lat:52.25 geom.:0 failed!"));
+  for (int i = 1; i <= 12; ++i) EXPECT_EQ(chart.GetCuspLongitude(i), frame[i]) << i;
+  EXPECT_EQ(chart.getObjLongitude(39), frame[1]);
+  EXPECT_EQ(chart.GetChangeCounter(), change + 4);
+}
+
+TEST_F(ChartHouses, VertexAndEastPointOnlyWhileOneOfTheirPairIsActive) {
+  auto info = MakeInput(1987, 7, 14, 3, 30, 0, -74.0, 40.7);
+  TChartObjects chart(nullptr, info.get(), false);
+  for (int o = 23; o <= 26; ++o) chart.SetActiveObjects(o, false);
+  const auto recompute = [&] {
+    for (int o = 23; o <= 26; ++o) chart.setObjLongitude(o, -7);
+    chart.ComputeHouses(info.get(), hsCorvatine, info->GetChartJD(), -74.0, 40.7, 0, 1);
+  };
+  recompute();
+  for (int o = 23; o <= 26; ++o) EXPECT_EQ(chart.getObjLongitude(o), -7) << o;
+  chart.SetActiveObjects(24, true);  // the Covertex alone brings the Vertex along
+  recompute();
+  double cusps[13], am[10];
+  swe_houses_armc(chart.GetRAMC(), 40.7, chart.getObliquityHouses(), 'O', cusps, am);
+  EXPECT_LT(AngDiff(chart.getObjLongitude(23), am[3]), 1e-7);
+  EXPECT_LT(AngDiff(chart.getObjLongitude(24), am[3] + 180), 1e-7);
+  EXPECT_EQ(chart.getObjLongitude(25), -7);
+  EXPECT_EQ(chart.getObjLongitude(26), -7);
+  chart.SetActiveObjects(24, false);
+  chart.SetActiveObjects(26, true);  // the West Point alone brings the East Point along
+  recompute();
+  EXPECT_EQ(chart.getObjLongitude(23), -7);
+  EXPECT_LT(AngDiff(chart.getObjLongitude(25), am[4]), 1e-9);
+  EXPECT_LT(AngDiff(chart.getObjLongitude(26), am[4] + 180), 1e-9);
+  EXPECT_LT(AngDiff(chart.getObjRightAsc(25), chart.GetRAMC() + 90), 1e-9);
+  EXPECT_EQ(chart.getObjSpeed(25), 360);  // the angle points turn with the sky
 }
 
 TEST_F(ChartHouses, SavedValuesAndAxisMeaning) {

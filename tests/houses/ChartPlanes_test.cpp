@@ -64,6 +64,90 @@ TEST_F(ChartPlanes, EveryPlaneDispatches) {
   EXPECT_TRUE(log.contains("EqualPlacidusDoubleChart is not available"));
 }
 
+// Both columns of every plane: which transform runs (seen in the Sun's plane longitude, against
+// outside oracles) and how the four axes are marked. Column B of a pure plane is reached as the
+// plane state allows it: the stored flag cleared without a change of plane.
+TEST_F(ChartPlanes, EveryPlaneRunsItsTransformAndMarksItsAxes) {
+  TChartObjects& c = *chart_;
+  // Transform per plane 0..38: E ecliptic, S sidereal ecliptic, Z sidereal equator, F first
+  // equatorial, V first vertical, M equal from MC, W Asc whole sign, Q equator, H horizon,
+  // L Moon orbit, R reversed Moon orbit, '.' none of the transforms built here.
+  const std::string transformA = std::string("E.SZFFV.?E") + ".V....M.H." + "..M.H..SLL" + "QQZRR..WW";
+  const std::string transformB = std::string("E.SZFFV.?E") + "......M.H." + "..M.H...LL" + "QQZRR..WW";
+  // Axes: y exist, n do not exist, - left as they were.
+  const std::string axesA = std::string("yn-ynnnn?y") + "nnnnnnnnyn" + "nnnnynn-nn" + "yyynnnnyy";
+  const std::string axesB = std::string("ynyynnnn?y") + "yyyyyyyyyn" + "nnnnynyynn" + "yyynnnyny";
+
+  const double lon = c.getObjLongitude(1), lat = c.getObjLatitude(1);
+  const double ra = c.getObjRightAsc(1), decl = c.getObjDeclin(1), ra22 = c.getObjRightAsc(22);
+  const double jd = info_->GetChartJD();
+  const auto rotated = [](double l, double b, double angle, double& outL, double& outB) {
+    double in[3] = {l, b, 1}, out[3];
+    swe_cotrans(in, out, angle);
+    outL = out[0];
+    outB = out[1];
+  };
+  const auto check = [&](int p, char kind, double value) {
+    const double incl = c.GetMoonOrbitObliquity() * 180 / M_PI;
+    double l = 0, b = 0;
+    switch (kind) {
+      case 'E': EXPECT_LT(AngDiff(value, lon), 1e-12) << p; break;
+      case 'S': EXPECT_LT(AngDiff(value, lon + c.GetAyanamsa()), 1e-12) << p; break;
+      case 'Z': EXPECT_LT(AngDiff(value, ra + c.GetEquatorialAyanamsa()), 1e-12) << p; break;
+      case 'F': EXPECT_LT(AngDiff(value, ra - ra22 - 90), 1e-12) << p; break;
+      case 'V':
+        rotated(TChartObjects::Mod360(ra - ra22 - 90), decl, -40.7, l, b);
+        EXPECT_LT(AngDiff(value, l), 1e-9) << p;
+        break;
+      case 'M': EXPECT_LT(AngDiff(value, lon - (c.FMC + 90)), 1e-12) << p; break;
+      case 'W': EXPECT_LT(AngDiff(value, lon - 30 * std::floor(c.FAscendant / 30)), 1e-12) << p; break;
+      case 'Q': EXPECT_EQ(value, ra) << p; break;
+      case 'H': {
+        double geo[3] = {-74.0, 40.7, 0}, xin[3] = {lon, lat, 1}, xaz[3];
+        swe_azalt(jd, SE_ECL2HOR, geo, 1013.25, 10, xin, xaz);
+        EXPECT_LT(AngDiff(value, 270 - xaz[0]), 0.01) << p;
+        break;
+      }
+      case 'L':
+      case 'R':
+        rotated(TChartObjects::Mod360(lon - c.getObjLongitude(15)), lat, incl, l, b);
+        EXPECT_LT(AngDiff(value, kind == 'L' ? l : 360 - l), 1e-9) << p;
+        break;
+      default: EXPECT_EQ(value, -1234.5) << p << " ran a transform"; break;
+    }
+  };
+
+  for (int p = 0; p <= 38; ++p) {
+    if (p == 8) continue;
+    for (bool withHouses : {false, true})
+      for (bool before : {false, true}) {
+        c.ComputeCoordinates(static_cast<TPlaneType>(p));
+        ASSERT_EQ(c.getPlaneType(), p);
+        const int pure = c.GetPurePlaneType();
+        c.SetIsPurePlane(!withHouses);
+        c.FHouseSystemTable[0][pure] = hsCorvatine;
+        if (before)
+          c.AxesObjectsHaveMeaning();
+        else
+          c.AxesObjectsHaveNoMeaning();
+        c.setObjLongValue(1, -1234.5);
+        c.SetChangeCounter(1);
+        c.ComputeCoordinates(static_cast<TPlaneType>(p));
+        ASSERT_EQ(c.getPlaneType(), p);
+        const char axes = (withHouses ? axesB : axesA)[p];
+        const bool expected = axes == '-' ? before : axes == 'y';
+        for (int o = 19; o <= 22; ++o)
+          EXPECT_EQ(c.GetObjMeaning(o), expected) << "plane " << p << (withHouses ? " B" : " A") << " object " << o;
+        check(p, (withHouses ? transformB : transformA)[p], c.getObjLongValue(1));
+        if (!withHouses) ExpectEqualCusps();
+        c.SetIsPurePlane(false);
+      }
+  }
+  // The first vertical is the prime vertical: the zenith (the MC object's declination) lies on it.
+  c.ComputeCoordinates(6);
+  EXPECT_NEAR(c.getObjLatValue(22), 0, 1e-9);
+}
+
 TEST_F(ChartPlanes, PlaneEightBecomesTheEquatorWithCorvatineSectors) {
   TChartObjects& c = *chart_;
   c.SetActiveObjects(23, true);
@@ -302,8 +386,8 @@ TEST_F(ChartPlanes, GroupsLettersAndPlaneState) {
   const std::string letters = "UPKRCO?X??BE??VS?H";
   for (int s = 0; s <= hsEcliptic; ++s) {
     const bool has = s < 18 && letters[s] != '?';
-    EXPECT_EQ(TChartObjects::IsSwephHouseSys(static_cast<unsigned char>(s)), has) << s;
-    EXPECT_EQ(TChartObjects::GetSwephHouseSys(static_cast<unsigned char>(s)), has ? letters[s] : 'U') << s;
+    EXPECT_EQ(TChartObjects::IsSwephHouseSys(static_cast<THouseSystem>(s)), has) << s;
+    EXPECT_EQ(TChartObjects::GetSwephHouseSys(static_cast<THouseSystem>(s)), has ? letters[s] : 'U') << s;
   }
   TChartObjects::TPurePlaneType pure = 77;
   bool isPure = true;

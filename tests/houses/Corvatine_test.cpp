@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = 23.4392911;
-const std::vector<double> kLatitudes = {-60, -33, -10, 0, 10, 30, 52.25, 60};
+const std::vector<double> kLatitudes = {-60, -33, -10, 0, 10, 30, 52.25, 60, 70, -75, 85};
 
 double AngDiff(double a, double b) { return std::fabs(swe_difdeg2n(a, b)); }
 
