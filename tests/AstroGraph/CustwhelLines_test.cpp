@@ -3,6 +3,7 @@
 
 #include "CustwhelFixture.h"
 #include "calc/Aspects.h"
+#include "core/AstroUtil.h"
 
 using host::TCanvasOp;
 using host::TCanvasRecord;
@@ -285,11 +286,18 @@ TEST_F(WheelLinesTest, AspectLineDashAndWidth) {
       {"unit 0: solid, width 1", 900, 0, false, false, 0, true, 0, 1},
       {"unit -5 tight: solid, width 1", 200, -5, true, true, tatPercentOfOrb, true, 0, 1},
       {"other tight type filters nothing, rescales", 900, 400, false, true, 7, true, 5, 0},
+      {"dwadasamsa trine too: drawn, rescaled", 100, 400, false, true, tatDwadaOnly, true, 0, 0},
+      {"trine by sign only: hidden", 800, 400, false, true, tatDwadaOnly, false, 0, 0},
   };
   for (const Case& c : cases) {
     AspectScene s(c.promille);
     ASSERT_EQ(s.aspects.GetAspNumer(1, 2), 4) << c.name;
     ASSERT_EQ(s.g, c.promille) << c.name;
+    if (c.tightType == tatDwadaOnly) {  // the scene is what the row says
+      ASSERT_EQ(TAstroUtil::AspectBySignDwada(4, s.chart.getObjLongValue(1), s.chart.getObjLongValue(2)) != 0,
+                c.drawn)
+          << c.name;
+    }
     TestWheel w;
     w.ShowSolidPromil = c.solidUnit;
     w.OnlyTightAspects = c.onlyTight;

@@ -652,6 +652,11 @@ TEST_F(DesignTest, EveryDesignWritesItsTableAndNothingElse) {
             std::string(c.design) + " belt 1");
       Check(w.BCDims, recFields, c.rec, set, std::string(c.design) + " record");
       EXPECT_EQ(w.BCDims->DesignName, c.name.empty() ? "sentinel" : c.name) << c.design;
+      // Of the wheel's own fields only the professional design sets the start point.
+      EXPECT_EQ(w.StartHousesAtPointZodiac, std::string(c.design) == "W2_ProfessionalChartDesign"
+                                                ? shapzZodiacChart
+                                                : shapzHouseChart)
+          << c.design;
     }
   }
 }

@@ -137,21 +137,23 @@ TEST_F(PaintTest, DiscsBeforeGlyphsAndObjectsFromNinetyEightDown) {
   }
   ASSERT_GT(glyphs, 0u);
   EXPECT_LT(lastDisc, firstGlyph);
-  // Position triangles: the Moon's (2) comes before the Sun's (1).
   auto tip = [&](int k) {
     const double t = b->ObjectAngles[k] * M_PI / 180.0;
     const double r0 = b->R10PlanetsOuterRadius;
     return std::pair<int, int>(w.CenterX + static_cast<int>((w.RadiusX - 1) * r0 * std::cos(t)),
                                w.CenterY + static_cast<int>((w.RadiusY - 1) * r0 * std::sin(t)));
   };
-  const TColor sunColour = b->Colors.ColorTable[TInternalColors::kObject + 1];
-  const TColor moonColour = b->Colors.ColorTable[TInternalColors::kObject + 2];
-  const int sun = LineFrom(canvas, tip(1).first, tip(1).second, sunColour);
-  const int moon = LineFrom(canvas, tip(2).first, tip(2).second, moonColour);
-  ASSERT_GE(sun, 0);
-  ASSERT_GE(moon, 0);
-  EXPECT_LT(moon, sun);
-  EXPECT_GT(static_cast<size_t>(moon), firstGlyph);  // marks after glyphs
+  // Position triangles of Sun to Pluto: drawn from the highest object number down.
+  int previous = -1;
+  for (int k = 10; k >= 1; --k) {
+    ASSERT_TRUE(c.chart->ShowGlyph(k)) << k;
+    const TColor colour = b->Colors.ColorTable[TInternalColors::kObject + k];
+    const int at = LineFrom(canvas, tip(k).first, tip(k).second, colour);
+    ASSERT_GE(at, 0) << k;
+    EXPECT_GT(at, previous) << k;
+    EXPECT_GT(static_cast<size_t>(at), firstGlyph) << k;  // marks after glyphs
+    previous = at;
+  }
 }
 
 TEST_F(PaintTest, SunTriangleTipFromTheEphemerisLibrary) {
@@ -347,6 +349,18 @@ TEST_F(PaintTest, HarmonicMarksAtNatalZeroThirtySixty) {
     if (LineFrom(canvas, x, y, b->RingColors[2]) >= 0) ++found;
   }
   EXPECT_EQ(found, 3);
+
+  // A tiny harmonic number: the marks are capped (a mark per 30 of at most 3600 steps), so
+  // the paint stays short. All marks then sit at the left of the wheel.
+  c.chart->FNHarmonic = 1e-6;
+  canvas.Clear();
+  w.Paint();
+  const int x = w.CenterX + static_cast<int>((w.RadiusX - 1) * r1 * std::cos(M_PI));
+  const int y = w.CenterY + static_cast<int>((w.RadiusY - 1) * r1 * std::sin(M_PI));
+  int fromTip = 0;
+  for (const auto& r : canvas.RecordsOf(TCanvasOp::LineTo))
+    if (r.Coords[0] == x && r.Coords[1] == y && r.Pen.Color == b->RingColors[2]) ++fromTip;
+  EXPECT_EQ(fromTip, 2 * 3600 / 30);  // two sides of each triangle start at its tip
 }
 
 }  // namespace

@@ -154,6 +154,22 @@ TEST_F(AnglesTest, AxisVisibilityByPlaneHouseSystemAndChartKind) {
          ch->getChartInfo()->SetGeneralChartType(3);
        },
        kGorL, kOff, kS},
+      {"chart kind 3 without composite axes", 0,
+       [](TChartObjects* ch, TMultiWheel*) {
+         ch->getChartInfo()->SetRefreshLater(true);
+         ch->getChartInfo()->SetChartType(3);
+         ch->getChartInfo()->SetGeneralChartType(gctProgressions);
+         ch->getChartInfo()->UseCompositeAxes = false;
+       },
+       kG, kL, kS},
+      {"chart kind 3 with composite axes", 0,
+       [](TChartObjects* ch, TMultiWheel*) {
+         ch->getChartInfo()->SetRefreshLater(true);
+         ch->getChartInfo()->SetChartType(3);
+         ch->getChartInfo()->SetGeneralChartType(gctProgressions);
+         ch->getChartInfo()->UseCompositeAxes = true;
+       },
+       kOff, kL, kS},
       {"no automatic change", 4, [](TChartObjects*, TMultiWheel* w) { w->BCDims->AutoChangeAxesVisibility = false; },
        kG, kL, kS},
   };
@@ -181,6 +197,22 @@ TEST_F(AnglesTest, AxisVisibilityByPlaneHouseSystemAndChartKind) {
     }
   }
   (void)c;
+}
+
+TEST_F(AnglesTest, ReductionIntoACircle) {
+  struct Case {
+    double x, want;
+  } cases[] = {{725, 5},   {360, 0},           {-30, 330},        {-720, 0},
+               {1e11, 280}, {-1e11, 80},       {std::nan(""), 0}, {INFINITY, 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TWheelBeltDims::Mod(c.x), c.want) << c.x;
+  // A far rotation of the drawing is reduced at once, not stepped down.
+  auto chart = MakeChart(2000, 1, 1, 12, 0, 21, 52.25);
+  TMultiWheel w(nullptr);
+  TWheelBeltDims* b = w.GetWheelBeltDims(0);
+  b->SetChartObjects(chart.chart.get());
+  w.BCDims->ChartDrawRelativeShift = 1e11 + 10;
+  Prepare(b);
+  EXPECT_NEAR(b->CuspAngles[1], 180.0 - 290.0 + 360.0, 1e-3);
 }
 
 TEST_F(AnglesTest, DerivedHousesTakeCuspOneAsReference) {

@@ -7,6 +7,12 @@
 #include "calc/Cobjects.h"
 #include "core/Displog.h"
 
+namespace {
+
+constexpr int kMaxHarmonicMarks = 3600;
+
+}  // namespace
+
 void TMultiWheel::WheelGeometry() {
   CenterX = Width / 2;
   CenterY = Height / 2;
@@ -59,7 +65,10 @@ void TMultiWheel::DrawWheelBelt(TWheelBeltDims* belt) {
     TChartObjects* chart = belt->ChartObjects;
     if (chart && chart->getHarmonicChart() && chart->getNHarmonic() > 0) {
       const double n = chart->getNHarmonic();
-      const int count = static_cast<int>(360.0 / n);
+      // A tiny harmonic number would ask for millions of marks; the count is capped as the
+      // harmonic tick rings are.
+      const double c = std::trunc(360.0 / n);
+      const int count = c > kMaxHarmonicMarks ? kMaxHarmonicMarks : static_cast<int>(c);
       for (int i = 0; i < count; i += 30) {
         double angle = Mod360(Mod360(180.0 - Mod360(i * n)) - GetChartDrawRelativeShift() -
                               chart->FPlanetaricRelativeShift);

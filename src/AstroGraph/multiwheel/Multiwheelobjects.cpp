@@ -9,12 +9,14 @@
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
 #include "core/Chartsettings.h"
+#include "platform/Canvas.h"
 
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
 
-int Trunc(double v) { return static_cast<int>(v); }
+// Truncation toward zero of a drawing value (values that are no number draw nothing).
+int Trunc(double v) { return host::PixelCoord(v); }
 
 }  // namespace
 
@@ -25,9 +27,9 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
   TChartObjects* chart = belt->ChartObjects;
   const int n = TWheelBeltDims::kObjects;
 
-  // P(a, r): the offsets from the centre are truncated before they are added.
-  auto px = [&](double a, double r) { return CenterX + Trunc(std::cos(a * kDeg) * RadiusX * r); };
-  auto py = [&](double a, double r) { return CenterY + Trunc(std::sin(a * kDeg) * RadiusY * r); };
+  // P(a, r): the wheel's pixel rule (offsets truncated before they are added).
+  auto px = [&](double a, double r) { return P(r, a).x; };
+  auto py = [&](double a, double r) { return P(r, a).y; };
 
   for (int k = 0; k < n; ++k) {
     belt->GlyphAngles[k] = belt->ObjectAngles[k];
@@ -50,17 +52,10 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
 
   if (belt->WheelPresentationType == 0 && chart) {
     const bool radial = !belt->ObjectsOnOneRadius;
-    auto gx = [&](int k) {
-      return radial ? CenterX + std::cos(belt->GlyphAngles[k] * kDeg) * RadiusX * belt->GlyphRadiusFactors[k]
-                    : CenterX + std::cos(belt->GlyphAngles[k] * kDeg) * RadiusX * rg;
-    };
-    auto gy = [&](int k) {
-      return radial ? CenterY + std::sin(belt->GlyphAngles[k] * kDeg) * RadiusY * belt->GlyphRadiusFactors[k]
-                    : CenterY + std::sin(belt->GlyphAngles[k] * kDeg) * RadiusY * rg;
-    };
-    // The glyph point: offsets truncated toward zero, as every point of the wheel.
-    auto gpx = [&](int k) { return CenterX + Trunc(gx(k) - CenterX); };
-    auto gpy = [&](int k) { return CenterY + Trunc(gy(k) - CenterY); };
+    // The glyph point G(k).
+    auto glyphR = [&](int k) { return radial ? belt->GlyphRadiusFactors[k] : rg; };
+    auto gpx = [&](int k) { return px(belt->GlyphAngles[k], glyphR(k)); };
+    auto gpy = [&](int k) { return py(belt->GlyphAngles[k], glyphR(k)); };
     auto drawn = [&](int k) {
       return chart->ShowGlyph(k) || (ShowHiddenGlyphIfActiveObj && chart->IsObjectActive(k));
     };
@@ -141,10 +136,8 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", deg);
         const int w = TextWidth(text), th = TextHeight(text);
-        const double a = belt->GlyphAngles[k];
-        const double f = radial ? belt->GlyphRadiusFactors[k] : rg;
-        const int x = Trunc(CenterX + Trunc(std::cos(a * kDeg) * RadiusX * f) + c75 * 1.05 * h - 0.5 * w);
-        const int y = Trunc(CenterY + Trunc(std::sin(a * kDeg) * RadiusY * f) + s75 * 1.05 * h - 0.5 * th);
+        const int x = Trunc(gpx(k) + c75 * 1.05 * h - 0.5 * w);
+        const int y = Trunc(gpy(k) + s75 * 1.05 * h - 0.5 * th);
         DrawTextWin(x, y, text);
       }
     }
@@ -232,7 +225,8 @@ void TMultiWheel::PaintCompareAspects(TComparePairDims* pair) {
   if (asp->WypelnijTabliceAspektowRelacji(first, second) == 0) return;
   TInternalColors* cc = CurrentColors ? CurrentColors : Colors;
   const double r = BCDims->RadiusAspectsLines;
-  const double solid = ShowSolidPromil > 0 ? ShowSolidPromil : 1;
+  // A unit of 0 or less means solid lines of width 1; nothing is rescaled by it.
+  const int unit = ShowSolidPromil;
   for (int i = TWheelBeltDims::kObjects - 1; i >= 0; --i) {
     for (int j = TWheelBeltDims::kObjects - 1; j >= 0; --j) {
       const int kind = asp->GetAspNumer(j, i);
@@ -241,18 +235,20 @@ void TMultiWheel::PaintCompareAspects(TComparePairDims* pair) {
         continue;
       double orb = std::fabs(static_cast<double>(asp->GetAspOrb_Promil(j, i)));
       if (OnlyTightAspects) {
-        if (ShowSolidPromil < orb) continue;
-        orb = orb * 1000 / solid;
+        if (unit < orb) continue;
+        if (unit > 0) orb = orb * 1000 / unit;
       }
       if (BCDims->ShowAspLinesOrbByWidth) continue;
       SetDrawColor(BlackAndWhite ? cc->Foreground : cc->ColorTable[TInternalColors::kAspect + kind]);
-      const int dash = std::abs(Trunc(orb / solid));
+      int dash = 0;
+      if (unit > 0)
+        dash = std::abs(Trunc(orb / unit));
+      else
+        SetPenWidth(1);
       const double t1 = pair->FirstBelt->ObjectAngles[j];
       const double t2 = pair->SecondBelt->ObjectAngles[i];
-      DrawDash(CenterX + Trunc(std::cos(t1 * kDeg) * r * RadiusX),
-               CenterY + Trunc(std::sin(t1 * kDeg) * r * RadiusY),
-               CenterX + Trunc(std::cos(t2 * kDeg) * r * RadiusX),
-               CenterY + Trunc(std::sin(t2 * kDeg) * r * RadiusY), dash);
+      const TWheelPoint a = P(r, t1), b = P(r, t2);
+      DrawDash(a.x, a.y, b.x, b.y, dash);
     }
   }
 }

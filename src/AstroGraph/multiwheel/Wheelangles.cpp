@@ -1,4 +1,6 @@
 // Display angles of a belt and the visibility of its axes and sector lines.
+#include <cmath>
+
 #include "AstroGraph/Basechartdims.h"
 #include "AstroGraph/multiwheel/Multiwheel.h"
 #include "AstroGraph/multiwheel/Wheeldims.h"
@@ -23,7 +25,9 @@ bool OneOf(int p, std::initializer_list<int> list) {
 }  // namespace
 
 double TWheelBeltDims::Mod(double x) {
-  if (!(x == x) || x > 1e12 || x < -1e12) return 0;  // not finite or far out: no endless loop
+  if (!std::isfinite(x)) return 0;
+  // Far values are reduced at once; stepping them down would take very long.
+  if (std::fabs(x) > 360.0 * 1024) x = std::fmod(x, 360.0);
   while (x >= 360) x -= 360;
   while (x < 0) x += 360;
   return x;
