@@ -105,9 +105,9 @@ void GlobColors::CustomizeFromExternalFile(bool whiteBackground, const std::stri
 
     try {
       for (int k = 0; k < kFixedObjects; ++k) {
+        ReadSlot(ini, kObjectSection, TQorActiveObjects::GetObjEngName(k), ObjectColor[k]);
         // The flag is set whether or not the key is present.
         ObjectCustomized[k] = 1;
-        ReadSlot(ini, kObjectSection, TQorActiveObjects::GetObjEngName(k), ObjectColor[k]);
       }
       TVirtObjectRecords* recs = theVirtObjRecs();
       for (int k = kFixedObjects; k < kObjects && recs; ++k) {

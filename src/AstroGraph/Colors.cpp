@@ -34,31 +34,20 @@ int HexDigit(char c) {
   return -1;
 }
 
-// The whole text as one hexadecimal number (an optional "0x" prefix and sign allowed, as
-// the host's conversion of "0x" + text accepts); throws for anything else.
+// The whole text as one hexadecimal number, read as the host reads "0x" followed by the
+// text: hexadecimal digits only (no blank, sign or second prefix); a value beyond 32 bits
+// is refused. Throws for anything else.
 TColor ParseHex(const std::string& text) {
-  std::string t = text;
-  size_t b = 0, e = t.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(t[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(t[e - 1]))) --e;
-  t = t.substr(b, e - b);
-  bool negative = false;
   size_t i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
-    negative = t[i] == '-';
-    ++i;
-  }
-  if (t.size() >= i + 2 && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) i += 2;
-  if (i >= t.size()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+  if (text.empty()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
   std::uint64_t v = 0;
-  for (; i < t.size(); ++i) {
-    const int d = HexDigit(t[i]);
+  for (; i < text.size(); ++i) {
+    const int d = HexDigit(text[i]);
     if (d < 0) throw std::invalid_argument("'" + text + "' is not a valid integer value");
     v = v * 16 + static_cast<std::uint64_t>(d);
     if (v > 0xFFFFFFFFull) throw std::invalid_argument("'" + text + "' is not a valid integer value");
   }
-  const std::uint32_t u = static_cast<std::uint32_t>(v);
-  return static_cast<TColor>(negative ? (0u - u) : u);
+  return static_cast<TColor>(static_cast<std::uint32_t>(v));
 }
 
 }  // namespace

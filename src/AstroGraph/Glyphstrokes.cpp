@@ -282,6 +282,13 @@ int NFromPch(const char*& p) {
 
 namespace {
 
+// Whole pixels of a pen coordinate, truncated toward zero and kept well within int.
+int PenPixel(double v) {
+  constexpr double kLimit = 1e9;
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+
 bool MoveOf(char c, int& dx, int& dy) {
   switch (std::toupper(static_cast<unsigned char>(c))) {
     case 'U': dx = 0; dy = -1; return true;
@@ -342,14 +349,13 @@ TTurtlePen WalkTurtle(const char* strokes, double x, double y, double scale, dou
       continue;
     }
     const TTurtlePen p0 = pen;
-    if (point) point(static_cast<int>(pen.x), static_cast<int>(pen.y));
+    if (point) point(PenPixel(pen.x), PenPixel(pen.y));
     for (long i = 0; i < k; ++i) {
       pen.x += dx;
       pen.y += dy * ratio;
     }
     if (line)
-      line(static_cast<int>(p0.x), static_cast<int>(p0.y), static_cast<int>(pen.x),
-           static_cast<int>(pen.y));
+      line(PenPixel(p0.x), PenPixel(p0.y), PenPixel(pen.x), PenPixel(pen.y));
     if (back) pen = p0;
   }
   return pen;

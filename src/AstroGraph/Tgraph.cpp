@@ -2,6 +2,7 @@
 #include "AstroGraph/Tgraph.h"
 
 #include <cmath>
+#include <limits>
 
 #include "AstroGraph/Glyphfonts.h"
 #include "calc/Virtobjs.h"
@@ -108,6 +109,14 @@ int TAstrologyGraph::ActiveTargets(Target out[5]) {
   if (MetafileCanvas) out[n++] = {MetafileCanvas, Left, Top, Left, Top, 4};
   if (BitmapCanvas) out[n++] = {BitmapCanvas, Left, Top, Left, Top, 5};
   return n;
+}
+
+int TAstrologyGraph::ShiftCoord(int v, long long d) {
+  if (v == host::kNoCoord) return host::kNoCoord;
+  const long long s = v + d;
+  if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (s <= host::kNoCoord) return host::kNoCoord + 1;
+  return static_cast<int>(s);
 }
 
 TAstrologyGraph::Target* TAstrologyGraph::FirstTarget(Target& storage) {
@@ -400,6 +409,6 @@ int TAstrologyGraph::DrawTextNoFont(int x, int y, const std::string& text) {
   Target s;
   const Target* t = FirstTarget(s);
   if (!t) return 0;
-  t->canvas->TextOut(x + t->tx, y + t->ty, text);
+  t->canvas->TextOut(ShiftCoord(x, t->tx), ShiftCoord(y, t->ty), text);
   return t->canvas->TextHeight(text);
 }

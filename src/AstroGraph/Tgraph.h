@@ -224,6 +224,9 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   int ActiveTargets(Target out[5]);
   Target* FirstTarget(Target& storage);
   TColor BlackAndWhiteDraw(TColor color) const;
+  // A coordinate moved by d for a target: host::kNoCoord (no coordinate) stays so, and the
+  // sum is kept within int.
+  static int ShiftCoord(int v, long long d);
 
  private:
   void EnsureSurface();

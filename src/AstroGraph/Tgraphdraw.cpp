@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <limits>
 #include <numbers>
 
 #include "AstroGraph/Tgraph.h"
@@ -14,12 +16,25 @@ namespace {
 // Longest walk of a dotted line; longer ones cannot be meant and would only cost time.
 constexpr long long kMaxDashWalk = 1LL << 24;
 
+// A coordinate that is no coordinate (from a non-finite value): whatever uses it draws
+// nothing.
+bool NoCoord(std::initializer_list<int> values) {
+  for (int v : values)
+    if (v == host::kNoCoord) return true;
+  return false;
+}
+
+// A sum of coordinates kept within int (never the no-coordinate value).
+int SumCoord(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, host::kNoCoord + 1LL, std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 void TAstrologyGraph::MoveTo(int x, int y) {
   Target t[5];
   const int n = ActiveTargets(t);
-  for (int i = 0; i < n; ++i) t[i].canvas->MoveTo(x + t[i].dx, y + t[i].dy);
+  for (int i = 0; i < n; ++i) t[i].canvas->MoveTo(ShiftCoord(x, t[i].dx), ShiftCoord(y, t[i].dy));
 }
 
 void TAstrologyGraph::LineToEnd(int x, int y) {
@@ -27,8 +42,9 @@ void TAstrologyGraph::LineToEnd(int x, int y) {
   const int n = ActiveTargets(t);
   // The own surface comes last here.
   auto draw = [&](const Target& tg) {
-    tg.canvas->LineTo(x + tg.dx, y + tg.dy);
-    tg.canvas->SetPixel(x + tg.dx, y + tg.dy, tg.canvas->Pen.Color);
+    const int px = ShiftCoord(x, tg.dx), py = ShiftCoord(y, tg.dy);
+    tg.canvas->LineTo(px, py);
+    if (!NoCoord({px, py})) tg.canvas->SetPixel(px, py, tg.canvas->Pen.Color);
   };
   for (int i = 0; i < n; ++i)
     if (t[i].kind != 2) draw(t[i]);
@@ -40,24 +56,26 @@ void TAstrologyGraph::DrawLine(int x1, int y1, int x2, int y2) {
   Target t[5];
   const int n = ActiveTargets(t);
   for (int i = 0; i < n; ++i) {
-    t[i].canvas->MoveTo(x1 + t[i].dx, y1 + t[i].dy);
-    t[i].canvas->LineTo(x2 + t[i].dx, y2 + t[i].dy);
+    t[i].canvas->MoveTo(ShiftCoord(x1, t[i].dx), ShiftCoord(y1, t[i].dy));
+    t[i].canvas->LineTo(ShiftCoord(x2, t[i].dx), ShiftCoord(y2, t[i].dy));
   }
 }
 
 void TAstrologyGraph::DrawLineEndpoint(int x1, int y1, int x2, int y2) {
   DrawLine(x1, y1, x2, y2);
+  if (NoCoord({x1, y1, x2, y2})) return;
   Target t[5];
   const int n = ActiveTargets(t);
   for (int i = 0; i < n; ++i) {
     if (t[i].kind == 2 || t[i].kind == 3)
-      t[i].canvas->SetPixel(x2 + t[i].dx, y2 + t[i].dy, t[i].canvas->Pen.Color);
+      t[i].canvas->SetPixel(ShiftCoord(x2, t[i].dx), ShiftCoord(y2, t[i].dy), t[i].canvas->Pen.Color);
     else
-      t[i].canvas->LineTo(x2 + 1 + t[i].dx, y2 + 1 + t[i].dy);
+      t[i].canvas->LineTo(ShiftCoord(x2, 1LL + t[i].dx), ShiftCoord(y2, 1LL + t[i].dy));
   }
 }
 
 void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
+  if (NoCoord({x1, y1, x2, y2})) return;
   if (dash < 0) dash = 0;
   if (dash == 0) {
     MoveTo(x1, y1);
@@ -101,7 +119,14 @@ void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
 
 void TAstrologyGraph::DrawClip(int x1, int y1, int x2, int y2, int xmin, int ymin, int xmax,
                                int ymax, int dash) {
-  long long X1 = x1, Y1 = y1, X2 = x2, Y2 = y2;
+  if (NoCoord({x1, y1, x2, y2, xmin, ymin, xmax, ymax})) return;
+  // Within +-2^30 the products below stay inside 64 bits.
+  auto lim = [](int v) { return std::clamp<long long>(v, -(1LL << 30), 1LL << 30); };
+  long long X1 = lim(x1), Y1 = lim(y1), X2 = lim(x2), Y2 = lim(y2);
+  xmin = static_cast<int>(lim(xmin));
+  ymin = static_cast<int>(lim(ymin));
+  xmax = static_cast<int>(lim(xmax));
+  ymax = static_cast<int>(lim(ymax));
   // A segment parallel to an edge it crosses has no divisor: it is not drawn.
   if (X1 < xmin) {
     if (X2 == X1) return;
@@ -143,17 +168,19 @@ void TAstrologyGraph::DrawClip(int x1, int y1, int x2, int y2, int xmin, int ymi
     X2 = X2 + (ymax - Y2) * (X1 - X2) / (Y1 - Y2);
     Y2 = ymax;
   }
-  DrawDash(static_cast<int>(X1), static_cast<int>(Y1), static_cast<int>(X2), static_cast<int>(Y2), dash);
+  DrawDash(SumCoord(X1), SumCoord(Y1), SumCoord(X2), SumCoord(Y2), dash);
 }
 
 int TAstrologyGraph::DrawPoint(int x, int y) {
   SetDrawColor(CurrentColors->CurrentColor);
+  if (NoCoord({x, y})) return 1;
   const TColor c = CurrentColors->CurrentColor;
   Target t[5];
   const int n = ActiveTargets(t);
   for (int i = 0; i < n; ++i) {
     host::TCanvas* cv = t[i].canvas;
-    const int px = x + t[i].dx, py = y + t[i].dy;
+    const int px = ShiftCoord(x, t[i].dx), py = ShiftCoord(y, t[i].dy);
+    const int px1 = ShiftCoord(px, 1), py1 = ShiftCoord(py, 1);
     switch (t[i].kind) {
       case 1: {
         int w = host::Printer().PageWidth / 1000;
@@ -161,7 +188,7 @@ int TAstrologyGraph::DrawPoint(int x, int y) {
         const int old = cv->Pen.Width;
         cv->Pen.Width = w;
         cv->MoveTo(px, py);
-        cv->LineTo(px + w, py + w);
+        cv->LineTo(ShiftCoord(px, w), ShiftCoord(py, w));
         cv->Pen.Width = old;
         break;
       }
@@ -170,7 +197,7 @@ int TAstrologyGraph::DrawPoint(int x, int y) {
         TChartSettings* cs = theCS();
         if (cs && cs->DrawPointAsLine) {
           cv->MoveTo(px, py);
-          cv->LineTo(px + 1, py);
+          cv->LineTo(px1, py);
         }
         break;
       }
@@ -179,12 +206,12 @@ int TAstrologyGraph::DrawPoint(int x, int y) {
         break;
       case 4:
         cv->MoveTo(px, py);
-        cv->LineTo(px + 1, py + 1);
+        cv->LineTo(px1, py1);
         break;
       default:
         cv->SetPixel(px, py, c);
         cv->MoveTo(px, py);
-        cv->LineTo(px + 1, py + 1);
+        cv->LineTo(px1, py1);
         break;
     }
   }
@@ -192,11 +219,12 @@ int TAstrologyGraph::DrawPoint(int x, int y) {
 }
 
 void TAstrologyGraph::DrawSpot(int x, int y) {
+  if (NoCoord({x, y})) return;
   DrawPoint(x, y);
-  DrawPoint(x, y - 1);
-  DrawPoint(x - 1, y);
-  DrawPoint(x + 1, y);
-  DrawPoint(x, y + 1);
+  DrawPoint(x, SumCoord(y - 1LL));
+  DrawPoint(SumCoord(x - 1LL), y);
+  DrawPoint(SumCoord(x + 1LL), y);
+  DrawPoint(x, SumCoord(y + 1LL));
 }
 
 void TAstrologyGraph::DrawBlock(int x1, int y1, int x2, int y2) {
@@ -205,52 +233,62 @@ void TAstrologyGraph::DrawBlock(int x1, int y1, int x2, int y2) {
   const int n = ActiveTargets(t);
   for (int i = 0; i < n; ++i) {
     t[i].canvas->Brush.SetColor(c);
-    t[i].canvas->FillRect(x1 + t[i].dx, y1 + t[i].dy, x2 + 1 + t[i].dx, y2 + 1 + t[i].dy);
+    t[i].canvas->FillRect(ShiftCoord(x1, t[i].dx), ShiftCoord(y1, t[i].dy), ShiftCoord(x2, 1LL + t[i].dx),
+                          ShiftCoord(y2, 1LL + t[i].dy));
   }
 }
 
 void TAstrologyGraph::DrawBox(int x1, int y1, int x2, int y2, int fw, int fh) {
-  DrawBlock(x1, y1, x2, y1 + fh - 1);
-  DrawBlock(x1, y1 + fh, x1 + fw - 1, y2 - fh);
-  DrawBlock(x2 - fw + 1, y1 + fh, x2, y2 - fh);
-  DrawBlock(x1, y2 - fh + 1, x2, y2);
+  if (NoCoord({x1, y1, x2, y2})) return;
+  const long long X1 = x1, Y1 = y1, X2 = x2, Y2 = y2;
+  DrawBlock(x1, y1, x2, SumCoord(Y1 + fh - 1));
+  DrawBlock(x1, SumCoord(Y1 + fh), SumCoord(X1 + fw - 1), SumCoord(Y2 - fh));
+  DrawBlock(SumCoord(X2 - fw + 1), SumCoord(Y1 + fh), x2, SumCoord(Y2 - fh));
+  DrawBlock(x1, SumCoord(Y2 - fh + 1), x2, y2);
 }
 
 void TAstrologyGraph::DrawRectangle(int x1, int y1, int x2, int y2) {
   Target t[5];
   const int n = ActiveTargets(t);
   for (int i = 0; i < n; ++i)
-    t[i].canvas->FrameRect(x1 + t[i].dx, y1 + t[i].dy, x2 + t[i].dx, y2 + t[i].dy);
+    t[i].canvas->FrameRect(ShiftCoord(x1, t[i].dx), ShiftCoord(y1, t[i].dy), ShiftCoord(x2, t[i].dx),
+                           ShiftCoord(y2, t[i].dy));
 }
 
 void TAstrologyGraph::DrawCircle(int cx, int cy, int rx, int ry) {
+  if (NoCoord({cx, cy, rx, ry})) return;
   if (rx >= Width) rx = Width - 1;
   if (ry >= Height) ry = Height - 1;
-  DrawEllipse(cx - rx, cy - ry, cx + rx, cy + ry);
+  const long long X = cx, Y = cy;
+  DrawEllipse(SumCoord(X - rx), SumCoord(Y - ry), SumCoord(X + rx), SumCoord(Y + ry));
 }
 
 void TAstrologyGraph::DrawFilledCircle(int cx, int cy, int rx, int ry) {
+  if (NoCoord({cx, cy, rx, ry})) return;
   if (rx >= Width) rx = Width - 1;
   if (ry >= Height) ry = Height - 1;
-  DrawFilledEllipse(cx - rx, cy - ry, cx + rx, cy + ry);
+  const long long X = cx, Y = cy;
+  DrawFilledEllipse(SumCoord(X - rx), SumCoord(Y - ry), SumCoord(X + rx), SumCoord(Y + ry));
 }
 
 void TAstrologyGraph::DrawEllipse(int x1, int y1, int x2, int y2) {
-  const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-  const int a = (x2 - x1) / 2, b = (y2 - y1) / 2;
+  if (NoCoord({x1, y1, x2, y2})) return;
+  const int cx = SumCoord((static_cast<long long>(x1) + x2) / 2), cy = SumCoord((static_cast<long long>(y1) + y2) / 2);
+  const int a = SumCoord((static_cast<long long>(x2) - x1) / 2), b = SumCoord((static_cast<long long>(y2) - y1) / 2);
   if (Printing || MetafileCanvas || BitmapCanvas) {
     if (Width < 1000 && (MetafileCanvas || BitmapCanvas)) {
       // One closed arc on each of the metafile and the bitmap canvas.
       for (host::TCanvas* cv : {MetafileCanvas, BitmapCanvas})
         if (cv)
-          cv->Arc(x1 + Left, y1 + Top, x2 + Left, y2 + Top, Left, cy + Top, Left, cy + Top);
+          cv->Arc(ShiftCoord(x1, Left), ShiftCoord(y1, Top), ShiftCoord(x2, Left), ShiftCoord(y2, Top), Left,
+                  ShiftCoord(cy, Top), Left, ShiftCoord(cy, Top));
     } else {
       // A polyline of 1441 points, twice round, through every target.
-      int px = cx + a, py = cy;
+      int px = SumCoord(static_cast<long long>(cx) + a), py = cy;
       for (int i = 0; i <= 1440; ++i) {
         const double t = i * 0.5 * std::numbers::pi / 180.0;
-        const int nx = cx + TruncPixels(std::cos(t) * (a + 0.5));
-        const int ny = cy + TruncPixels(std::sin(t) * (b + 0.5));
+        const int nx = SumCoord(cx + static_cast<long long>(TruncPixels(std::cos(t) * (a + 0.5))));
+        const int ny = SumCoord(cy + static_cast<long long>(TruncPixels(std::sin(t) * (b + 0.5))));
         DrawLineDash(px, py, nx, ny);
         px = nx;
         py = ny;
@@ -264,7 +302,7 @@ void TAstrologyGraph::DrawEllipse(int x1, int y1, int x2, int y2) {
     int X2 = x2, Y2 = y2;
     if (X2 > Width - 1) X2 = Width - 1;
     if (Y2 > Height - 1) Y2 = Height - 1;
-    const int sy = TruncPixels((y1 + Y2) * 0.5);
+    const int sy = TruncPixels((static_cast<long long>(y1) + Y2) * 0.5);
     t[i].canvas->Arc(x1, y1, X2, Y2, 0, sy, 0, sy);
   }
 }
@@ -273,7 +311,8 @@ void TAstrologyGraph::DrawFilledEllipse(int x1, int y1, int x2, int y2) {
   Target t[5];
   const int n = ActiveTargets(t);
   for (int i = 0; i < n; ++i)
-    t[i].canvas->Ellipse(x1 + t[i].dx, y1 + t[i].dy, x2 + t[i].dx, y2 + t[i].dy);
+    t[i].canvas->Ellipse(ShiftCoord(x1, t[i].dx), ShiftCoord(y1, t[i].dy), ShiftCoord(x2, t[i].dx),
+                         ShiftCoord(y2, t[i].dy));
 }
 
 void TAstrologyGraph::RotatedText(host::TCanvas* canvas, const std::string& text, int x, int y,

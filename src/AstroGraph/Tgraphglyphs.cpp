@@ -1,5 +1,6 @@
 // TAstrologyGraph: glyphs of objects, signs, aspects and houses, glyph-font texts, zodiac
 // positions and the texts of angles.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -67,7 +68,8 @@ void TAstrologyGraph::DrawObject(int object, int x, int y, TColor color, bool bo
     c = CurrentColors->Foreground;
   SetDrawColor(c);
 
-  if (UseTTFFonts == 1 && DefinedObjectGlyph[object] == 1) {
+  const bool fromFonts = UseTTFFonts == 1 && DefinedObjectGlyph[object] == 1;
+  if (fromFonts) {
     TVirtObjectRecords* recs = thisVirtObjRecs();
     const char ch = GetTTFObjectGlyph(object, CharTableObjGlyphs, recs);
     const TVirtActiveBodyRecord* rec =
@@ -86,8 +88,9 @@ void TAstrologyGraph::DrawObject(int object, int x, int y, TColor color, bool bo
       return;
     }
   }
-  // Strokes, also for a glyph no font has.
-  if (object <= 72) DrawTurtle(szDrawObject[object], x, y);
+  // Strokes, also for a glyph no font has; with the glyph fonts on, the two further
+  // hypothetical bodies (73, 74) take their strokes too rather than vanish.
+  if (object <= 72 || (fromFonts && object <= 74)) DrawTurtle(szDrawObject[object], x, y);
 }
 
 void TAstrologyGraph::DrawSign(int sign, int x, int y, bool bold) {
@@ -142,10 +145,12 @@ void TAstrologyGraph::DrawHouse(int house, int x, int y, bool bold) {
 int TAstrologyGraph::DrawTextNoFontCXY(const std::string& text, int x, int y, double cx, double cy) {
   int w = TextWidth(text);
   const int h = TextHeight(text);
+  if (x == host::kNoCoord || y == host::kNoCoord) return h;  // no place: nothing is written
   if (GetTextAlign() != 0) w = 0;
   const double sx = cx != 0 ? Finite(cx) * w : 0.0;
   const double sy = cy != 0 ? Finite(cy) * h : 0.0;
-  return DrawTextNoFont(TruncPixels(x - w / 2 + sx), TruncPixels(y - h / 2 + sy), text);
+  return DrawTextNoFont(TruncPixels(static_cast<long long>(x) - w / 2 + sx),
+                        TruncPixels(static_cast<long long>(y) - h / 2 + sy), text);
 }
 
 int TAstrologyGraph::DrawVariable12TwoCiphers(int x, int y, int number, TColor color) {
@@ -292,6 +297,10 @@ int TAstrologyGraph::DrawTextObsolete(const char* text, int colourOrX, int yOrFl
 int TAstrologyGraph::DrawInfoSign(int x, int y, int range, double longitude, bool withMinutes,
                                   bool withSeconds, int marker, bool withDwad, bool retrogradeCell,
                                   bool monochrome, int layout) {
+  if (x == host::kNoCoord || y == host::kNoCoord) return x;
+  // Far beyond any surface: kept there so that the advances below cannot overflow.
+  x = std::clamp(x, -1000000000, 1000000000);
+  y = std::clamp(y, -1000000000, 1000000000);
   longitude = Finite(longitude);
   const int sign = TruncPixels(TAstroUtil::Mod360(longitude)) / 30 + 1;
   const int dwadSign = TAstroUtil::DwadaFromDeg(TAstroUtil::Mod360(longitude));

@@ -5,6 +5,7 @@
 #include "AstroGraph/Tgraph.h"
 
 void TAstrologyGraph::DrawTurtle(const char* strokes, int x, int y) {
+  if (x == host::kNoCoord || y == host::kNoCoord) return;
   const double ratio = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
   const TTurtlePen end = WalkTurtle(
       strokes, x, y, TurtleScale, ratio, [this](int px, int py) { DrawPoint(px, py); },
@@ -25,6 +26,7 @@ void TAstrologyGraph::SetTurtleScale(double scale) {
 }
 
 void TAstrologyGraph::DrawSz(const std::string& text, int x, int y, int flags) {
+  if (x == host::kNoCoord || y == host::kNoCoord) return;
   const double r = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
   if (flags & 2)
     y = TruncPixels(y - 7 * TurtleScale * r);

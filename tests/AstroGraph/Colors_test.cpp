@@ -3,11 +3,13 @@
 
 
 #include <stdexcept>
+#include <vector>
 
 #include "AstroGraph/Colors.h"
 #include "calc/Virtobjs.h"
 #include "core/Chartsettings.h"
 #include "platform/IniFile.h"
+#include "platform/Palette.h"
 #include "platform/Paths.h"
 #include "support/LogScope.h"
 #include "support/ResetState.h"
@@ -72,6 +74,28 @@ TEST_F(ColorsTest, BuiltInSchemes) {
   for (int k = 0; k < GlobColors::kObjects; ++k) EXPECT_EQ(w.ObjectCustomized[k], 0);
 }
 
+// Every colour of the built-in tables and of both fresh schemes has its own palette entry,
+// so that the bitmap shows it exactly.
+TEST_F(ColorsTest, BuiltInColoursAreExactOnThePalette) {
+  std::vector<TColor> colours;
+  for (const TColor* table : {GlobColors::kMainADeep, GlobColors::kMainA}) colours.insert(colours.end(), table, table + 9);
+  colours.insert(colours.end(), GlobColors::kRainbowA, GlobColors::kRainbowA + 8);
+  colours.insert(colours.end(), GlobColors::kElemADeep, GlobColors::kElemADeep + 4);
+  colours.insert(colours.end(), GlobColors::kElemA, GlobColors::kElemA + 4);
+  colours.insert(colours.end(), GlobColors::kAspADeep, GlobColors::kAspADeep + GlobColors::kAspects);
+  colours.insert(colours.end(), GlobColors::kAspA, GlobColors::kAspA + GlobColors::kAspects);
+  for (const GlobColors* s : {theWhiteBcg(), theBlackBcg()}) {
+    colours.insert(colours.end(), {s->BackgroundColor, s->FillSymbolColor});
+    colours.insert(colours.end(), s->ObjectColor, s->ObjectColor + GlobColors::kObjects);
+    colours.insert(colours.end(), s->AxesColor, s->AxesColor + 4);
+    colours.insert(colours.end(), s->SignGlyphColor + 1, s->SignGlyphColor + 13);
+    colours.insert(colours.end(), s->HouseGlyphColor + 1, s->HouseGlyphColor + 13);
+    colours.insert(colours.end(), s->AspectColor, s->AspectColor + GlobColors::kAspects);
+  }
+  for (TColor c : {TColor(0x008000), TColor(0xFF0000), clLime, clSilver, clGray}) colours.push_back(c);
+  for (TColor c : colours) EXPECT_EQ(host::PaletteColor(host::PaletteIndex(c)), c) << std::hex << c;
+}
+
 TEST_F(ColorsTest, ColourSetFollowsItsSwitches) {
   TInternalColors set;  // built for the dark background
   EXPECT_EQ(set.Foreground, clWhite);
@@ -111,7 +135,10 @@ TEST_F(ColorsTest, HexStringToColor) {
                {"FF00FF", 0xFF00FF}, {"ff", 0xFF},
                {"123456", 0x123456}};
   for (const Case& c : cases) EXPECT_EQ(Qor_HexStringToColor(c.text), c.want) << c.text;
-  for (const char* bad : {"", "XYZ", "12 34", "R12", "Rzz0000", "0x", "123456789"})
+  // The text is read as the digits after an implied "0x": a sign, a blank or a prefix of
+  // its own makes it no number.
+  for (const char* bad : {"", "XYZ", "12 34", "R12", "Rzz0000", "0x", "123456789", "-1", "+FF", "0x12",
+                          " 12", "12 "})
     EXPECT_THROW(Qor_HexStringToColor(bad), std::invalid_argument) << bad;
   EXPECT_EQ(Qor_ColorToHexString(0x00ABCD), "00ABCD");
 }
@@ -226,6 +253,10 @@ TEST_F(ColorsTest, BadObjectValueStopsTheObjectsOnly) {
   const GlobColors& w = *theWhiteBcg();
   EXPECT_EQ(w.ObjectColor[1], clRed);
   EXPECT_EQ(w.ObjectColor[3], 0x008000);  // not reached
+  // Read first, then flagged: the object with the bad value and those after it stay unflagged.
+  EXPECT_EQ(w.ObjectCustomized[1], 1);
+  EXPECT_EQ(w.ObjectCustomized[2], 0);
+  EXPECT_EQ(w.ObjectCustomized[3], 0);
   EXPECT_EQ(w.AxesColor[0], 0x111111);
   EXPECT_EQ(w.AspectColor[2], 0x222222);
   EXPECT_TRUE(log.contains("reading object (normal + virtual table) colors failed!"));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "AstroGraph/Glyphfonts.h"
 #include "AstroGraph/Glyphstrokes.h"
@@ -193,6 +194,60 @@ TEST_F(GraphTest, ClippedAndFarOffLines) {
     EXPECT_EQ(bitmap.Color(x, 10), clBlack) << x;
     EXPECT_EQ(bitmap.Color(x, 20) == clBlack, x % 2 == 0) << x;
     EXPECT_EQ(bitmap.Color(x, 30), clWhite) << x;
+  }
+}
+
+// A coordinate that is no coordinate (a non-finite value) draws nothing on any target, even
+// when the drawing is shifted; coordinates at the ends of int do not overflow.
+TEST_F(GraphTest, NoCoordinateDrawsNothingAndExtremesAreHarmless) {
+  const int no = host::PixelCoord(std::nan(""));
+  const int big = std::numeric_limits<int>::max(), small = no + 1;
+  struct Case {
+    const char* what;
+    std::function<void(TAstrologyGraph&, int)> draw;  // draws with the given odd value
+  } cases[] = {
+      {"line", [](TAstrologyGraph& g, int v) { g.DrawLine(v, 5, 20, 20); }},
+      {"line end", [](TAstrologyGraph& g, int v) { g.DrawLineEndpoint(5, 5, 20, v); }},
+      {"solid dash", [](TAstrologyGraph& g, int v) { g.DrawDash(5, 5, v, 20, 0); }},
+      {"dotted dash", [](TAstrologyGraph& g, int v) { g.DrawDash(v, 5, 20, 20, 2); }},
+      {"clip", [](TAstrologyGraph& g, int v) { g.DrawClip(5, v, 20, 20, 0, 0, 40, 40, 0); }},
+      {"clip far", [](TAstrologyGraph& g, int v) {
+         const int w = v == host::kNoCoord ? v : -v;
+         g.DrawClip(w, v, v, w, v, 0, 40, v, 0);
+       }},
+      {"point", [](TAstrologyGraph& g, int v) { g.DrawPoint(v, 10); }},
+      {"spot", [](TAstrologyGraph& g, int v) { g.DrawSpot(10, v); }},
+      {"block", [](TAstrologyGraph& g, int v) { g.DrawBlock(5, 5, v, 20); }},
+      {"box", [](TAstrologyGraph& g, int v) { g.DrawBox(v, 5, 20, 20, 2, 2); }},
+      {"rectangle", [](TAstrologyGraph& g, int v) { g.DrawRectangle(5, 5, 20, v); }},
+      {"circle", [](TAstrologyGraph& g, int v) { g.DrawCircle(20, 20, v, 10); }},
+      {"filled circle", [](TAstrologyGraph& g, int v) { g.DrawFilledCircle(v, 20, 10, 10); }},
+      {"ellipse", [](TAstrologyGraph& g, int v) { g.DrawEllipse(5, v, 30, 30); }},
+      {"text", [](TAstrologyGraph& g, int v) { g.DrawTextNoFont(v, 10, "Sun"); }},
+      {"centred text", [](TAstrologyGraph& g, int v) { g.DrawTextNoFontCXY("Sun", 10, v, 0.5, 0.5); }},
+      {"font glyph", [](TAstrologyGraph& g, int v) { g.DrawObject(1, v, 20, clBlack, false); }},
+      {"stroke glyph", [](TAstrologyGraph& g, int v) { g.DrawObject(19, 20, v, clBlack, false); }},
+      {"vector text", [](TAstrologyGraph& g, int v) { g.DrawSz("AB", v, 20, 4); }},
+      {"position", [](TAstrologyGraph& g, int v) {
+         g.DrawInfoSign(v, 10, 30, 12.5, true, true, 1, true, true, false, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    TestGraph g;
+    g.SetPosition(7, 9);
+    TRecordingCanvas meta;
+    host::TBitmap bitmap(60, 60);
+    g.SetMetafileCanvas(&meta);
+    g.SetBitmapCanvas(&bitmap.Canvas());
+    g.SetDrawColor(clBlack);
+    c.draw(g, no);
+    for (const auto& r : meta.Records())
+      EXPECT_TRUE(r.Op == TCanvasOp::MoveTo) << c.what << ": a primitive was recorded";
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x) ASSERT_EQ(bitmap.Color(x, y), clWhite) << c.what << " at " << x << "," << y;
+    // The ends of int run through without overflow (the sanitizer build aborts on one).
+    c.draw(g, big);
+    c.draw(g, small);
   }
 }
 
@@ -414,6 +469,7 @@ TEST_F(GraphTest, GlyphsFromFontsOrStrokes) {
       {"Sun", [&] { g.DrawObject(1, 100, 100, -1, false); }, "\x41"},
       {"Ascendant has no symbol", [&] { g.DrawObject(19, 100, 100, -1, false); }, ""},
       {"Proserpina no face draws", [&] { g.DrawObject(11, 100, 100, -1, false); }, ""},
+      {"Nibiru has no symbol: its strokes", [&] { g.DrawObject(73, 100, 100, -1, false); }, ""},
       {"object 99", [&] { g.DrawObject(99, 100, 100, -1, false); }, "-"},
       {"Aries", [&] { g.DrawSign(1, 100, 100, false); }, "\xE0"},
       {"Pisces", [&] { g.DrawSign(12, 100, 100, false); }, "\xEB"},
