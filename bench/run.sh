@@ -15,18 +15,25 @@ hyperfine -N --warmup 3 --runs 30 \
   -n request "${cgi_env[*]} QUERY_STRING=$query $build/orvana.cgi"
 
 echo "== instructions (callgrind)"
-count() {  # label command...
+count() {  # label [NAME=value...] program [args...]   (the variables form the whole environment)
   local label=$1
   shift
+  local vars=()
+  while [ $# -gt 0 ] && [[ $1 == *=* ]] && [[ $1 != /* ]]; do
+    vars+=("$1")
+    shift
+  done
   local out
   out=$(mktemp)
-  valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>"$out.log" || true
+  env -i "${vars[@]}" "$(command -v valgrind)" --tool=callgrind --callgrind-out-file="$out" "$@" \
+    >/dev/null 2>"$out.log" || true
   printf '%-12s %14s instructions\n' "$label" "$(grep -m1 -E '^(summary|totals):' "$out" | awk '{print $2}')"
   rm -f "$out" "$out.log"
 }
+cgi_vars=(REQUEST_METHOD=GET SCRIPT_NAME=/cgi-bin/orvana.cgi PATH_INFO=/getimage SERVER_PROTOCOL=HTTP/1.1)
 count empty "$build/bench_empty"
 count chart-only "$build/bench_chart_only" "$query"
-count request "${cgi_env[@]}" "QUERY_STRING=$query" "$build/orvana.cgi"
+count request "${cgi_vars[@]}" "QUERY_STRING=$query" "$build/orvana.cgi"
 
 echo "== peak memory (GNU time, maximum resident set)"
 peak() {  # label command...
@@ -40,6 +47,8 @@ peak empty "$build/bench_empty"
 peak chart-only "$build/bench_chart_only" "$query"
 peak request "${cgi_env[@]}" "QUERY_STRING=$query" "$build/orvana.cgi"
 peak 8192x8192 "${cgi_env[@]}" "QUERY_STRING=$big" "$build/orvana.cgi"
+
+echo "== targets: request at most 25000000 instructions and 16384 KiB; 8192x8192 at most 102400 KiB"
 
 if [ -x "$build/orvana_bench" ]; then
   echo "== hot paths (Google Benchmark)"

@@ -18,6 +18,8 @@ server.document-root = "$state/www"
 server.bind = "127.0.0.1"
 server.port = $port
 server.errorlog = "$state/error.log"
+# The program's stderr (its diagnostics); lighttpd needs a file of its own for it.
+server.breakagelog = "$state/cgi-error.log"
 server.pid-file = "$state/lighttpd.pid"
 server.follow-symlink = "enable"
 index-file.names = ("index.html")

@@ -49,8 +49,9 @@ class Server:
         return "http://127.0.0.1:%d/cgi-bin/orvana.cgi" % self.port
 
     def error_log(self):
+        """The program's stderr as the server logged it."""
         try:
-            with open(os.path.join(self.state, "error.log"), "rb") as f:
+            with open(os.path.join(self.state, "cgi-error.log"), "rb") as f:
                 return f.read()
         except OSError:
             return b""
@@ -183,20 +184,40 @@ def with_fields(**fields):
     return "&".join("%s=%s" % kv for kv in pairs)
 
 
+def run_direct(query):
+    """Runs the program as the server would, without a server: exit code, stdout, stderr."""
+    env = {k: v for k, v in os.environ.items() if k != "SE_EPHE_PATH"}
+    env.update(REQUEST_METHOD="GET", SCRIPT_NAME="/cgi-bin/orvana.cgi", PATH_INFO="/getimage",
+               SERVER_PROTOCOL="HTTP/1.1", QUERY_STRING=query)
+    p = subprocess.run([os.path.join(BUILD, "orvana.cgi")], env=env, capture_output=True, timeout=300)
+    return p.returncode, p.stdout, p.stderr
+
+
 def test_bad_input(server, c):
     before = len(server.error_log())
-    cases = (dict(mon1="0"), dict(mon1="13"), dict(day1="40"), dict(lat1="95N00"),
-             dict(lon1="9" * 5000 + "E00"), dict(width="8192", height="8192"), dict(width="%zz"),
-             dict(lat1="%"), dict(ctype="%4"), dict(lon1="%00%ff"), dict(year1="-99999999"),
-             dict(zon1="2147483647"), dict(sec1="99999999"))
+    cases = (dict(mon1="0"), dict(mon1="13"), dict(day1="40"), dict(day1="-5"), dict(lat1="95N00"),
+             dict(lon1="9" * 5000 + "E00"), dict(lon1="1E99999999999"), dict(width="8192", height="8192"),
+             dict(width="%zz"), dict(lat1="%"), dict(ctype="%4"), dict(lon1="%00%ff"), dict(year1="-99999999"),
+             dict(year1="2147483647"), dict(zon1="2147483647"), dict(dst1="-2147483648"), dict(sec1="99999999"),
+             dict(hour1="-1", min1="99999"), dict(ctype="2000", year2="0", mon2="99", day2="-1", lat2="91S00"))
     for fields in cases:
         what = str(fields)[:60]
-        status, headers, body = fetch(server.base + "/getimage?" + with_fields(**dict(fields)))
-        c.check(status in (200, 500), "bad input %s: status %s" % (what, status))
+        query = with_fields(**dict(fields))
+        status, headers, body = fetch(server.base + "/getimage?" + query)
+        # 400 can only come from the server itself (it refuses some raw bytes in a query).
+        c.check(status in (200, 400, 500), "bad input %s: status %s" % (what, status))
         for marker in DIAGNOSTIC_MARKERS:
             c.check(marker not in body, "bad input %s: diagnostic in body" % what)
+        # The same query straight to the program, whatever the server lets through.
+        rc, out, err = run_direct(query)
+        c.check(rc == 0 and out.startswith(b"Status: 200 OK\r\nContent-Type: image/gif\r\n"),
+                "bad input %s, direct: exit %d, %r" % (what, rc, out[:80]))
+        c.check(b"AddressSanitizer" not in err and b"runtime error" not in err and b"LeakSanitizer" not in err,
+                "bad input %s, direct: sanitizer report %r" % (what, err[-2000:]))
+        if status == 200:
+            c.check(body[:6] == b"GIF89a", "bad input %s: a GIF" % what)
     log = server.error_log()[before:]
-    c.check(b"AddressSanitizer" not in log and b"runtime error" not in log,
+    c.check(all(m not in log for m in (b"AddressSanitizer", b"LeakSanitizer", b"runtime error")),
             "no sanitizer report for bad input: %r" % log[-2000:])
 
 
@@ -217,11 +238,15 @@ def test_browser(server, c):
     if ok:
         img = Image.open(shot).convert("RGB")
         # The image sits at the page's body margin; the wheel occupies its upper 480x480.
-        area = img.crop((8, 8, 488, 488))
-        colours = {p for p in area.getdata()}
-        dark = sum(1 for p in area.getdata() if sum(p) < 200)
-        c.check(LIME in colours, "browser: lime background of the image shown")
+        area = list(img.crop((8, 8, 488, 488)).getdata())
+        dark = sum(1 for p in area if sum(p) < 200)
+        coloured = sum(1 for p in area if max(p) - min(p) > 80 and p != LIME)
         c.check(dark > 500, "browser: the wheel's lines shown (%d dark pixels)" % dark)
+        c.check(coloured > 200, "browser: the wheel's coloured glyphs shown (%d pixels)" % coloured)
+        # Mode 1 corners are transparent: the page shows through, never the lime fill.
+        c.check(img.getpixel((10, 10)) == WHITE and LIME not in set(area),
+                "browser: transparent corners, got %s" % (img.getpixel((10, 10)),))
+        c.check(img.getpixel((540, 300)) == WHITE, "browser: page background beside the image")
         if os.environ.get("ORVANA_KEEP_SCREENSHOT"):
             shutil.copy(shot, os.environ["ORVANA_KEEP_SCREENSHOT"])
     shutil.rmtree(out, ignore_errors=True)

@@ -146,10 +146,12 @@ TEST(Cgi, FrameIsExact) {
   EXPECT_EQ(r.Frame(), head + std::string("GIF89a\0\x01", 8));
 }
 
-// Seeded random input through the decoder: either a clean result or ConvertError, never more.
+// Seeded random input through the decoder: either a clean result or ConvertError, never
+// more; and every byte string survives encoding and decoding unchanged.
 TEST(Cgi, DecoderFuzz) {
   std::mt19937 rng(12345);
-  const std::string alphabet = "%+=&aZ09\x00\xff xG";
+  static const char kAlphabet[] = "%+=&aZ09\x00\xff xG;";
+  const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
   for (int n = 0; n < 20000; ++n) {
     std::string s(rng() % 24, ' ');
     for (char& c : s) c = alphabet[rng() % alphabet.size()];
@@ -159,5 +161,10 @@ TEST(Cgi, DecoderFuzz) {
       for (int i = 0; i < count; ++i) (void)f.Value(f.At(i).first);
     } catch (const ConvertError&) {
     }
+    std::string bytes(rng() % 16, ' ');
+    for (char& c : bytes) c = static_cast<char>(rng() % 256);
+    const std::string encoded = host::EncodeField(bytes);
+    ASSERT_EQ(host::DecodeField(encoded), bytes);
+    ASSERT_EQ(FieldList("k=" + encoded).Value("k"), bytes);
   }
 }

@@ -1,0 +1,249 @@
+// TAstrologyCustomInfo: construction, defaults, chart attachment and the property setters.
+#include "AstroGraph/views/Tastinfo.h"
+
+#include "calc/Activeobjs.h"
+#include "calc/Cobjects.h"
+#include "core/Displog.h"
+
+namespace {
+
+const char* const kInfoGlyphFontName = "Orvanum Original Fixed";
+
+}  // namespace
+
+TAstrologyCustomInfo::TAstrologyCustomInfo(host::TComponent* owner) : TAstrologyGraph(owner) {
+  try {
+    SetTransparent(false);
+    InitTCustomInfo();
+    Width = 180;
+    Height = 620;
+    fontHandlers_ = true;
+  } catch (...) {
+    utl_AddErrLogLine("TAstrologyCustomInfo::TAstrologyCustomInfo(TComponent* Owner) --> failed!");
+  }
+}
+
+TAstrologyCustomInfo::TAstrologyCustomInfo(host::TComponent* owner, TChartObjects* objects)
+    : TAstrologyGraph(owner) {
+  try {
+    if (Name == "0") Name = "TAstrologyCustomInfo";
+    Visible = true;
+    SetTransparent(true);
+    InitTCustomInfo();
+    Width = 180;
+    Height = 620;
+    fontHandlers_ = true;
+    setChartObjects(objects);
+    SetPlaneType(0);
+  } catch (...) {
+    utl_AddErrLogLine(
+        "TAstrologyCustomInfo::TAstrologyCustomInfo(TComponent* Owner, TChartObjects* ChartObjects) --> failed!");
+  }
+}
+
+TAstrologyCustomInfo::~TAstrologyCustomInfo() {
+  try {
+    setChartObjects(nullptr);
+  } catch (...) {
+    utl_AddErrLogLine("TAstrologyCustomInfo::~TAstrologyCustomInfo() --> failed!");
+  }
+}
+
+void TAstrologyCustomInfo::InitTCustomInfo() {
+  TurtleScale = 1.0;
+  if (CurrentColors) CurrentColors->CurrentColor = clWhite;
+  ColonAsDegreeSign = true;
+
+  host::TFontDesc f = FontOfObjectGlyph;
+  f.Name = kInfoGlyphFontName;
+  f.CharSet = 1;
+  f.Height = -13;
+  SetFontOfObjectGlyph(f);
+  f = FontOfZodiacGlyph;
+  f.Name = kInfoGlyphFontName;
+  f.CharSet = 1;
+  f.Height = -13;
+  SetFontOfZodiacGlyph(f);
+  f = FontOfAspectGlyph;
+  f.Name = kInfoGlyphFontName;
+  f.CharSet = 1;
+  SetFontOfAspectGlyph(f);
+  f = FontOfHousesGlyph;
+  f.Name = kInfoGlyphFontName;
+  SetFontOfHousesGlyph(f);
+
+  QorTextAlign = qortaLeft;
+  LastMaxY = BitmapCanvas ? 0 : 1;
+  SetBrushStyle(host::bsClear);
+  if (CurrentColors) {
+    SetBrushColor(CurrentColors->PlainBackground);
+    SetFontColor(CurrentColors->Foreground);
+  }
+  SetPenWidth(1);
+  ChartObjects = nullptr;
+  WantedObjects = nullptr;
+
+  ShowNatalDataWithProgressed = true;
+  ShowYearLongitude = true;
+  ShowJulianDay = false;
+  ShowSiderealTime = false;
+  ShowDayOfWeek = true;
+  DayOfWeekInNewLine = false;
+  ShowNamesInOneLine = false;
+  ShowGeoDataInOneLine = false;
+  BlankLineAfterProgInfo = false;
+  HideStandardPlaneType = false;
+  HideStandardCoordsCenter = true;
+  HideStandardPositionType = false;
+  ShowPersonInfo = true;
+  ShowCoordsInfo = true;
+  ShowHousesInfo = true;
+  ShowObjsInHouseInfo = false;
+  ShowObjectPosInfo = true;
+  PutBlankLineBeforeObjects = true;
+  ShowObjPosAsZodiacPosInSectors = false;
+  ShowDeclinations = true;
+  ShowHouseCuspDwada = false;
+  ShowObjectDwada = true;
+  BlackAndWhiteObjPos = false;
+  BlackAndWhiteCuspPos = false;
+  StartWithFirstName = true;
+
+  DateFormat = 1;
+  DateSeparator = '-';
+  TimeSeparator = ':';
+  SetPlaneType(0);
+}
+
+void TAstrologyCustomInfo::setChartObjects(TChartObjects* value) {
+  try {
+    if (ChartObjects) {
+      ChartObjects->RemoveGraph(this, &ChartObjects);
+      ChartObjects = nullptr;
+    }
+    if (value) value->AddGraph(this, &ChartObjects);
+    Invalidate();
+  } catch (...) {
+    utl_AddErrLogLine("TAstrologyCustomInfo::setChartObjects(TChartObjects* Value) --> failed!");
+  }
+}
+
+void TAstrologyCustomInfo::SetSwitch(bool& field, bool v) {
+  field = v;
+  Invalidate();
+}
+
+void TAstrologyCustomInfo::SetShowNatalDataWithProgressed(bool v) { SetSwitch(ShowNatalDataWithProgressed, v); }
+void TAstrologyCustomInfo::SetShowYearLongitude(bool v) { SetSwitch(ShowYearLongitude, v); }
+void TAstrologyCustomInfo::SetShowJulianDay(bool v) { SetSwitch(ShowJulianDay, v); }
+void TAstrologyCustomInfo::SetShowSiderealTime(bool v) { SetSwitch(ShowSiderealTime, v); }
+void TAstrologyCustomInfo::SetShowDayOfWeek(bool v) { SetSwitch(ShowDayOfWeek, v); }
+void TAstrologyCustomInfo::SetDayOfWeekInNewLine(bool v) { SetSwitch(DayOfWeekInNewLine, v); }
+void TAstrologyCustomInfo::SetShowNamesInOneLine(bool v) { SetSwitch(ShowNamesInOneLine, v); }
+void TAstrologyCustomInfo::SetShowGeoDataInOneLine(bool v) { SetSwitch(ShowGeoDataInOneLine, v); }
+void TAstrologyCustomInfo::SetBlankLineAfterProgInfo(bool v) { SetSwitch(BlankLineAfterProgInfo, v); }
+void TAstrologyCustomInfo::SetHideStandardPlaneType(bool v) { SetSwitch(HideStandardPlaneType, v); }
+void TAstrologyCustomInfo::SetHideStandardCoordsCenter(bool v) { SetSwitch(HideStandardCoordsCenter, v); }
+void TAstrologyCustomInfo::SetHideStandardPositionType(bool v) { SetSwitch(HideStandardPositionType, v); }
+void TAstrologyCustomInfo::SetShowPersonInfo(bool v) { SetSwitch(ShowPersonInfo, v); }
+void TAstrologyCustomInfo::SetShowCoordsInfo(bool v) { SetSwitch(ShowCoordsInfo, v); }
+void TAstrologyCustomInfo::SetShowHousesInfo(bool v) { SetSwitch(ShowHousesInfo, v); }
+void TAstrologyCustomInfo::SetShowObjectPosInfo(bool v) { SetSwitch(ShowObjectPosInfo, v); }
+void TAstrologyCustomInfo::SetShowObjsInHouseInfo(bool v) { SetSwitch(ShowObjsInHouseInfo, v); }
+void TAstrologyCustomInfo::SetPutBlankLineBeforeObjects(bool v) { SetSwitch(PutBlankLineBeforeObjects, v); }
+void TAstrologyCustomInfo::SetShowObjPosAsZodiacPosInSectors(bool v) {
+  SetSwitch(ShowObjPosAsZodiacPosInSectors, v);
+}
+void TAstrologyCustomInfo::SetShowDeclinations(bool v) { SetSwitch(ShowDeclinations, v); }
+void TAstrologyCustomInfo::SetShowHouseCuspDwada(bool v) { SetSwitch(ShowHouseCuspDwada, v); }
+void TAstrologyCustomInfo::SetShowObjectDwada(bool v) { SetSwitch(ShowObjectDwada, v); }
+void TAstrologyCustomInfo::SetBlackAndWhiteObjPos(bool v) { SetSwitch(BlackAndWhiteObjPos, v); }
+void TAstrologyCustomInfo::SetBlackAndWhiteCuspPos(bool v) { SetSwitch(BlackAndWhiteCuspPos, v); }
+
+void TAstrologyCustomInfo::SetStartWithFirstName(bool v) { SetSwitch(StartWithFirstName, v); }
+
+void TAstrologyCustomInfo::SetQorTextAlign(TQorInfoTextAlign v) {
+  QorTextAlign = v;
+  Invalidate();
+}
+
+void TAstrologyCustomInfo::SetDateFormat(int v) {
+  DateFormat = v;
+  Invalidate();
+}
+
+void TAstrologyCustomInfo::SetDateSeparator(char v) {
+  DateSeparator = v;
+  Invalidate();
+}
+
+void TAstrologyCustomInfo::SetTimeSeparator(char v) {
+  TimeSeparator = v;
+  Invalidate();
+}
+
+void TAstrologyCustomInfo::SetPlaneType(TPlaneType plane) {
+  PlaneType = plane;
+  CoordinateGroup = ChartObjects ? TChartObjects::ReturnCoordinateGroup(plane) : 0;
+  Invalidate();
+}
+
+void TAstrologyCustomInfo::SetGeneralChartTypeColor(TGeneralChartType family) {
+  if (!ChartObjects || !ChartObjects->getChartInfo() || !CurrentColors) return;
+  TColor color = CurrentColors->Foreground;
+  if (!BlackAndWhite) {
+    if (family == gctDirections)
+      color = WhiteBackground ? static_cast<TColor>(0x000080) : static_cast<TColor>(0x9090FF);
+    else if (family == gctProgressions)
+      color = WhiteBackground ? static_cast<TColor>(0x808000) : static_cast<TColor>(0xFFFF00);
+  }
+  SetFontColor(color);
+}
+
+void TAstrologyCustomInfo::FontChanged(const host::TFontDesc* sender) {
+  if (fontHandlers_ && sender == &Font) {
+    Font_Font_Changed();
+  } else if (fontHandlers_ && sender == &FixedWidthFont) {
+    Font_FixedWidthFont_Changed();
+  } else {
+    TAstrologyGraph::FontChanged(sender);
+  }
+}
+
+void TAstrologyCustomInfo::Font_Font_Changed() {
+  TAstrologyGraph::FontChanged(&Font);
+  const int size = host::FontPointsFromHeight(Font.Height);
+  Width = size * 22;
+  Height = size * 77;
+}
+
+void TAstrologyCustomInfo::Font_FixedWidthFont_Changed() {
+  TAstrologyGraph::FontChanged(&FixedWidthFont);
+  const int size = host::FontPointsFromHeight(FixedWidthFont.Height);
+  Width = size * 22;
+  Height = size * 77;
+}
+
+void TAstrologyCustomInfo::Paint() {
+  try {
+    if (!Transparent && !Printing && CurrentColors) {
+      const TColor back = WhiteBackground ? clWhite : clBlack;
+      SetDrawColor(back);
+      SetBrushColor(back);
+      DrawBlock(0, 0, Width - 2, Height - 2);
+      SetDrawColor(CurrentColors->GreyStrong);
+      SetBrushColor(CurrentColors->GreyStrong);
+      DrawEdge(0, 0, Width - 1, Height - 1);
+    }
+    const bool target = Visible || Printing || MetafileCanvas || BitmapCanvas;
+    if (target && ChartObjects) CoordinateGroup = ChartObjects->ComputeCoordinates(PlaneType);
+  } catch (...) {
+    utl_AddErrLogLine("TAstrologyCustomInfo::Paint() --> failed!");
+  }
+}
+
+bool TAstrologyCustomInfo::StillWantThisObjects(int object) const {
+  if (!WantedObjects) return true;
+  if (object < 0 || object > 98) return false;
+  return WantedObjects->IsObjectActive(object);
+}

@@ -1,0 +1,153 @@
+// The chart image request in-process: field rules, stage diagnostics on stderr only, the
+// first chart's deferral, and the file copy without a response.
+#include <climits>
+#include <filesystem>
+
+#include "WebTestSupport.h"
+
+using webtest::FdCapture;
+using webtest::MakeRequest;
+using webtest::ReadGif;
+
+namespace {
+
+const char* const kFixed =
+    "year1=1990&mon1=6&day1=15&hour1=14&min1=30&sec1=0&zon1=1&dst1=1&lon1=21E00&lat1=52N15";
+
+// The fixed query with one field replaced (or added).
+std::string With(const std::string& name, const std::string& value) {
+  std::string q = kFixed;
+  const size_t at = q.find(name + "=");
+  if (at == std::string::npos) return q + "&" + name + "=" + value;
+  const size_t end = q.find('&', at);
+  return q.replace(at, end == std::string::npos ? std::string::npos : end - at, name + "=" + value);
+}
+
+class ChartImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    webtest::ResetWebState();
+    clock_ = std::make_unique<testing_support::ClockScope>(testing_support::MakeNow(2024, 3, 10, 9, 15, 30));
+    module_ = std::make_unique<TWebModule1>();
+  }
+  void TearDown() override {
+    module_.reset();
+    clock_.reset();
+    webtest::ResetWebState();
+  }
+
+  // The GIF of a query (empty when nothing was sent) and what went to stderr.
+  std::string Image(const std::string& query, std::string* err = nullptr) {
+    host::CgiRequest rq = MakeRequest("/getimage", query);
+    host::CgiResponse rs;
+    FdCapture out(1), errCapture(2);
+    module_->TestPrintWheel(&rq, &rs, false);
+    EXPECT_EQ(out.Text(), "") << query;
+    const std::string e = errCapture.Text();
+    if (err) *err = e;
+    if (!rs.ContentSet) return std::string();
+    EXPECT_EQ(rs.ContentType, "image/gif");
+    EXPECT_TRUE(rs.Sent);
+    return rs.Content;
+  }
+
+  std::unique_ptr<testing_support::ClockScope> clock_;
+  std::unique_ptr<TWebModule1> module_;
+};
+
+}  // namespace
+
+TEST_F(ChartImageTest, FieldRules) {
+  struct Case {
+    std::string query;
+    int width, height;
+    bool transparent;
+    const char* diagnostic;  // the stage that must report, or "" for none
+  } cases[] = {
+      {"", 480, 480, true, ""},
+      {"width=50&height=99", 100, 100, true, ""},
+      {"width=-7&height=100", 100, 100, true, ""},
+      {"width=600&height=400", 600, 400, true, ""},
+      {"width=100000&height=100", 8192, 100, true, ""},
+      {"width=2147483647&height=-2147483648", 8192, 100, true, ""},
+      {"width=abc&height=300&debug=1", 480, 480, true, "TWebModule1::TestPrintWheel() 1.020: unexpected error \n"},
+      {"width=200&height=&tm=0", 200, 480, true, "TWebModule1::TestPrintWheel() 1.020: unexpected error \n"},
+      {"tm=0", 480, 480, false, ""},
+      {"tm=2", 480, 480, true, ""},
+      {"tm=3", 480, 480, false, ""},
+      {"ctype=", 480, 480, true, ""},
+      {"ctype=xyz", 480, 480, true, "TWebModule1::TestPrintWheel() 1.030: unexpected error \n"},
+      {"width=%zz", 480, 480, true, "TWebModule1::TestPrintWheel() 1.010: unexpected error \n"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    const std::string gif = Image(c.query, &err);
+    const webtest::GifInfo g = ReadGif(gif);
+    EXPECT_EQ(g.width, c.width) << c.query;
+    EXPECT_EQ(g.height, c.height) << c.query;
+    EXPECT_EQ(g.transparent, c.transparent) << c.query;
+    if (*c.diagnostic)
+      EXPECT_NE(err.find(c.diagnostic), std::string::npos) << c.query << ": " << err;
+    else
+      EXPECT_EQ(err, "") << c.query;
+  }
+}
+
+TEST_F(ChartImageTest, KindsAndDeterminism) {
+  const std::string q = std::string(kFixed) + "&width=300&height=300";
+  const std::string one = Image(q);
+  // Compared as booleans: a failure must not print kilobytes of GIF.
+  EXPECT_TRUE(Image(q) == one);
+  EXPECT_TRUE(Image(q + "&ctype=1006") == one);
+  EXPECT_TRUE(Image(q + "&ctype=1000") == one);
+  const std::string fill = Image(q + "&ctype=7");
+  EXPECT_TRUE(fill != one);
+  EXPECT_LT(fill.size(), one.size());
+  EXPECT_TRUE(Image(q + "&ctype=xyz") == fill);  // a bad kind stops before the wheel exists
+  EXPECT_TRUE(Image(With("year1", "1991") + "&width=300&height=300") != one);
+  // Debug texts sit at fixed rows from 483 on: below a 480-high image they vanish.
+  const std::string q480 = std::string(kFixed) + "&width=480&height=480";
+  EXPECT_TRUE(Image(q480 + "&debug=1") == Image(q480));
+  const std::string q640 = std::string(kFixed) + "&width=480&height=640";
+  EXPECT_TRUE(Image(q640 + "&debug=1") != Image(q640));
+}
+
+// A two-chart request without a second date keeps the second chart at the request's moment
+// and still computes the first chart from its fields.
+TEST_F(ChartImageTest, FirstChartDeferralAlwaysEnds) {
+  const std::string two = "&ctype=2000&width=300&height=300&lon2=0E00&lat2=51N30";
+  std::string err;
+  const std::string a = Image(std::string(kFixed) + two, &err);
+  EXPECT_EQ(err, "");
+  EXPECT_TRUE(Image(With("year1", "1950") + two) != a);
+  // The second chart's own date changes the image too.
+  EXPECT_TRUE(Image(std::string(kFixed) + two + "&year2=2000&mon2=1&day2=1") != a);
+  // A malformed first-chart field mid-way: the stage reports, the chart is still computed once.
+  const std::string bad = Image(With("zon1", "x") + "&width=300&height=300", &err);
+  EXPECT_NE(err.find("1.030"), std::string::npos);
+  EXPECT_EQ(ReadGif(bad).width, 300);
+  std::string other = With("zon1", "x");
+  other.replace(other.find("year1=1990"), 10, "year1=1950");
+  EXPECT_TRUE(Image(other + "&width=300&height=300") != bad);
+}
+
+TEST_F(ChartImageTest, BadDatesAndPlacesStillAnswer) {
+  for (const char* extra : {"&mon1=0", "&mon1=13", "&day1=40", "&lat1=95N00", "&lat1=-95S00", "&lon1=999999E99",
+                            "&year1=-99999999", "&year1=2147483647", "&sec1=99999999", "&zon1=2147483647",
+                            "&ctype=2000&year2=0&mon2=99&day2=-1&lat2=91S00&hour2=-5"}) {
+    std::string q = std::string(kFixed) + "&width=200&height=200" + extra;
+    const std::string gif = Image(q);
+    EXPECT_EQ(ReadGif(gif).width, 200) << extra;
+  }
+}
+
+TEST_F(ChartImageTest, WithoutResponseSavesTheFile) {
+  testing_support::TempDir dir;
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  host::CgiRequest rq = MakeRequest("/getimage", std::string(kFixed) + "&width=150&height=150");
+  module_->TestPrintWheel(&rq, nullptr, false);
+  std::filesystem::current_path(cwd);
+  const std::string file = dir.read("test.gif");
+  EXPECT_EQ(ReadGif(file).width, 150);
+}
