@@ -473,8 +473,9 @@ void TChartAspects::Fill(TChartObjects* first, TChartObjects* other, bool oneCha
     valuesB[n] = parallel ? other->getObjLatValue(n) : other->getObjLongValue(n);
     speedsA[n] = oneChart ? first->getObjSpeed(n) : 0.0;
     speedsB[n] = other->getObjSpeed(n);
-    activeA[n] = first->IsObjectActive(n);
-    activeB[n] = other->IsObjectActive(n);
+    // An object without a position (longitude below 0) forms no aspect.
+    activeA[n] = first->IsObjectActive(n) && first->getObjLongitude(n) >= 0;
+    activeB[n] = other->IsObjectActive(n) && other->getObjLongitude(n) >= 0;
   }
   for (int i = 0; i < kAspObjCount; ++i) {
     if (!activeA[i]) continue;
@@ -565,7 +566,7 @@ int TChartAspects::GetAspAppSep(int row, int column) const {
 // Arcs, read from the position set of the last fill
 
 bool TChartAspects::ActiveIn(const TChartObjects* chart, int n) const {
-  return chart != nullptr && ValidObj(n) && chart->IsObjectActive(n);
+  return chart != nullptr && ValidObj(n) && chart->IsObjectActive(n) && chart->getObjLongitude(n) >= 0;
 }
 
 double TChartAspects::GetArc(int a, int b) const {

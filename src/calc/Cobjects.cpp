@@ -313,8 +313,9 @@ void TChartObjects::SetRAMC(double degrees) { FRAMC = degrees * M_PI / 180.0; }
 
 std::string TChartObjects::GetObjectName(int object) {
   if (object == 18 || (object >= 19 && object <= 50) || object == 64) return "";
+  // Body -1 is the library's obliquity pseudo-body, never an object of ours.
   int b = GetSwissEphemIndex(object);
-  if (b >= -1 && FSwissEphemeris) return FSwissEphemeris->swe_get_planet_name(b);
+  if (b >= 0 && FSwissEphemeris) return FSwissEphemeris->swe_get_planet_name(b);
   return "";
 }
 
@@ -364,6 +365,8 @@ int TChartObjects::getObjectInEclHouse(int object) const {
 
 int TChartObjects::getObjInCoordsSlice(int object) const {
   if (object < 0 || object > 98) return -1;
+  // Without a position there is no slice, whatever the plane value reads.
+  if (!(getObjLongitude(object) >= 0)) return -1;
   if (FPlaneType == 8) return getObjInSector(object);
   if (FPlaneType > 38) return -1;
   return SliceOf(getObjLongValue(object));

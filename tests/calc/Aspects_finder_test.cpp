@@ -303,6 +303,40 @@ TEST_F(AspectFinder, PairMatrixAndWeightsGateTheSearch) {
   EXPECT_EQ(asp->GetAspNumer(1, 2), 0);
 }
 
+// A user-defined body the library is not asked for stays active but has no position: the
+// finder and the arcs leave it out, whatever its plane value reads.
+TEST_F(AspectFinder, ObjectsWithoutPositionFormNoAspect) {
+  TVirtActiveBodyRecord* rec = chart->VirtObjRecs().Rec(0);
+  ASSERT_NE(rec, nullptr);
+  rec->ObjectType = 8;
+  rec->Index = 0;
+  Use({3, 75});
+  chart->SetObjectWeight(75, 1.0);
+  chart->ComputeChart();
+  ASSERT_TRUE(chart->IsObjectActive(75));
+  ASSERT_EQ(chart->getObjLongitude(75), -1);
+  Place(*chart, 3, 100.0, 1.0, 1.0);
+  Place(*chart, 75, 102.0, 0.0, 1.0);
+  asp->WypelnijTabliceAspektow(chart.get());
+  EXPECT_EQ(asp->GetAspNumer(3, 75), 0);
+  EXPECT_EQ(asp->GetAspNumer(75, 3), 0);
+  EXPECT_EQ(asp->GetAspNumer(75, 75), 0);
+  EXPECT_EQ(asp->GetArc(3, 75), -1);
+  EXPECT_EQ(asp->GetArc360(3, 75), -1);
+  EXPECT_EQ(asp->GetParallelArc(3, 75), -180);
+  asp->SetParallel(true);
+  asp->WypelnijTabliceAspektow(chart.get());
+  EXPECT_EQ(asp->GetAspNumer(3, 75), 0);
+  asp->WypelnijTabliceAspektowRelacji(chart2.get(), chart.get());
+  EXPECT_EQ(asp->GetAspNumer(3, 75), 0);
+  // With a position the same placement is a conjunction.
+  asp->SetParallel(false);
+  chart->setObjLongitude(75, 102.0);
+  asp->WypelnijTabliceAspektow(chart.get());
+  EXPECT_EQ(asp->GetAspNumer(3, 75), 1);
+  EXPECT_DOUBLE_EQ(asp->GetArc(3, 75), 2.0);
+}
+
 // Weights above 1 can widen an orb far beyond 32.767 degrees; such orbs are kept whole.
 TEST_F(AspectFinder, WideOrbsAreStoredWhole) {
   Use({3, 4});

@@ -109,12 +109,19 @@ TEST_F(ChartTest, SignsHousesAndSlices) {
   c.setObjLongitude(7, 5);
   EXPECT_EQ(c.getObjectInEclHouse(7), 1);
   EXPECT_EQ(c.getObjectInEclHouse(99), -1);
+  c.setObjLongitude(4, 200.0);
   c.setObjLongValue(4, 90.0);
   EXPECT_EQ(c.getObjInCoordsSlice(4), 4);
   c.setObjLongValue(4, -1);
   EXPECT_EQ(c.getObjInCoordsSlice(4), -1);
+  // An object without position has no slice, though a plane may turn -1 into a value.
+  c.setObjLongitude(4, -1);
+  c.setObjLongValue(4, 359.0);
+  EXPECT_EQ(c.getObjInCoordsSlice(4), -1);
   c.FPlaneType = 8;
   c.FObjInSector[4] = 7;
+  EXPECT_EQ(c.getObjInCoordsSlice(4), -1);
+  c.setObjLongitude(4, 200.0);
   EXPECT_EQ(c.getObjInCoordsSlice(4), 7);
   c.FPlaneType = 39;
   EXPECT_EQ(c.getObjInCoordsSlice(4), -1);
@@ -168,6 +175,24 @@ TEST_F(ChartTest, ComputedChartInvariants) {
   EXPECT_EQ(c.GetObjectName(12), "Ceres");
   EXPECT_EQ(c.GetObjectName(19), "");
   EXPECT_EQ(c.GetObjectName(18), "");
+  // Body number -1 (out of range, or a kind-3 body without index) is never asked of the library.
+  EXPECT_EQ(c.GetObjectName(99), "");
+  TVirtActiveBodyRecord* rec = c.VirtObjRecs().Rec(0);
+  rec->ObjectType = 3;
+  rec->Index = -1;
+  ASSERT_EQ(c.GetSwissEphemIndex(75), -1);
+  EXPECT_EQ(c.GetObjectName(75), "");
+  {
+    testing_support::LogScope log;
+    c.ActivateObject(75);
+    c.ComputeChart();
+    EXPECT_EQ(c.getObjLongitude(75), -1);  // not the obliquity
+    EXPECT_EQ(c.getObjRightAsc(75), -1);
+    EXPECT_FALSE(log.contains("obj= 75"));
+    c.DeactivateObject(75);
+  }
+  rec->Index = 15;
+  EXPECT_EQ(c.GetObjectName(75), "Chiron");
   EXPECT_EQ(c.GetSwissEphemIndex(99), -1);
   EXPECT_EQ(c.GetSwissEphemIndex(10123), 10123);
 }
