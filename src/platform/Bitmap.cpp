@@ -33,6 +33,15 @@ void TBitmap::SetIndex(int x, int y, std::uint8_t index) {
   if (Contains(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = index;
 }
 
+void TBitmap::FillSpan(int y, int x1, int x2, std::uint8_t index) {
+  if (y < 0 || y >= height_) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, width_ - 1);
+  if (x1 > x2) return;
+  std::uint8_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+  std::fill(row + x1, row + x2 + 1, index);
+}
+
 TColor TBitmap::Color(int x, int y) const { return Contains(x, y) ? PaletteColor(Index(x, y)) : -1; }
 
 void TBitmap::Fill(TColor color) { std::fill(pixels_.begin(), pixels_.end(), PaletteIndex(color)); }

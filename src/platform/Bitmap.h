@@ -43,6 +43,8 @@ class TBitmap {
   std::uint8_t Index(int x, int y) const;
   // Sets a pixel's palette index; nothing outside the bitmap.
   void SetIndex(int x, int y, std::uint8_t index);
+  // Pixels x1..x2 (inclusive) of row y, clipped to the bitmap.
+  void FillSpan(int y, int x1, int x2, std::uint8_t index);
   // Colour of a pixel (its palette entry); -1 outside the bitmap.
   TColor Color(int x, int y) const;
   // Every pixel set to the colour's palette entry.

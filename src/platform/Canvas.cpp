@@ -99,7 +99,7 @@ class Painter {
     if (y < 0 || y >= h_) return;
     xa = std::max<i64>(xa, 0);
     xb = std::min<i64>(xb, w_ - 1);
-    for (i64 x = xa; x <= xb; ++x) bmp_.SetIndex(static_cast<int>(x), static_cast<int>(y), idx);
+    if (xa <= xb) bmp_.FillSpan(static_cast<int>(y), static_cast<int>(xa), static_cast<int>(xb), idx);
   }
   void Box(i64 x1, i64 y1, i64 x2, i64 y2, std::uint8_t idx) {  // inclusive corners
     for (i64 y = std::max<i64>(y1, 0); y <= std::min<i64>(y2, h_ - 1); ++y) Span(y, x1, x2, idx);
@@ -241,13 +241,22 @@ void DrawEllipseShape(Painter& p, const EllipseShape& e, const Sweep& sweep, boo
       ir = il - 1;
     }
     i64 from = std::max(l, xLo), to = std::min(r, xHi);
-    for (i64 x = from; x <= to; ++x) {
+    auto visit = [&](i64 x) {
       bool edge = x < il || x > ir;
-      if (!sweep.Contains(e.cx, e.cy, x, y)) continue;
+      if (!sweep.Contains(e.cx, e.cy, x, y)) return;
       if (edge && outline)
         p.Stamp(x, y, penWidth, penIdx);
       else if (fill && (!edge || !outline) && y >= 0 && y < p.Height())
         p.Plot(x, y, brushIdx);
+    };
+    if (il > ir || (fill && !sweep.full)) {
+      for (i64 x = from; x <= to; ++x) visit(x);
+    } else {
+      // The inside of a row is one span: filled at once on a full ellipse, skipped when
+      // only the outline is drawn.
+      for (i64 x = from; x <= std::min(to, il - 1); ++x) visit(x);
+      if (fill) p.Span(y, std::max(il, from), std::min(ir, to), brushIdx);
+      for (i64 x = std::max(from, ir + 1); x <= to; ++x) visit(x);
     }
   }
   // A wide pen stamped on the edge may cover inside pixels painted after it: redo the edge.
