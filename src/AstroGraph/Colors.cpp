@@ -24,47 +24,7 @@ const TColor GlobColors::kAspA[kAspects] = {
     0x0000FF, 0x0000FF, 0x808000, 0x808000, 0x808000, 0x808000, 0x400080, 0x400080,
     0x400080, 0x8000FF, 0x8000FF, 0x8000FF, 0x400080, 0x8000FF};
 
-namespace {
-
-int HexDigit(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  if (std::isdigit(u)) return c - '0';
-  const int l = std::tolower(u);
-  if (l >= 'a' && l <= 'f') return l - 'a' + 10;
-  return -1;
-}
-
-// The whole text as one hexadecimal number, read as the host reads "0x" followed by the
-// text: hexadecimal digits only (no blank, sign or second prefix); a value beyond 32 bits
-// is refused. Throws for anything else.
-TColor ParseHex(const std::string& text) {
-  size_t i = 0;
-  if (text.empty()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
-  std::uint64_t v = 0;
-  for (; i < text.size(); ++i) {
-    const int d = HexDigit(text[i]);
-    if (d < 0) throw std::invalid_argument("'" + text + "' is not a valid integer value");
-    v = v * 16 + static_cast<std::uint64_t>(d);
-    if (v > 0xFFFFFFFFull) throw std::invalid_argument("'" + text + "' is not a valid integer value");
-  }
-  return static_cast<TColor>(static_cast<std::uint32_t>(v));
-}
-
-}  // namespace
-
-TColor Qor_HexStringToColor(const std::string& text) {
-  if (!text.empty() && (text[0] == 'R' || text[0] == 'r')) {
-    // "R" + BB GG RR: each group one byte, the first the highest.
-    auto group = [&](size_t pos) -> int {
-      if (pos + 2 > text.size()) throw std::invalid_argument("'" + text + "' is not a valid colour");
-      const int hi = HexDigit(text[pos]), lo = HexDigit(text[pos + 1]);
-      if (hi < 0 || lo < 0) throw std::invalid_argument("'" + text + "' is not a valid colour");
-      return hi * 16 + lo;
-    };
-    return static_cast<TColor>(group(1) * 65536 + group(3) * 256 + group(5));
-  }
-  return ParseHex(text);
-}
+TColor Qor_HexStringToColor(const std::string& text) { return host::ColorFromHexText(text); }
 
 std::string Qor_ColorToHexString(TColor color) {
   char buf[16];

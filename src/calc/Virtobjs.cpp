@@ -22,30 +22,6 @@ bool SameTextNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-int HexDigit(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  if (std::isdigit(u)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  throw std::invalid_argument("'" + std::string(1, c) + "' is not a valid hexadecimal digit");
-}
-
-// A colour text of a definition file: "Rbbggrr"-style pairs after an R, else a hexadecimal
-// number with red in the low byte. Text that is no hexadecimal number raises an error.
-TColor ColorFromText(const std::string& text) {
-  if (!text.empty() && (text[0] == 'R' || text[0] == 'r')) {
-    if (text.size() < 7) throw std::invalid_argument("'" + text + "' is not a valid colour");
-    int hi = HexDigit(text[1]) * 16 + HexDigit(text[2]);
-    int mid = HexDigit(text[3]) * 16 + HexDigit(text[4]);
-    int lo = HexDigit(text[5]) * 16 + HexDigit(text[6]);
-    return static_cast<TColor>(lo | (mid << 8) | (hi << 16));
-  }
-  if (text.empty() || text.size() > 8) throw std::invalid_argument("'" + text + "' is not a valid colour");
-  unsigned v = 0;
-  for (char c : text) v = v * 16 + static_cast<unsigned>(HexDigit(c));
-  return static_cast<TColor>(v);
-}
-
 std::string GlyphFontName() { return neighbour::GetObjectGlyphFontName(); }
 
 }  // namespace
@@ -224,8 +200,8 @@ void TVirtObjectRecords::LoadDefs(int n, const std::string& path) {
         rec.FontName = glyphFont;
         rec.Symbol = 192;
         rec.GlyphScale = 1.0;
-        rec.BColor = ColorFromText("FF00FF");
-        rec.WColor = ColorFromText("800080");
+        rec.BColor = host::ColorFromHexText("FF00FF");
+        rec.WColor = host::ColorFromHexText("800080");
         continue;
       }
       rec.ObjectType = static_cast<signed char>(defs.ReadInteger(sec, "ObjectType", 4));
@@ -259,8 +235,8 @@ void TVirtObjectRecords::LoadDefs(int n, const std::string& path) {
         default:
           break;
       }
-      rec.BColor = ColorFromText(defs.ReadString(sec, "BColor", "FF00FF"));
-      rec.WColor = ColorFromText(defs.ReadString(sec, "WColor", "800080"));
+      rec.BColor = host::ColorFromHexText(defs.ReadString(sec, "BColor", "FF00FF"));
+      rec.WColor = host::ColorFromHexText(defs.ReadString(sec, "WColor", "800080"));
       rec.FontName = defs.ReadString(sec, "FontName", glyphFont);
       rec.GlyphScale = math_StringToDouble(defs.ReadString(sec, "GlyphScale", "1"), 0, true);
       rec.MoveX = math_StringToDouble(defs.ReadString(sec, "MoveX", "0"), 0, false);

@@ -1,6 +1,7 @@
 // Colours as the original host stores them: red in the low byte (0x00BBGGRR).
 #pragma once
 #include <cstdint>
+#include <string>
 
 using TColor = std::int32_t;
 
@@ -33,3 +34,13 @@ constexpr TColor clCream = 0xF0FBFF;
 constexpr TColor clMedGray = 0xA4A0A0;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
+
+namespace host {
+
+// A colour text of the system's files: after an 'R' (or 'r') three two-digit hexadecimal
+// groups at positions 2, 4 and 6 give the high, middle and low byte; any other text is one
+// hexadecimal number of at most 32 bits (no sign, prefix or blanks). Anything else raises
+// std::invalid_argument.
+TColor ColorFromHexText(const std::string& text);
+
+}  // namespace host
