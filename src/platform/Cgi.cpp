@@ -175,7 +175,9 @@ CgiRequest CgiRequest::FromEnvironment(const std::function<const char*(const cha
   try {
     r.ContentLength = length.empty() ? 0 : StrToInt(length);
   } catch (const ConvertError&) {
-    r.ContentLength = 0;
+    // Digits beyond the 32-bit range still announce a body, and one far over the limit.
+    const bool digits = length.find_first_not_of("0123456789") == std::string::npos;
+    r.ContentLength = digits ? kMaxBody + 1 : 0;
   }
   if (r.ContentLength < 0) r.ContentLength = 0;
   if (r.ContentLength > kMaxBody) {

@@ -149,7 +149,11 @@ def test_root_page(server, c):
 def test_image(server, c):
     body, img = gif(server, c, FIXED + "&width=600&height=400", "600x400")
     c.check(img.size == (600, 400), "600x400: size %s" % (img.size,))
-    c.check(rgb_at(img, 550, 200)[0] == LIME, "600x400: fill colour right of the wheel")
+    rgb = img.convert("RGB")
+    c.check(rgb.crop((400, 0, 600, 400)).getcolors() == [(200 * 400, LIME)],
+            "600x400: only the fill colour right of the wheel")
+    c.check(any(p != LIME for p in rgb.crop((390, 190, 400, 210)).getdata()),
+            "600x400: the 400-pixel wheel reaches its right edge")
     c.check(rgb_at(img, 200, 200)[0] != LIME, "600x400: wheel inside the left square")
     for query, size in (("width=50&height=50", (100, 100)), ("width=abc", (480, 480)),
                         ("width=100000&height=100", (8192, 100))):

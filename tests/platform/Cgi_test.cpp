@@ -115,6 +115,13 @@ TEST(Cgi, BodyLimit) {
   EXPECT_EQ(shortBody.Content, "x=1");
   CgiRequest junk = RequestFrom({{"CONTENT_LENGTH", "-5"}}, "x=1");
   EXPECT_EQ(junk.Content, "");
+  // The limit itself is accepted; a length past the 32-bit range is still far too large.
+  for (const auto& [length, tooLarge] : std::map<std::string, bool>{
+           {"65536", false}, {"65537", true}, {"2147483648", true}, {"99999999999999999999", true}}) {
+    CgiRequest r = RequestFrom({{"CONTENT_LENGTH", length}}, "x=1");
+    EXPECT_EQ(r.BodyTooLarge, tooLarge) << length;
+    EXPECT_EQ(host::Dispatch(r, {}).StatusCode, tooLarge ? 413 : 404) << length;
+  }
 }
 
 TEST(Cgi, DispatchRules) {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "core/Chartsettings.h"
 #include "WebTestSupport.h"
 
 using webtest::FdCapture;
@@ -150,4 +151,58 @@ TEST_F(ChartImageTest, WithoutResponseSavesTheFile) {
   std::filesystem::current_path(cwd);
   const std::string file = dir.read("test.gif");
   EXPECT_EQ(ReadGif(file).width, 150);
+}
+
+// One-chart wheels above 240 pixels use the standard design, which takes its object glyph
+// scale from the settings; the miniature design at 240 and below does not.
+TEST_F(ChartImageTest, StandardDesignAbove240MiniatureAtOrBelow) {
+  for (int side : {240, 241}) {
+    const std::string q = std::string(kFixed) + "&width=" + std::to_string(side) + "&height=" + std::to_string(side);
+    theCS()->Chart1ObjGlyphSizeNoAsp = 3.0;
+    const std::string usual = Image(q);
+    theCS()->Chart1ObjGlyphSizeNoAsp = 1.0;
+    const std::string small = Image(q);
+    EXPECT_EQ(ReadGif(usual).width, side);
+    EXPECT_EQ(usual == small, side == 240) << side;
+  }
+}
+
+// Which query fields reach which chart: each row's two queries must give the same image, or
+// must not.
+TEST_F(ChartImageTest, ChartFieldPresenceRules) {
+  const std::string place = "width=200&height=200&zon1=1&dst1=0&lon1=21E00&lat1=52N15";
+  const std::string date = "&year1=1990&mon1=6&day1=15";
+  const std::string bare = "width=200&height=200&lon1=21E00&lat1=52N15&year1=1990&mon1=6&day1=15&hour1=14&min1=0";
+  const std::string two = "&ctype=2000&lon2=0E00&lat2=51N30&zon2=0&dst2=0&year2=1980&mon2=1&day2=2";
+  struct Case {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      // Without "min1" the date is not applied at all: the chart keeps the request's moment.
+      {place + date + "&hour1=14", place, true},
+      {place + date + "&hour1=14&min1=0", place, false},
+      {place + date + "&hour1=&min1=30", place + date + "&hour1=12&min1=30", true},
+      {place + date + "&hour1=14&min1=30", place + date + "&hour1=12&min1=30", false},
+      {place + date + "&hour1=14&min1=", place + date + "&hour1=14&min1=0", true},
+      // An empty zone or summer time leaves the chart's own.
+      {bare + "&zon1=", bare, true},
+      {bare + "&zon1=", bare + "&zon1=5", false},
+      {bare + "&dst1=", bare, true},
+      {bare + "&dst1=", bare + "&dst1=3", false},
+      // The second chart: hour 12 and minute 0 unless given.
+      {place + date + "&hour1=14&min1=0" + two, place + date + "&hour1=14&min1=0" + two + "&hour2=12&min2=0", true},
+      {place + date + "&hour1=14&min1=0" + two + "&hour2=", place + date + "&hour1=14&min1=0" + two, true},
+      {place + date + "&hour1=14&min1=0" + two + "&hour2=18", place + date + "&hour1=14&min1=0" + two, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Image(c.a) == Image(c.b), c.same) << c.a << "\n" << c.b;
+}
+
+// Thirty seconds turn the houses far enough to show on a large wheel: without "sec1" the
+// chart keeps the request's seconds (30), an empty "sec1" sets 0.
+TEST_F(ChartImageTest, SecondsOfTheFirstChart) {
+  const std::string q = "width=1600&height=1600&lon1=21E00&lat1=52N15&year1=1990&mon1=6&day1=15&hour1=14&min1=0";
+  const std::string kept = Image(q), empty = Image(q + "&sec1=");
+  EXPECT_TRUE(kept == Image(q + "&sec1=30"));
+  EXPECT_TRUE(empty == Image(q + "&sec1=0"));
+  EXPECT_TRUE(kept != empty);
 }

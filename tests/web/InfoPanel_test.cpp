@@ -39,16 +39,46 @@ TEST_F(InfoPanelTest, DefaultsWithAChart) {
   EXPECT_EQ(p.DateSeparator, '-');
   EXPECT_EQ(p.TimeSeparator, ':');
   EXPECT_DOUBLE_EQ(p.TurtleScale, 1.0);
-  // The switches whose live value differs from the declared one, and a few that do not.
-  EXPECT_TRUE(p.ShowYearLongitude);
-  EXPECT_TRUE(p.PutBlankLineBeforeObjects);
-  EXPECT_TRUE(p.ShowObjectDwada);
-  EXPECT_TRUE(p.StartWithFirstName);
-  EXPECT_TRUE(p.HideStandardCoordsCenter);
-  EXPECT_TRUE(p.ShowNatalDataWithProgressed);
-  EXPECT_FALSE(p.ShowObjsInHouseInfo);
-  EXPECT_FALSE(p.ShowJulianDay);
-  EXPECT_TRUE(p.ShowDeclinations);
+  // Every switch as the constructor leaves it (four differ from their declared defaults).
+  const struct {
+    const char* name;
+    bool value, expected;
+  } switches[] = {
+      {"ShowNatalDataWithProgressed", p.ShowNatalDataWithProgressed, true},
+      {"ShowYearLongitude", p.ShowYearLongitude, true},
+      {"ShowJulianDay", p.ShowJulianDay, false},
+      {"ShowSiderealTime", p.ShowSiderealTime, false},
+      {"ShowDayOfWeek", p.ShowDayOfWeek, true},
+      {"DayOfWeekInNewLine", p.DayOfWeekInNewLine, false},
+      {"ShowNamesInOneLine", p.ShowNamesInOneLine, false},
+      {"ShowGeoDataInOneLine", p.ShowGeoDataInOneLine, false},
+      {"BlankLineAfterProgInfo", p.BlankLineAfterProgInfo, false},
+      {"HideStandardPlaneType", p.HideStandardPlaneType, false},
+      {"HideStandardCoordsCenter", p.HideStandardCoordsCenter, true},
+      {"HideStandardPositionType", p.HideStandardPositionType, false},
+      {"ShowPersonInfo", p.ShowPersonInfo, true},
+      {"ShowCoordsInfo", p.ShowCoordsInfo, true},
+      {"ShowHousesInfo", p.ShowHousesInfo, true},
+      {"ShowObjsInHouseInfo", p.ShowObjsInHouseInfo, false},
+      {"ShowObjectPosInfo", p.ShowObjectPosInfo, true},
+      {"PutBlankLineBeforeObjects", p.PutBlankLineBeforeObjects, true},
+      {"ShowObjPosAsZodiacPosInSectors", p.ShowObjPosAsZodiacPosInSectors, false},
+      {"ShowDeclinations", p.ShowDeclinations, true},
+      {"ShowHouseCuspDwada", p.ShowHouseCuspDwada, false},
+      {"ShowCuspSeconds", p.ShowCuspSeconds, false},
+      {"ShowObjectDwada", p.ShowObjectDwada, true},
+      {"ShowObjSeconds", p.ShowObjSeconds, false},
+      {"BlackAndWhiteObjPos", p.BlackAndWhiteObjPos, false},
+      {"BlackAndWhiteCuspPos", p.BlackAndWhiteCuspPos, false},
+      {"BlackAndWhite", p.BlackAndWhite, false},
+      {"WhiteBackground", p.WhiteBackground, true},
+      {"StartWithFirstName", p.StartWithFirstName, true},
+  };
+  for (const auto& sw : switches) EXPECT_EQ(sw.value, sw.expected) << sw.name;
+  EXPECT_DOUBLE_EQ(p.RelativeDwadaSize, 1.0);
+  EXPECT_EQ(p.Left, 0);
+  EXPECT_EQ(p.Top, 0);
+  EXPECT_EQ(p.CoordinateGroup, 0);
   for (const host::TFontDesc* f : {&p.FontOfObjectGlyph, &p.FontOfZodiacGlyph, &p.FontOfAspectGlyph,
                                    &p.FontOfHousesGlyph})
     EXPECT_EQ(f->Name, "Orvanum Original Fixed");

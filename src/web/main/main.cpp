@@ -9,6 +9,19 @@
 #include "platform/Messages.h"
 #include "web/CaelixModule.h"
 
+namespace {
+
+// A generic error page; the details went to stderr.
+host::CgiResponse InternalError() {
+  host::CgiResponse response;
+  response.StatusCode = 500;
+  response.ReasonString = "Internal Server Error";
+  response.SetContent("<html><body><h1>500 Internal Server Error</h1></body></html>\n");
+  return response;
+}
+
+}  // namespace
+
 int main() {
   host::CgiResponse response;
   try {
@@ -20,10 +33,10 @@ int main() {
     WebModule1 = nullptr;
   } catch (const std::exception& e) {
     host::Diagnostic(std::string("orvana.cgi: ") + e.what());
-    response = host::CgiResponse();
-    response.StatusCode = 500;
-    response.ReasonString = "Internal Server Error";
-    response.SetContent("<html><body><h1>500 Internal Server Error</h1></body></html>\n");
+    response = InternalError();
+  } catch (...) {
+    host::Diagnostic("orvana.cgi: unknown exception");
+    response = InternalError();
   }
   host::WriteResponse(STDOUT_FILENO, response);
   return 0;
