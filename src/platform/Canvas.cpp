@@ -220,6 +220,23 @@ struct Sweep {
 };
 
 // Draws an ellipse, arc or pie. Brush inside (when fill), pen on the edge within the sweep.
+// Row y of the ellipse: its pixels l..r and its inside pixels il..ir (those with all four
+// neighbours in the region; il > ir when there are none). False when the row is empty.
+bool EllipseRow(const EllipseShape& e, i64 y, i64& l, i64& r, i64& il, i64& ir) {
+  if (!e.Row(y, l, r)) return false;
+  i64 lu = 0, ru = -1, ld = 0, rd = -1;
+  bool up = e.Row(y - 1, lu, ru), down = e.Row(y + 1, ld, rd);
+  il = l + 1;
+  ir = r - 1;
+  if (up && down) {
+    il = std::max({il, lu, ld});
+    ir = std::min({ir, ru, rd});
+  } else {
+    ir = il - 1;
+  }
+  return true;
+}
+
 void DrawEllipseShape(Painter& p, const EllipseShape& e, const Sweep& sweep, bool fill, std::uint8_t brushIdx,
                       bool outline, int penWidth, std::uint8_t penIdx) {
   if (e.Empty()) return;
@@ -228,18 +245,8 @@ void DrawEllipseShape(Painter& p, const EllipseShape& e, const Sweep& sweep, boo
   i64 yTo = std::min(e.y2, static_cast<i64>(p.Height() - 1 + margin));
   i64 xLo = -margin, xHi = p.Width() - 1 + margin;
   for (i64 y = yFrom; y <= yTo; ++y) {
-    i64 l, r;
-    if (!e.Row(y, l, r)) continue;
-    i64 lu = 0, ru = -1, ld = 0, rd = -1;
-    bool up = e.Row(y - 1, lu, ru), down = e.Row(y + 1, ld, rd);
-    // Inside pixels have all four neighbours in the region.
-    i64 il = l + 1, ir = r - 1;
-    if (up && down) {
-      il = std::max({il, lu, ld});
-      ir = std::min({ir, ru, rd});
-    } else {
-      ir = il - 1;
-    }
+    i64 l, r, il, ir;
+    if (!EllipseRow(e, y, l, r, il, ir)) continue;
     i64 from = std::max(l, xLo), to = std::min(r, xHi);
     auto visit = [&](i64 x) {
       bool edge = x < il || x > ir;
@@ -262,17 +269,8 @@ void DrawEllipseShape(Painter& p, const EllipseShape& e, const Sweep& sweep, boo
   // A wide pen stamped on the edge may cover inside pixels painted after it: redo the edge.
   if (outline && penWidth > 1 && fill) {
     for (i64 y = yFrom; y <= yTo; ++y) {
-      i64 l, r;
-      if (!e.Row(y, l, r)) continue;
-      i64 lu = 0, ru = -1, ld = 0, rd = -1;
-      bool up = e.Row(y - 1, lu, ru), down = e.Row(y + 1, ld, rd);
-      i64 il = l + 1, ir = r - 1;
-      if (up && down) {
-        il = std::max({il, lu, ld});
-        ir = std::min({ir, ru, rd});
-      } else {
-        ir = il - 1;
-      }
+      i64 l, r, il, ir;
+      if (!EllipseRow(e, y, l, r, il, ir)) continue;
       for (i64 x = std::max(l, xLo); x <= std::min(r, xHi); ++x)
         if ((x < il || x > ir) && sweep.Contains(e.cx, e.cy, x, y)) p.Stamp(x, y, penWidth, penIdx);
     }
