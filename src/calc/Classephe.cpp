@@ -88,6 +88,45 @@ double TSwissEphemeris::swe_house_pos(double armc, double geolat, double eps, in
   return pos;
 }
 
+int TSwissEphemeris::swe_houses_armc_144(double armc, double lat, double eps, int hsys, double* cusps,
+                                         double* ascmc) {
+  Use();
+  return swehouses::swe_houses_armc_144(armc, lat, eps, hsys, cusps, ascmc);
+}
+
+int TSwissEphemeris::swe_houses_144(double jdUt, double lat, double lon, int hsys, double* cusps, double* ascmc) {
+  Use();
+  return swehouses::swe_houses_144(jdUt, lat, lon, hsys, cusps, ascmc);
+}
+
+int TSwissEphemeris::swe_houses_ex_144(double jdUt, int flags, double lat, double lon, int hsys, double* cusps,
+                                       double* ascmc) {
+  Use();
+  return swehouses::swe_houses_ex_144(jdUt, flags, lat, lon, hsys, cusps, ascmc);
+}
+
+int TSwissEphemeris::swe_houses_armc_vedic(double armc, double lat, double eps, int hsys, double* cusps,
+                                           double* ascmc) {
+  Use();
+  return swehouses::swe_houses_armc_vedic(armc, lat, eps, hsys, cusps, ascmc);
+}
+
+int TSwissEphemeris::swe_houses_vedic(double jdUt, double lat, double lon, int hsys, double* cusps, double* ascmc) {
+  Use();
+  return swehouses::swe_houses_vedic(jdUt, lat, lon, hsys, cusps, ascmc);
+}
+
+int TSwissEphemeris::swe_houses_ex_vedic(double jdUt, int flags, double lat, double lon, int hsys, double* cusps,
+                                         double* ascmc) {
+  Use();
+  return swehouses::swe_houses_ex_vedic(jdUt, flags, lat, lon, hsys, cusps, ascmc);
+}
+
+double TSwissEphemeris::swe_house_pos_vedic(double armc, double geolat, double eps, int hsys, const double xpin[2],
+                                            std::string& error) {
+  return swe_house_pos(armc, geolat, eps, hsys, xpin, error);
+}
+
 double TSwissEphemeris::swe_difdeg2n(double p1, double p2) { return eph::DifDeg2n(p1, p2); }
 
 void TSwissEphemeris::swe_set_ephe_path(const std::string& folder) {

@@ -56,6 +56,15 @@ class TSwissEphemeris {
   int swe_houses_armc(double armc, double lat, double eps, int hsys, double* cusps, double* ascmc);
   double swe_house_pos(double armc, double geolat, double eps, int hsys, const double xpin[2],
                        std::string& error);
+  // The 144-cusp and Vedic families of the house routine (houses/Sweshouses.h).
+  int swe_houses_armc_144(double armc, double lat, double eps, int hsys, double* cusps, double* ascmc);
+  int swe_houses_144(double jdUt, double lat, double lon, int hsys, double* cusps, double* ascmc);
+  int swe_houses_ex_144(double jdUt, int flags, double lat, double lon, int hsys, double* cusps, double* ascmc);
+  int swe_houses_armc_vedic(double armc, double lat, double eps, int hsys, double* cusps, double* ascmc);
+  int swe_houses_vedic(double jdUt, double lat, double lon, int hsys, double* cusps, double* ascmc);
+  int swe_houses_ex_vedic(double jdUt, int flags, double lat, double lon, int hsys, double* cusps, double* ascmc);
+  double swe_house_pos_vedic(double armc, double geolat, double eps, int hsys, const double xpin[2],
+                             std::string& error);
   double swe_difdeg2n(double p1, double p2);
   void swe_set_ephe_path(const std::string& folder);
   void swe_close();

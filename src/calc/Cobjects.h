@@ -8,7 +8,7 @@
 #include "calc/ChartView.h"
 #include "calc/Classephe.h"
 #include "core/ChartLink.h"
-#include "houses/Housesystems.h"
+#include "houses/Houseframe.h"
 
 class TChartInfo;
 class TChartData;
@@ -25,7 +25,9 @@ using TSiderZodiacRotated = unsigned char;
 // Inclination of the Moon's orbit to the ecliptic, radians (5.145396 degrees).
 extern const double _MoonOrbitToEclObliquityRad;
 
-class TChartObjects : public TQorActiveObjects, public IChartInfoObserver {
+// The chart's house state (RAMC, house latitude and obliquity, the frame's angles, cusps, their
+// right ascensions and the sub-cusps) is its house frame; the chart ties it to the objects.
+class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChartInfoObserver {
  public:
   explicit TChartObjects(TComponent* owner = nullptr);
   TChartObjects(TComponent* owner, bool refreshLater);
@@ -184,15 +186,16 @@ class TChartObjects : public TQorActiveObjects, public IChartInfoObserver {
   bool GetRefreshGraphs() const { return FRefreshGraphs; }
   int GraphCount() const { return static_cast<int>(FGraphs.size()); }
 
-  // ---- Houses and coordinate planes (defined in src/houses) ----
-  // Already declared below with the store: FSiderealTime, FRAMC, FAscendant, FMC, the five
-  // foreign-house fields, FHouseLatitude, FSecDwadasOnEqu, FCusps, FCuspRightAsc,
-  // FCuspLongValue, FCuspLongValueDwada, FCuspSecDwLongVal, FObjInSector, FObliquityHouses,
-  // FHousesDwada, FPlaneType, FIsPurePlane, FHouseSystemTable (stored as the THouseSystem
+  // ---- Houses and coordinate planes (CobjectsHouses.cpp, CobjectsPlanes.cpp) ----
+  // The frame's fields and formulas come from THouseFrame (houses/Houseframe.h): FRAMC,
+  // FAscendant, FMC, FHouseLatitude, FObliquityHouses, FSecDwadasOnEqu, FCusps, FCuspRightAsc,
+  // FCuspLongValueDwada, FHousesDwada, the formulas and House144. Declared below with the store:
+  // FSiderealTime, the five foreign-house fields, FCuspLongValue, FCuspSecDwLongVal,
+  // FObjInSector, FPlaneType, FIsPurePlane, FHouseSystemTable (stored as the THouseSystem
   // byte), the derived-house/plane option fields, GeodeticHouses, DwadaChart, HarmonicChart,
   // NHarmonic, CompositeThroughHarmonic, FCorvatinePlane*, FCompositeHarmonicApplied.
-  // House system values are THouseSystem (houses/Housesystems.h), planes TPlaneType and
-  // TPurePlaneType, coordinate groups TCoordinateGroup (houses/Planes.h); all one byte.
+  // Planes are TPlaneType and TPurePlaneType, coordinate groups TCoordinateGroup
+  // (houses/Planes.h); all one byte.
   using TPlaneType = unsigned char;
   using TPurePlaneType = unsigned char;
   using TCoordinateGroup = unsigned char;
@@ -208,7 +211,6 @@ class TChartObjects : public TQorActiveObjects, public IChartInfoObserver {
   void SetSavedValues();
   void AxesObjectsHaveMeaning();
   void AxesObjectsHaveNoMeaning();
-  void House144(int houseSystem);
   void setHousesDwada(int n) { FHousesDwada = n; }
   int getHousesDwada() const { return FHousesDwada; }
 
@@ -310,32 +312,23 @@ class TChartObjects : public TQorActiveObjects, public IChartInfoObserver {
   double FDeltaTJD = 0;
   double FDeltaTET = 0;
   double FSiderealTime = 0;
-  double FRAMC = 0;  // radians
-  double FAscendant = 0;
-  double FMC = 0;
   bool FUseForeignSectorPlane = false;
   double FRAMCForeignHouses = -1;
   double FLatitudeForeignHouses = 0;
   double FAltitudeAboveSeaForeignHouses = 0;
   double FObliquityForeignHouses = 23.43929111;
-  double FHouseLatitude = 0;
   double FObjLongitude[kObjCount];
   double FObjLatitude[kObjCount];
   double FObjDistance[kObjCount];
   double FObjRightAsc[kObjCount];
   double FObjDeclin[kObjCount];
-  double FSecDwadasOnEqu[145];
-  double FCusps[13];
-  double FCuspRightAsc[13];
   double FObjSpeed[kObjCount];
   double FObjLongValue[kObjCount];
   double FObjLatValue[kObjCount];
   double FCuspLongValue[13];
-  double FCuspLongValueDwada[145];
   double FCuspSecDwLongVal[145];
   int FObjInSector[kObjCount];
   double FObliquity = 0;
-  double FObliquityHouses = 0;
   double FNutation = 0;
   double FMoonOrbitObliquity = 0;  // radians
   double FEpochOfAyanamsa = 2451545.0;
@@ -344,7 +337,6 @@ class TChartObjects : public TQorActiveObjects, public IChartInfoObserver {
   double FEpochOfEquatorialAyanamsa = 2451545.0;
   double FEquatorialAyanamsaAtEpoch = -29.2083;
   double FEquatorialAyanamsa = 0;
-  int FHousesDwada = 0;
   bool FComputeSpeeds = true;
   bool FActivateFirstObjects = true;
   bool FActivateAllObjects = false;

@@ -16,11 +16,11 @@ constexpr double kHalfPi = 1.5707963267948966;
 // Equatorial (radians) to ecliptic with eps = obliquity; the reverse with -obliquity.
 void Rotate(double& lon, double& lat, double eps) { TAstroUtil::CoordsTrans(&lon, &lat, eps); }
 
+}  // namespace
+
 double HourCircleLongitude(double ra, double eps) {
   return Mod360(std::atan2(std::sin(ra), std::cos(ra) * std::cos(eps)) * kRadToDeg);
 }
-
-}  // namespace
 
 double CorvatineReduceRamc(double ramc) {
   if (!std::isfinite(ramc)) return ramc;

@@ -23,6 +23,10 @@ struct TVertexPoints {
   double eastRightAsc = 0, westRightAsc = 0;
 };
 
+// Ecliptic longitude (degrees) of the point on the hour circle of a right ascension; right
+// ascension and obliquity in radians.
+double HourCircleLongitude(double rightAscension, double obliquity);
+
 // RAMC reduced into [0, 2 pi) (a non-finite value stays as it is).
 double CorvatineReduceRamc(double ramc);
 // Latitude held inside [-90, 90] and moved just off the poles, as the house routine does.

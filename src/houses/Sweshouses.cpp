@@ -47,34 +47,50 @@ bool IsLibraryLetter(char c) {
   return std::strchr("ABCEGHKMOPRTVX", c) != nullptr && c != '\0';
 }
 
-void CorvatineCusps(double th, double fi, double ekl, houses* hsp) {
-  if (eph::DifDeg2n(hsp->ac, hsp->mc) < 0) hsp->ac = eph::DegNorm(hsp->ac + 180);
+// Preparation of every letter: the latitude moved off the poles, the MC, the Ascendant and
+// the letter in upper case.
+void Prepare(double& th, double& fi, double ekl, char& hsy, double& mc, double& ac) {
+  th = eph::DegNorm(th);
+  if (std::fabs(std::fabs(fi) - 90) < kVerySmall) fi = fi >= 0 ? 89.9999999999 : -89.9999999999;
+  mc = MidheavenOf(th, ekl);
+  ac = Asc1(th + 90, fi, Sind(ekl), Cosd(ekl));
+  if (hsy > '_') hsy = static_cast<char>(hsy - 32);
+}
+
+// Points of the Corvatine house circle (the great circle through the Ascendant and the zenith),
+// count of them at start + step * i degrees from the Ascendant, carried onto the ecliptic along
+// hour circles into cusp[1..count], their opposites into cusp[count + 1..2 count]. The
+// Ascendant is first turned to lie east of the MC.
+void CorvatineCirclePoints(double th, double fi, double ekl, double mc, double& ac, int count, double step,
+                           double start, double* cusp) {
+  if (eph::DifDeg2n(ac, mc) < 0) ac = eph::DegNorm(ac + 180);
   double aA, dA;
-  Rotate(hsp->ac, 0, -ekl, aA, dA);
+  Rotate(ac, 0, -ekl, aA, dA);
   double k, ignored;
   Rotate(aA - (th - 90), dA, -(90 - fi), k, ignored);
-  for (int i = 0; i <= 5; ++i) {
+  for (int i = 0; i < count; ++i) {
     double gl, gb;
-    Rotate(30.0 * i, 0, 90, gl, gb);
+    Rotate(eph::DegNorm(start + step * i), 0, 90, gl, gb);
     gl += k;
     Rotate(gl, gb, 90 - fi, gl, gb);
     const double a = eph::DegNorm(th - 90 + gl);
-    hsp->cusp[i + 1] = HourCircleToEcliptic(a, ekl);
-    hsp->cusp[i + 7] = eph::DegNorm(hsp->cusp[i + 1] + 180);
+    cusp[i + 1] = HourCircleToEcliptic(a, ekl);
+    cusp[i + 1 + count] = eph::DegNorm(cusp[i + 1] + 180);
   }
 }
 
-void PellarinCusps(double th, double fi, double ekl, houses* hsp) {
+void PellarinCusps(double th, double fi, double ekl, double* cusp) {
   for (int i = 0; i <= 5; ++i) {
     double gl, gb;
     Rotate(30.0 * i, 0, -fi, gl, gb);
     const double a = eph::DegNorm(th + 90 + gl);
-    hsp->cusp[i + 1] = HourCircleToEcliptic(a, ekl);
-    hsp->cusp[i + 7] = eph::DegNorm(hsp->cusp[i + 1] + 180);
+    cusp[i + 1] = HourCircleToEcliptic(a, ekl);
+    cusp[i + 7] = eph::DegNorm(cusp[i + 1] + 180);
   }
 }
 
-void AnglePoints(double th, double fi, double ekl, houses* hsp) {
+template <class Record>
+void AnglePoints(double th, double fi, double ekl, Record* hsp) {
   const double sine = Sind(ekl), cose = Cosd(ekl);
   const double f = fi >= 0 ? 90 - fi : -90 - fi;
   hsp->vertex = Asc1(th - 90, f, sine, cose);
@@ -84,6 +100,80 @@ void AnglePoints(double th, double fi, double ekl, houses* hsp) {
   hsp->coasc1 = eph::DegNorm(Asc1(th - 90, fi, sine, cose) + 180);
   hsp->coasc2 = fi >= 0 ? Asc1(th + 90, 90 - fi, sine, cose) : Asc1(th + 90, -90 - fi, sine, cose);
   hsp->polasc = Asc1(th - 90, fi, sine, cose);
+}
+
+enum class Family { Base, Subcusps144, Vedic };
+
+// The per-letter routine of each family; the families differ in their letter U (and the
+// Vedic one in D and F, which it does not know).
+template <class Record>
+int CalcHOf(Family family, double th, double fi, double ekl, char hsy, Record* hsp) {
+  std::memset(hsp, 0, sizeof(*hsp));
+  Prepare(th, fi, ekl, hsy, hsp->mc, hsp->ac);
+  hsp->cusp[1] = hsp->ac;
+  hsp->cusp[10] = hsp->mc;
+  const bool vedic = family == Family::Vedic;
+  if (hsy == 'U' || (hsy == 'F' && !vedic)) {
+    if (family == Family::Subcusps144 && hsy == 'U')
+      CorvatineCirclePoints(th, fi, ekl, hsp->mc, hsp->ac, 72, 2.5, 0, hsp->cusp);
+    else if (vedic)
+      CorvatineCirclePoints(th, fi, ekl, hsp->mc, hsp->ac, 6, 30, -15, hsp->cusp);
+    else
+      CorvatineCirclePoints(th, fi, ekl, hsp->mc, hsp->ac, 6, 30, 0, hsp->cusp);
+  } else if (hsy == 'S') {
+    PellarinCusps(th, fi, ekl, hsp->cusp);
+  } else if (hsy == 'D' && !vedic) {
+    if (family == Family::Base) {
+      hsp->cusp[4] = eph::DegNorm(hsp->mc + 180);
+      hsp->cusp[7] = eph::DegNorm(hsp->ac + 180);
+    }
+  } else {
+    if (!IsLibraryLetter(hsy)) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%s: make Placidus, unknown key %c\n", vedic ? "swe_houses_vedic" : "swe_houses",
+                    hsy);
+      host::Diagnostic(line);
+      hsy = 'P';
+    }
+    double cusps[37] = {0};
+    double ascmc[10] = {0};
+    const int rc = eph::HousesArmc(th, fi, ekl, hsy, cusps, ascmc);
+    const int n = hsy == 'G' ? 36 : 12;
+    for (int i = 1; i <= n; ++i) hsp->cusp[i] = cusps[i];
+    hsp->ac = ascmc[0];
+    hsp->mc = ascmc[1];
+    hsp->vertex = ascmc[3];
+    hsp->equasc = ascmc[4];
+    hsp->coasc1 = ascmc[5];
+    hsp->coasc2 = ascmc[6];
+    hsp->polasc = ascmc[7];
+    return rc;
+  }
+  AnglePoints(th, fi, ekl, hsp);
+  return 0;
+}
+
+template <class Record>
+int HousesArmcOf(Family family, double armc, double geolat, double eps, int hsys, double* cusp, double* ascmc) {
+  Record h;
+  armc = eph::DegNorm(armc);
+  const int rc = CalcHOf(family, armc, geolat, eps, static_cast<char>(hsys), &h);
+  char letter = static_cast<char>(hsys);
+  if (letter > '_') letter = static_cast<char>(letter - 32);
+  const int n = family == Family::Subcusps144 ? 144 : (letter == 'G' ? 36 : 12);
+  cusp[0] = 0;
+  for (int i = 1; i <= n; ++i) cusp[i] = h.cusp[i];
+  ascmc[0] = h.ac;
+  ascmc[1] = h.mc;
+  ascmc[2] = armc;
+  ascmc[3] = h.vertex;
+  ascmc[4] = h.equasc;
+  ascmc[5] = h.coasc1;
+  ascmc[6] = h.coasc2;
+  ascmc[7] = h.polasc;
+  ascmc[8] = 0;
+  ascmc[9] = 0;
+  return rc;
 }
 
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -160,68 +250,29 @@ double HourCircleToEcliptic(double alpha, double eps) {
 
 int CalcH(double th, double fi, double ekl, char hsy, int iteration_count, houses* hsp) {
   (void)iteration_count;  // the own letters need no iteration; the library keeps its own count
-  std::memset(hsp, 0, sizeof(*hsp));
-  th = eph::DegNorm(th);
-  if (std::fabs(std::fabs(fi) - 90) < kVerySmall) fi = fi >= 0 ? 89.9999999999 : -89.9999999999;
-  const double sine = Sind(ekl), cose = Cosd(ekl);
-  hsp->mc = MidheavenOf(th, ekl);
-  hsp->ac = Asc1(th + 90, fi, sine, cose);
-  hsp->cusp[1] = hsp->ac;
-  hsp->cusp[10] = hsp->mc;
-  if (hsy > '_') hsy = static_cast<char>(hsy - 32);
+  return CalcHOf(Family::Base, th, fi, ekl, hsy, hsp);
+}
 
-  if (hsy == 'U' || hsy == 'F') {
-    CorvatineCusps(th, fi, ekl, hsp);
-  } else if (hsy == 'S') {
-    PellarinCusps(th, fi, ekl, hsp);
-  } else if (hsy == 'D') {
-    hsp->cusp[4] = eph::DegNorm(hsp->mc + 180);
-    hsp->cusp[7] = eph::DegNorm(hsp->ac + 180);
-  } else {
-    if (!IsLibraryLetter(hsy)) {
-      char line[64];
-      std::snprintf(line, sizeof line, "swe_houses: make Placidus, unknown key %c\n", hsy);
-      host::Diagnostic(line);
-      hsy = 'P';
-    }
-    double cusps[37] = {0};
-    double ascmc[10] = {0};
-    const int rc = eph::HousesArmc(th, fi, ekl, hsy, cusps, ascmc);
-    const int n = hsy == 'G' ? 36 : 12;
-    for (int i = 1; i <= n; ++i) hsp->cusp[i] = cusps[i];
-    hsp->ac = ascmc[0];
-    hsp->mc = ascmc[1];
-    hsp->vertex = ascmc[3];
-    hsp->equasc = ascmc[4];
-    hsp->coasc1 = ascmc[5];
-    hsp->coasc2 = ascmc[6];
-    hsp->polasc = ascmc[7];
-    return rc;
-  }
-  AnglePoints(th, fi, ekl, hsp);
-  return 0;
+int CalcH_144(double th, double fi, double ekl, char hsy, int iteration_count, houses144* hsp) {
+  (void)iteration_count;
+  return CalcHOf(Family::Subcusps144, th, fi, ekl, hsy, hsp);
+}
+
+int CalcH_vedic(double th, double fi, double ekl, char hsy, int iteration_count, houses* hsp) {
+  (void)iteration_count;
+  return CalcHOf(Family::Vedic, th, fi, ekl, hsy, hsp);
 }
 
 int swe_houses_armc(double armc, double geolat, double eps, int hsys, double* cusp, double* ascmc) {
-  houses h;
-  armc = eph::DegNorm(armc);
-  const int rc = CalcH(armc, geolat, eps, static_cast<char>(hsys), 2, &h);
-  char letter = static_cast<char>(hsys);
-  if (letter > '_') letter = static_cast<char>(letter - 32);
-  const int n = letter == 'G' ? 36 : 12;
-  cusp[0] = 0;
-  for (int i = 1; i <= n; ++i) cusp[i] = h.cusp[i];
-  ascmc[0] = h.ac;
-  ascmc[1] = h.mc;
-  ascmc[2] = armc;
-  ascmc[3] = h.vertex;
-  ascmc[4] = h.equasc;
-  ascmc[5] = h.coasc1;
-  ascmc[6] = h.coasc2;
-  ascmc[7] = h.polasc;
-  ascmc[8] = 0;
-  ascmc[9] = 0;
-  return rc;
+  return HousesArmcOf<houses>(Family::Base, armc, geolat, eps, hsys, cusp, ascmc);
+}
+
+int swe_houses_armc_144(double armc, double geolat, double eps, int hsys, double* cusp, double* ascmc) {
+  return HousesArmcOf<houses144>(Family::Subcusps144, armc, geolat, eps, hsys, cusp, ascmc);
+}
+
+int swe_houses_armc_vedic(double armc, double geolat, double eps, int hsys, double* cusp, double* ascmc) {
+  return HousesArmcOf<houses>(Family::Vedic, armc, geolat, eps, hsys, cusp, ascmc);
 }
 
 double CorvatineHousePosArcs(double armc, double geolat, double eps, double lon, double lat) {
@@ -300,6 +351,10 @@ double swe_house_pos(double armc, double geolat, double eps, int hsys, const dou
     serr[255] = '\0';
   }
   return pos;
+}
+
+double swe_house_pos_vedic(double armc, double geolat, double eps, int hsys, const double* xpin, char* serr) {
+  return swe_house_pos(armc, geolat, eps, hsys, xpin, serr);
 }
 
 }  // namespace swehouses

@@ -54,7 +54,18 @@ int FixStar(std::string& star, double jdEt, int flags, double xx[6], std::string
 
 namespace {
 int currentContext = -1;  // the context whose folder the library state holds, -1 none
+// The sidereal mode set on the library state (closing the state resets it to the default).
+struct {
+  bool set = false;
+  int mode = 0;
+  double t0 = 0, ayanT0 = 0;
+} sidMode;
+
+void CloseLibrary() {
+  swe_close();
+  sidMode.set = false;
 }
+}  // namespace
 
 // A direct change of the state leaves no context current.
 void SetEphePath(const std::string& folder) {
@@ -62,7 +73,7 @@ void SetEphePath(const std::string& folder) {
   currentContext = -1;
 }
 void Close() {
-  swe_close();
+  CloseLibrary();
   currentContext = -1;
 }
 void SetJplFile(const std::string& fileName) { swe_set_jpl_file(fileName.c_str()); }
@@ -74,8 +85,29 @@ std::string PlanetName(int body) {
 }
 
 void SetTopo(double lon, double lat, double alt) { swe_set_topo(lon, lat, alt); }
-void SetSidMode(int mode, double t0, double ayanT0) { swe_set_sid_mode(mode, t0, ayanT0); }
+void SetSidMode(int mode, double t0, double ayanT0) {
+  swe_set_sid_mode(mode, t0, ayanT0);
+  sidMode.set = true;
+  sidMode.mode = mode;
+  sidMode.t0 = t0;
+  sidMode.ayanT0 = ayanT0;
+}
+
+bool SidMode(int& mode, double& t0, double& ayanT0) {
+  mode = sidMode.mode;
+  t0 = sidMode.t0;
+  ayanT0 = sidMode.ayanT0;
+  return sidMode.set;
+}
+
 double Ayanamsa(double jdEt) { return swe_get_ayanamsa(jdEt); }
+
+int AyanamsaEx(double jdEt, int flags, double& ayanamsa, std::string& error) {
+  char serr[kErrLen] = {0};
+  const int r = swe_get_ayanamsa_ex(jdEt, flags, &ayanamsa, serr);
+  error = serr;
+  return r;
+}
 double DeltaT(double jdUt) { return swe_deltat(jdUt); }
 double SidTime(double jdUt) { return swe_sidtime(jdUt); }
 double SidTime0(double jdUt, double eps, double nut) { return swe_sidtime0(jdUt, eps, nut); }
@@ -96,6 +128,10 @@ int DayOfWeek(double jd) { return swe_day_of_week(jd); }
 
 int HousesArmc(double armc, double lat, double eps, int hsys, double* cusps, double* ascmc) {
   return swe_houses_armc(armc, lat, eps, hsys, cusps, ascmc);
+}
+
+int HousesEx(double jdUt, int flags, double lat, double lon, int hsys, double* cusps, double* ascmc) {
+  return swe_houses_ex(jdUt, flags, lat, lon, hsys, cusps, ascmc);
 }
 
 double HousePos(double armc, double geolat, double eps, int hsys, const double xpin[2], std::string& error) {
@@ -130,13 +166,13 @@ void AzAlt(double jdUt, int calcFlag, const double geopos[3], double atpress, do
 
 void SelectContext(int context, const std::string& folder) {
   if (context == currentContext) return;
-  swe_close();
+  CloseLibrary();
   swe_set_ephe_path(folder.empty() ? nullptr : folder.c_str());
   currentContext = context;
 }
 
 void CloseContext() {
-  swe_close();
+  CloseLibrary();
   currentContext = -1;
 }
 

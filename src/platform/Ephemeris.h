@@ -50,7 +50,11 @@ void SetJplFile(const std::string& fileName);
 std::string PlanetName(int body);
 void SetTopo(double lon, double lat, double alt);
 void SetSidMode(int mode, double t0, double ayanT0);
+// The sidereal mode last set through SetSidMode; false when none was set since the library
+// state was last closed (the library then uses its default mode 0).
+bool SidMode(int& mode, double& t0, double& ayanT0);
 double Ayanamsa(double jdEt);
+int AyanamsaEx(double jdEt, int flags, double& ayanamsa, std::string& error);
 double DeltaT(double jdUt);
 double SidTime(double jdUt);                          // hours
 double SidTime0(double jdUt, double eps, double nut); // hours
@@ -60,6 +64,7 @@ int DayOfWeek(double jd);  // 0 Monday .. 6 Sunday, as the library counts
 
 // House cusps by the library's own methods. cusps gets 13 entries (37 for 'G'), ascmc 10.
 int HousesArmc(double armc, double lat, double eps, int hsys, double* cusps, double* ascmc);
+int HousesEx(double jdUt, int flags, double lat, double lon, int hsys, double* cusps, double* ascmc);
 double HousePos(double armc, double geolat, double eps, int hsys, const double xpin[2], std::string& error);
 
 double DegNorm(double x);

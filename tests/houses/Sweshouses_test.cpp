@@ -192,3 +192,81 @@ TEST(EphemerisHousePosition, OtherLettersAreTheLibrarysWithBSFDAsP) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EphemerisHouseFamilies, SubCuspsOfUAndTheOtherLetters) {
+  for (double lat : {-60.0, -33.0, 0.0, 52.25, 70.0, -75.0})
+    for (double armc : ArmcGrid()) {
+      double c[145], am[10], base[13], bam[10];
+      ASSERT_EQ(swehouses::swe_houses_armc_144(armc, lat, kEps, 'U', c, am), 0);
+      swehouses::swe_houses_armc(armc, lat, kEps, 'U', base, bam);
+      EXPECT_EQ(c[0], 0);
+      for (int h = 1; h <= 12; ++h) ASSERT_LT(AngDiff(c[12 * (h - 1) + 1], base[h]), 1e-9) << lat << " " << armc << " " << h;
+      for (int k = 1; k <= 72; ++k) ASSERT_LT(AngDiff(c[k + 72], c[k] + 180), 1e-12);
+      for (int i = 0; i < 10; ++i) EXPECT_EQ(am[i], bam[i]) << i;
+    }
+  double c[145], am[10], base[13], bam[10];
+  for (double lat : {90.0, -90.0}) {
+    swehouses::swe_houses_armc_144(12, lat, kEps, 'U', c, am);
+    for (int k = 1; k <= 144; ++k) EXPECT_TRUE(std::isfinite(c[k]));
+  }
+  // S and F give their twelve cusps, D its two, the library's letters the library's cusps.
+  for (char letter : std::string("SFDPK")) {
+    std::fill(std::begin(c), std::end(c), -7.0);
+    swehouses::swe_houses_armc_144(123, 40, kEps, letter, c, am);
+    swehouses::swe_houses_armc(123, 40, kEps, letter == 'F' ? 'U' : letter, base, bam);
+    for (int i = 1; i <= 12; ++i) {
+      if (letter == 'D' && i != 1 && i != 10) {
+        EXPECT_EQ(c[i], 0) << i;  // not completed from the opposite cusps
+      } else {
+        EXPECT_EQ(c[i], base[i]) << letter << " " << i;
+      }
+    }
+  }
+}
+
+TEST(EphemerisHouseFamilies, VedicUIsHalfAHouseBack) {
+  for (double lat : {-60.0, -33.0, 10.0, 52.25, 70.0})
+    for (double armc : ArmcGrid()) {
+      double v[13], am[10], c[145], cam[10], base[13], bam[10];
+      ASSERT_EQ(swehouses::swe_houses_armc_vedic(armc, lat, kEps, 'U', v, am), 0);
+      swehouses::swe_houses_armc_144(armc, lat, kEps, 'U', c, cam);
+      swehouses::swe_houses_armc(armc, lat, kEps, 'U', base, bam);
+      EXPECT_EQ(am[0], bam[0]);  // the (corrected) Ascendant of the base routine
+      for (int i = 1; i <= 12; ++i) {
+        // 15 degrees before the circle point of cusp i is sub-cusp 12 (i - 1) - 5, round the circle.
+        ASSERT_LT(AngDiff(v[i], c[(12 * (i - 1) - 6 + 144) % 144 + 1]), 1e-9) << lat << " " << armc << " " << i;
+        double x[2] = {v[i], 0};
+        double pos = swe_house_pos(armc, lat, kEps, 'U', x, nullptr) - (i - 0.5);
+        pos = std::fabs(pos - 12 * std::round(pos / 12));
+        ASSERT_LT(pos, 1e-6) << lat << " " << armc << " " << i;
+      }
+      for (int i = 1; i <= 6; ++i) EXPECT_LT(AngDiff(v[i + 6], v[i] + 180), 1e-12);
+    }
+  // D and F are unknown to the Vedic routine: Placidus, with the routine's own note.
+  for (char letter : {'D', 'F'}) {
+    double v[13], am[10], lib[13], lam[10];
+    testing::internal::CaptureStderr();
+    swehouses::swe_houses_armc_vedic(150, 40, kEps, letter, v, am);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("swe_houses_vedic: make Placidus, unknown key ") + letter + "\n");
+    swe_houses_armc(150, 40, kEps, 'P', lib, lam);
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(v[i], lib[i]);
+  }
+  double v[37], am[10], s[37], sam[10];
+  swehouses::swe_houses_armc_vedic(150, 40, kEps, 'S', v, am);
+  swehouses::swe_houses_armc(150, 40, kEps, 'S', s, sam);
+  for (int i = 1; i <= 12; ++i) EXPECT_EQ(v[i], s[i]);
+  swehouses::swe_houses_armc_vedic(150, 40, kEps, 'G', v, am);
+  swe_houses_armc(150, 40, kEps, 'G', s, sam);
+  for (int i = 1; i <= 36; ++i) EXPECT_EQ(v[i], s[i]);
+  // The Vedic house position is the unshifted one.
+  for (double lon : {5.0, 95.5, 300.0}) {
+    double x[2] = {lon, 1};
+    EXPECT_EQ(swehouses::swe_house_pos_vedic(77, 45, kEps, 'U', x, nullptr),
+              swehouses::swe_house_pos(77, 45, kEps, 'U', x, nullptr));
+  }
+}
+
+}  // namespace

@@ -1,10 +1,13 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "calc/CalcFixture.h"
 #include "core/Chartsettings.h"
+#include "core/UIStrings.h"
 #include "houses/Housesystems.h"
 #include "houses/Sweshouses.h"
 
@@ -162,43 +165,167 @@ TEST_F(ChartHouses, SystemsOfTheHouseRoutine) {
   }
 }
 
-TEST_F(ChartHouses, UnbuiltAndUnknownSystemsKeepTheFrame) {
-  testing_support::LogScope log;
+TEST_F(ChartHouses, EclipticAndUnknownSystemsKeepTheFrame) {
   auto info = MakeInput(2000, 1, 1, 12, 0, 0, 21.0, 52.25);
   TChartObjects chart(nullptr, info.get(), false);
+  chart.setHousesDwada(1);
   double frame[13];
   for (int i = 1; i <= 12; ++i) frame[i] = chart.GetCuspLongitude(i);
-  for (unsigned char n : {static_cast<unsigned char>(hsKoch), static_cast<unsigned char>(hsEcliptic),
-                          static_cast<unsigned char>(27)}) {
+  for (unsigned char n : {static_cast<unsigned char>(hsEcliptic), static_cast<unsigned char>(27)}) {
     chart.SetHouseSystem(static_cast<THouseSystem>(n));
     for (int i = 1; i <= 12; ++i) EXPECT_LT(AngDiff(chart.GetCuspLongitude(i), frame[i]), 1e-12) << int(n);
     for (int k = 1; k <= 144; ++k) EXPECT_EQ(chart.GetCuspLongValueDwada(k), -1);
   }
-  EXPECT_TRUE(log.contains("house system 2 is not available"));
   EXPECT_EQ(chart.GetStrHouseSystem(), "House system not defined in Orvana!");
+}
+
+// The library's cusps of a letter, for the chart's own RAMC, latitude and obliquity.
+std::vector<double> LibraryCusps(const TChartObjects& chart, char letter, double lat) {
+  std::vector<double> cusps(37, 0.0);
+  double ascmc[10];
+  swe_houses_armc(chart.FRAMC * 180 / M_PI, lat, chart.FObliquityHouses, letter, cusps.data(), ascmc);
+  return cusps;
+}
+
+double PositionDiff(double pos, double expected) {
+  const double d = std::fmod(std::fabs(pos - expected), 12.0);
+  return std::min(d, 12 - d);
+}
+
+TEST_F(ChartHouses, EverySystemOnARealChart) {
+  const double lat = 52.25;
+  auto info = MakeInput(2000, 1, 1, 12, 0, 0, 21.0, lat);
+  TChartObjects chart(nullptr, info.get(), false);
+  chart.setHousesDwada(1);
+  double frameRightAsc[13];
+  for (int i = 1; i <= 12; ++i) frameRightAsc[i] = chart.GetCuspRightAsc(i);
+  // Systems whose cusps are a library method's; tolerances as the library computes them.
+  const std::map<int, std::pair<char, double>> library = {
+      {hsCorvatine, {'U', 1e-9}},  {hsPlacidus, {'P', 2e-7}},   {hsKoch, {'K', 1e-9}},
+      {hsRegiomontanus, {'R', 1e-9}}, {hsCampanus, {'C', 1e-4}}, {hsPorphyry, {'O', 1e-9}},
+      {hsTopocentric, {'T', 1e-9}}, {hsMeridian, {'X', 1e-9}},  {hsMorinus, {'M', 1e-9}},
+      {hsNeoPorphyry, {'L', 1e-9}}, {hsAlcabitius, {'B', 1e-9}}, {hsEqualAsc, {'A', 1e-9}},
+      {hsEqualMC, {'D', 1e-9}},     {hsWhole, {'W', 1e-9}},     {hsVehlow, {'V', 1e-9}},
+      {hsAPCHouseSystem, {'Y', 1e-9}}, {hsHorizon, {'H', 1e-9}}, {hsVedic, {'V', 1e-9}},
+      {hsShripati, {'S', 1e-9}},    {hsNull, {'N', 1e-9}},      {hsEcliptic, {'U', 1e-9}},
+  };
+  for (int n = 0; n <= 26; ++n) {
+    const auto s = static_cast<THouseSystem>(n);
+    chart.SetHouseSystem(s);
+    EXPECT_EQ(chart.GetHouseSystem(), s);
+    EXPECT_EQ(chart.FHouseSystemTable[0][0], s);
+    EXPECT_EQ(chart.GetStrHouseSystem(), GetUIString(2400 + n));
+    double c[13];
+    for (int i = 1; i <= 12; ++i) c[i] = chart.GetCuspLongitude(i);
+    const double armc = chart.GetRAMC(), eps = chart.getObliquityHouses();
+    const auto position = [&](char letter, double lon) {
+      double x[2] = {lon, 0};
+      return swe_house_pos(armc, lat, eps, letter, x, nullptr);
+    };
+    if (auto it = library.find(n); it != library.end()) {
+      const std::vector<double> lib = LibraryCusps(chart, it->second.first, lat);
+      for (int i = 1; i <= 12; ++i) EXPECT_LT(AngDiff(c[i], lib[i]), it->second.second) << n << " cusp " << i;
+    } else if (s == hsPellarin) {
+      double own[13], am[10];
+      swehouses::swe_houses_armc(armc, lat, eps, 'S', own, am);
+      for (int i = 1; i <= 12; ++i) EXPECT_LT(AngDiff(c[i], own[i]), 1e-9) << i;
+    } else if (s == hsGauquelin) {
+      const std::vector<double> g = LibraryCusps(chart, 'G', lat);
+      for (int j = 1; j <= 12; ++j) EXPECT_LT(AngDiff(c[j], g[j == 1 ? 1 : 38 - (3 * j - 2)]), 1e-9) << j;
+    } else if (s == hsVedicPlacidus || s == hsVedicCorvatine) {
+      for (int i = 1; i <= 12; ++i)
+        EXPECT_LT(PositionDiff(position(s == hsVedicPlacidus ? 'P' : 'U', c[i]), i - 0.5), 1e-6) << n << " " << i;
+    } else if (s == hsWholeSun) {
+      const double start = std::floor(chart.getObjLongitude(1) / 30) * 30;
+      for (int i = 1; i <= 12; ++i) EXPECT_EQ(c[i], std::fmod(start + 30 * (i - 1), 360.0)) << i;
+    } else {
+      ASSERT_EQ(s, hsNaturalGraduation);
+      EXPECT_EQ(c[1], chart.getObjLongitude(19));
+      EXPECT_EQ(c[10], chart.getObjLongitude(22));
+      EXPECT_EQ(c[4], chart.getObjLongitude(20));
+      double round = 0;
+      for (int i = 1; i <= 12; ++i) round += swe_degnorm(c[i % 12 + 1] - c[i]);
+      EXPECT_NEAR(round, 360, 1e-9);  // in order, once round
+    }
+    // The cusp objects carry the system's cusps; the right ascensions stay the frame's.
+    for (int i = 1; i <= 12; ++i) {
+      EXPECT_EQ(chart.getObjLongitude(38 + i), c[i]) << n;
+      EXPECT_EQ(chart.GetCuspRightAsc(i), frameRightAsc[i]) << n;
+    }
+    // Sub-cusps for the first six systems, starting each house on its cusp.
+    for (int h = 1; h <= 12; ++h) {
+      const double sub = chart.GetCuspLongValueDwada(12 * (h - 1) + 1);
+      if (n <= hsPorphyry) {
+        EXPECT_LT(AngDiff(sub, c[h]), 1e-9) << n << " " << h;
+      } else {
+        EXPECT_EQ(sub, -1) << n;
+      }
+    }
+  }
+}
+
+TEST_F(ChartHouses, AFailingFormulaKeepsTheCorvatineCuspsAndSubCusps) {
+  testing_support::LogScope log;
+  auto info = MakeInput(2000, 1, 1, 12, 0, 0, 21.0, 52.25);
+  TChartObjects chart(nullptr, info.get(), false);
+  chart.setHousesDwada(1);
+  chart.ComputeHouses(info.get(), hsCorvatine, info->GetChartJD(), 21.0, 52.25, 0, 1);
+  double frame[13], sub[145];
+  for (int i = 1; i <= 12; ++i) frame[i] = chart.GetCuspLongitude(i);
+  for (int k = 1; k <= 144; ++k) sub[k] = chart.GetCuspLongValueDwada(k);
+  // Whole Sun houses with a Sun that is not a number.
+  chart.setObjLongitude(1, std::nan(""));
+  chart.ComputeHouses(info.get(), hsWholeSun, info->GetChartJD(), 21.0, 52.25, 0, 1);
+  EXPECT_TRUE(log.contains("TChartObjects::ComputeHouses(...) 1.060 -->  TJD:"));
+  EXPECT_TRUE(log.contains(" HouseSys:24 Lon:21 Lat:52.25 geom.:0 failed!"));
+  for (int i = 1; i <= 12; ++i) EXPECT_EQ(chart.GetCuspLongitude(i), frame[i]) << i;
+  for (int k = 1; k <= 144; ++k) EXPECT_EQ(chart.GetCuspLongValueDwada(k), sub[k]) << k;
+  EXPECT_EQ(chart.FHouseSystemTable[0][0], hsCorvatine);  // the failure is not a change of system
 }
 
 TEST_F(ChartHouses, ExtremeLatitudeFallsBackToCorvatine) {
   testing_support::MessageCapture messages;
   auto info = MakeInput(2000, 1, 1, 12, 0, 0, 21.0, 80.0);
   TChartObjects chart(nullptr, info.get(), false);
-  double frame[13];
+  chart.setHousesDwada(1);
+  chart.ComputeChart();
+  double frame[13], sub[145];
   for (int i = 1; i <= 12; ++i) frame[i] = chart.GetCuspLongitude(i);
+  for (int k = 1; k <= 144; ++k) sub[k] = chart.GetCuspLongValueDwada(k);
   EXPECT_EQ(messages.count(), 0u);  // the frame itself has no limit
-  const int change = chart.GetChangeCounter();
-  chart.ComputeHouses(info.get(), hsPlacidus, info->GetChartJD(), 21.0, 80.0, 0, 1);
-  EXPECT_EQ(chart.GetChangeCounter(), change + 1);
-  ASSERT_EQ(messages.count(), 1u);
-  EXPECT_EQ(messages.messages()[0].first, "Error");
-  EXPECT_EQ(messages.messages()[0].second, "The Placidus system of houses is not defined at extreme latitudes.");
-  EXPECT_EQ(chart.FHouseSystemTable[0][0], hsCorvatine);
-  for (int i = 1; i <= 12; ++i) EXPECT_EQ(chart.GetCuspLongitude(i), frame[i]);
+  const std::pair<THouseSystem, const char*> failing[] = {{hsPlacidus, "Placidus"},
+                                                          {hsKoch, "Koch"},
+                                                          {hsAlcabitius, "Alcabitius"},
+                                                          {hsVedicPlacidus, "Vedic Placidus"},
+                                                          {hsGauquelin, "Gauquelin = Placidus"}};
+  for (const auto& [system, name] : failing) {
+    const size_t shown = messages.count();
+    chart.FHouseSystemTable[0][0] = system;
+    const int change = chart.GetChangeCounter();
+    chart.ComputeHouses(info.get(), system, info->GetChartJD(), 21.0, 80.0, 0, 1);
+    EXPECT_EQ(chart.GetChangeCounter(), change + 1);
+    ASSERT_EQ(messages.count(), shown + 1);
+    EXPECT_EQ(messages.messages()[shown].first, "Error");
+    EXPECT_EQ(messages.messages()[shown].second,
+              std::string("The ") + name + " system of houses is not defined at extreme latitudes.");
+    EXPECT_EQ(chart.FHouseSystemTable[0][0], hsCorvatine);
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(chart.GetCuspLongitude(i), frame[i]);
+    // The sub-cusps are the Corvatine ones, not the failing system's.
+    for (int k = 1; k <= 144; ++k) EXPECT_EQ(chart.GetCuspLongValueDwada(k), sub[k]) << name << " " << k;
+  }
+  const size_t shown = messages.count();
   chart.SetShowMessages(false);
   chart.ComputeHouses(info.get(), hsGauquelin, info->GetChartJD(), 21.0, 80.0, 0, 1);
-  EXPECT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.count(), shown);
   // Exactly 90 - obliquity is not extreme: the library's G is asked.
   chart.ComputeHouses(info.get(), hsGauquelin, info->GetChartJD(), 21.0, 90 - chart.getObliquity(), 0, 1);
-  EXPECT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.count(), shown);
+  // Systems without a limit are computed at 80 degrees.
+  chart.SetShowMessages(true);
+  chart.SetHouseSystem(hsRegiomontanus);
+  EXPECT_EQ(messages.count(), shown);
+  EXPECT_EQ(chart.GetHouseSystem(), hsRegiomontanus);
+  EXPECT_GT(AngDiff(chart.GetCuspLongitude(2), frame[2]), 1e-3);
 }
 
 TEST_F(ChartHouses, ForeignHousesOnAFixedFrame) {

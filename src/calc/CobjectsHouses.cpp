@@ -1,5 +1,5 @@
-// House computation of a chart: the Corvatine frame, the chosen house system, sectors, the
-// house-system table and foreign houses.
+// House computation of a chart: its house frame tied to the objects (angles, Vertex and East
+// Point, cusp objects, Part of Fortune, sectors), the house-system table and foreign houses.
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -12,7 +12,6 @@
 #include "core/UIStrings.h"
 #include "houses/Corvatine.h"
 #include "houses/Housesystems.h"
-#include "houses/Sweshouses.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 
@@ -43,59 +42,29 @@ int TChartObjects::ComputeHouses(TChartInfo* info, int n, double jd, double long
     }
     HouseCorvatine(jd, longitude, FHouseLatitude, option);
 
-    if (n != hsCorvatine) {
-      if (std::fabs(FHouseLatitude) > 90 - FObliquityHouses && HouseSystemFailsAtExtremeLatitude(n)) {
+    // The house routine takes the place's latitude (the foreign one with foreign houses).
+    FRoutineLatitude = FUseForeignSectorPlane ? FLatitudeForeignHouses : (info ? info->GetLatitude() : FHouseLatitude);
+    FSunLongitude = FObjLongitude[1];
+    int subCusps = n;
+    switch (ComputeHouseSystem(n)) {
+      case THouseSystemResult::UndefinedAtLatitude: {
         char text[256];
         std::snprintf(text, sizeof text, "The %s system of houses is not defined at extreme latitudes.",
                       GetUIString(2870 + n).c_str());
         FHouseSystemTable[0][0] = hsCorvatine;
         if (FShowMessages) host::ShowMessage("Error", text);
-      } else {
-        try {
-          double rd = FRAMC * kRadToDeg;
-          double lat = FUseForeignSectorPlane ? FLatitudeForeignHouses : (info ? info->GetLatitude() : FHouseLatitude);
-          if (FUseForeignSectorPlane) FObliquityHouses = FObliquityForeignHouses;
-          double cusps[37] = {0}, ascmc[10] = {0};
-          double result[13] = {0};
-          bool computed = true;
-          switch (n) {
-            case hsPellarin:
-            case hsHorizon:
-              swehouses::swe_houses_armc(rd, lat, FObliquityHouses, n == hsPellarin ? 'S' : 'H', cusps, ascmc);
-              for (int i = 1; i <= 12; ++i) result[i] = Mod360(cusps[i]);
-              break;
-            case hsGauquelin: {
-              swehouses::swe_houses_armc(rd, lat, FObliquityHouses, 'G', cusps, ascmc);
-              // Sectors run clockwise: reverse all but the first, then take every third.
-              double r[37];
-              r[1] = cusps[1];
-              for (int i = 2; i <= 36; ++i) r[i] = cusps[38 - i];
-              for (int j = 1; j <= 12; ++j) result[j] = Mod360(r[3 * j - 2]);
-              break;
-            }
-            case hsEcliptic:
-              computed = false;
-              break;
-            default:
-              computed = false;
-              if (n > hsCorvatine && n < hsEcliptic)
-                utl_AddErrLogLine("TChartObjects::ComputeHouses(...) --> house system " + host::IntToStr(n) +
-                                  " is not available in this build; the Corvatine cusps stay");
-              break;
-          }
-          if (computed) {
-            for (int i = 1; i <= 12; ++i)
-              if (!std::isfinite(result[i])) throw std::runtime_error("cusp not finite");
-            for (int i = 1; i <= 12; ++i) FCusps[i] = result[i];
-          }
-        } catch (...) {
-          utl_AddErrLogLine("TChartObjects::ComputeHouses(...) 1.060 --> " +
-                            HouseLineTail(jd, n, longitude, latitude, option));
-        }
+        subCusps = hsCorvatine;
+        break;
       }
+      case THouseSystemResult::Failed:
+        utl_AddErrLogLine("TChartObjects::ComputeHouses(...) 1.060 --> " +
+                          HouseLineTail(jd, n, longitude, latitude, option));
+        subCusps = hsCorvatine;
+        break;
+      default:
+        break;
     }
-
-    House144(n);
+    House144(subCusps);
     for (int o : {19, 20, 21, 22, 25, 26}) FObjSpeed[o] = 360;
 
     if (copyCusps == 1) {
@@ -143,19 +112,9 @@ double TChartObjects::HouseCorvatine(double jd, double longitude, double latitud
   }
   latitude = CorvatineHouseLatitude(latitude);
   TCorvatineFrame f;
-  const double ramc = CorvatineReduceRamc(FRAMC);
-  if (!ComputeCorvatineFrame(ramc, latitude, FObliquityHouses, f))
-    throw std::runtime_error("the Corvatine frame is not finite");
-  FRAMC = f.ramc;
-  ComputeVertex(latitude * kDegToRad, f.ramc, FObliquityHouses * kDegToRad);
+  if (!CorvatineFrame(latitude, f)) throw std::runtime_error("the Corvatine frame is not finite");
+  ComputeVertex(latitude * kDegToRad, FRAMC, FObliquityHouses * kDegToRad);
 
-  for (int i = 1; i <= 12; ++i) {
-    FCusps[i] = f.cusps[i];
-    FCuspRightAsc[i] = f.cuspRightAsc[i];
-  }
-  for (int j = 1; j <= 144; ++j) FSecDwadasOnEqu[j] = f.secDwadasOnEqu[j];
-  FAscendant = f.asc;
-  FMC = f.mc;
   if (option != 1) {
     FObjLongitude[22] = f.mc;
     FObjLatitude[22] = f.zenithEclLat;
@@ -232,13 +191,6 @@ void TChartObjects::AxesObjectsHaveMeaning() {
 
 void TChartObjects::AxesObjectsHaveNoMeaning() {
   for (int o : {19, 20, 21, 22}) DepriveObjMeaning(o);
-}
-
-void TChartObjects::House144(int n) {
-  for (double& v : FCuspLongValueDwada) v = -1;
-  if (FHousesDwada > 0 && HouseSystemHas144(n))
-    utl_AddErrLogLine("TChartObjects::House144(...) --> the 144 sub-cusps of house system " + host::IntToStr(n) +
-                      " are not available in this build");
 }
 
 // ---- House-system table ----
