@@ -99,7 +99,7 @@ bool THouseFrame::RunHouseFormula(int n) {
 
 bool THouseFrame::House144(int n) {
   std::fill(std::begin(FCuspLongValueDwada), std::end(FCuspLongValueDwada), -1.0);
-  if (FHousesDwada <= 0) return true;
+  if (FHousesDwada <= 0 || !HouseSystemHas144(n)) return true;
   try {
     switch (n) {
       case hsCorvatine: HouseCorvatine144(); break;
@@ -131,7 +131,7 @@ double ObliqueAscensionPoint(double x, double t, double eps) {
   return Mod360(TAstroUtil::Angle(std::cos(x) * std::cos(eps) - t * std::sin(eps), std::sin(x)) * kRadToDeg);
 }
 
-// The inclined-circle angle: atan(tan a / c), on the half circle of a (radians).
+// The angle whose tangent is t, on the half circle of a (radians).
 double OnHalfCircleOf(double a, double t) {
   double h = std::atan(t);
   if (h < 0) h += kPi;
@@ -450,23 +450,15 @@ void THouseFrame::HouseAPC() {
 
 // ---- Systems of the ephemeris house routine ----
 
-void THouseFrame::HousePellarin() {
+void THouseFrame::RoutineCusps(HouseRoutine routine, char letter) {
   double cusps[13] = {}, ascmc[10] = {};
-  swehouses::swe_houses_armc(FRAMC * kRadToDeg, FRoutineLatitude, FObliquityHouses, 'S', cusps, ascmc);
+  routine(FRAMC * kRadToDeg, FRoutineLatitude, FObliquityHouses, letter, cusps, ascmc);
   for (int i = 1; i <= 12; ++i) FCusps[i] = Mod360(cusps[i]);
 }
 
-void THouseFrame::HouseHorizon() {
-  double cusps[13] = {}, ascmc[10] = {};
-  swehouses::swe_houses_armc(FRAMC * kRadToDeg, FRoutineLatitude, FObliquityHouses, 'H', cusps, ascmc);
-  for (int i = 1; i <= 12; ++i) FCusps[i] = Mod360(cusps[i]);
-}
-
-void THouseFrame::HouseVedicCorvatine() {
-  double cusps[13] = {}, ascmc[10] = {};
-  swehouses::swe_houses_armc_vedic(FRAMC * kRadToDeg, FRoutineLatitude, FObliquityHouses, 'U', cusps, ascmc);
-  for (int i = 1; i <= 12; ++i) FCusps[i] = Mod360(cusps[i]);
-}
+void THouseFrame::HousePellarin() { RoutineCusps(swehouses::swe_houses_armc, 'S'); }
+void THouseFrame::HouseHorizon() { RoutineCusps(swehouses::swe_houses_armc, 'H'); }
+void THouseFrame::HouseVedicCorvatine() { RoutineCusps(swehouses::swe_houses_armc_vedic, 'U'); }
 
 void THouseFrame::HouseGauquelin() {
   double g[37] = {}, ascmc[10] = {};

@@ -102,5 +102,8 @@ class THouseFrame {
   void SignHouses(double start);
   void SignOfHouses(double longitude);
   void OppositeCusps();  // cusps 7..12 opposite cusps 1..6
+  // Cusps 1..12 of one of the ephemeris house routine's families for the frame's ARMC.
+  using HouseRoutine = int (*)(double armc, double lat, double eps, int hsys, double* cusp, double* ascmc);
+  void RoutineCusps(HouseRoutine routine, char letter);
   bool FFormulaFailed = false;
 };
