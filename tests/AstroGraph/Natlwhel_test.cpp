@@ -442,7 +442,9 @@ TEST_F(NatalWheelTest, AspectLinesJoinThePairsOfAnIndependentSearch) {
     for (const auto& p : pairs) got.insert(p);
   }
   for (const auto& p : want)
-    if (!unsure.count(p)) EXPECT_TRUE(got.count(p)) << "no line for " << p.first << "-" << p.second;
+    if (!unsure.count(p)) {
+      EXPECT_TRUE(got.count(p)) << "no line for " << p.first << "-" << p.second;
+    }
 }
 
 TEST_F(NatalWheelTest, LifetimesOfWheelAndChart) {
