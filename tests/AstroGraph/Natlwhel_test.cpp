@@ -565,3 +565,35 @@ TEST_F(NatalWheelTest, FixedZodiacAndTheMarkedAspectObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each built-in design drawn with a chart (the wheel keeps the design it is given), saved
+// for looking at; every design draws a picture of its own.
+TEST_F(NatalWheelTest, EveryDesignDrawsItsOwnPicture) {
+  auto c = MakeChart();
+  const std::pair<const char*, void (TNatalChartDims::*)()> designs[] = {
+      {"A", &TNatalChartDims::ShowAllWheel},
+      {"B", &TNatalChartDims::SetStandardWheel},
+      {"C", &TNatalChartDims::SetStandardWheelWithNoAsp},
+      {"D", &TNatalChartDims::SetStandardWheelVer2},
+      {"E", &TNatalChartDims::SetStandardWheelBasic},
+      {"F", &TNatalChartDims::SetStandardWheelBasicVer2},
+      {"G", &TNatalChartDims::ShowNothingWheel},
+      {"H", &TNatalChartDims::SetHarmonicWheel},
+      {"I", &TNatalChartDims::SetHarmonicWheelNoAspects},
+  };
+  std::vector<std::vector<std::uint8_t>> pictures;
+  for (const auto& [letter, design] : designs) {
+    Raster r(480);
+    r.w.SetChartObjects(c.chart.get());
+    r.w.ChartDims->SetAutoComponentUpdate(true);  // the wheel applies no design of its own
+    (r.w.ChartDims->*design)();
+    r.w.Paint();
+    testing_support::SaveTestImage(r.bmp, std::string("natal-design-") + letter);
+    for (const auto& earlier : pictures) EXPECT_NE(earlier, r.bmp.Indices()) << letter;
+    pictures.push_back(r.bmp.Indices());
+  }
+}
+
+}  // namespace
