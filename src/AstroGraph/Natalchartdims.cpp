@@ -129,6 +129,31 @@ void TNatalChartDims::SetRingCircles(bool r10, bool r20, bool r30, bool r40, boo
   R120HousesInnerShow = r120;
 }
 
+void TNatalChartDims::SetRadii(double r30, double r40, double r50, double r60, double r10,
+                               double r20, double r110, double r120, double aspects, double dots,
+                               double lines) {
+  RadiusOutline = 1.0;
+  R30ZodiacOutlnRadius = r30;
+  R40ZodiacOuterRadius = r40;
+  R50ZodiacInnerRadius = r50;
+  R60ZodiacInnOutlRadius = r60;
+  R10PlanetsOuterRadius = r10;
+  R20PlanetsInnerRadius = r20;
+  R110HousesOuterRadius = R70AxesOuterRadius = r110;
+  R120HousesInnerRadius = R80AxesInnerRadius = r120;
+  RadiusAspectsCircle = aspects;
+  RadiusAspectsCircleMarkDots = dots;
+  RadiusAspectsLines = lines;
+  RadiusCenterMarker = 0.04;
+  PlanetDotsRadiusRadius = 0.013;
+}
+
+void TNatalChartDims::SetTicksZero() {
+  RadiusMaxDifOutline = RadiusMinDifOutline = RadiusMaxDifAspects = RadiusMinDifAspects = 0;
+  std::fill(RadiusMaxDif, RadiusMaxDif + kRings, 0.0);
+  std::fill(RadiusMinDif, RadiusMinDif + kRings, 0.0);
+}
+
 void TNatalChartDims::SetInnerRadii(double inner, double aspectsCircle, double markDots,
                                     double aspectsLines) {
   R120HousesInnerRadius = inner;
@@ -151,26 +176,12 @@ void TNatalChartDims::ShowAllWheel() {
   ZodiacGlyphFontScale1 = 2.0;
   SetRingCircles(true, true, true, true, true, true, true, true);
   ObjectsFromCenter = true;
-  RadiusOutline = 1.0;
-  R30ZodiacOutlnRadius = 0.82;
-  R40ZodiacOuterRadius = 0.8;
-  R50ZodiacInnerRadius = 0.69;
-  R60ZodiacInnOutlRadius = 0.67;
-  R10PlanetsOuterRadius = RadiusOutline - 0.03;
-  R20PlanetsInnerRadius = 0.45;
-  R110HousesOuterRadius = R70AxesOuterRadius = 0.65;
-  R120HousesInnerRadius = R80AxesInnerRadius = 0.4;
-  RadiusAspectsCircle = 0.4;
-  RadiusAspectsCircleMarkDots = 0.42;
-  RadiusAspectsLines = 0.38;
-  RadiusCenterMarker = 0.04;
-  RadiusMaxDifOutline = RadiusMinDifOutline = RadiusMaxDifAspects = RadiusMinDifAspects = 0;
-  std::fill(RadiusMaxDif, RadiusMaxDif + kRings, 0.0);
-  std::fill(RadiusMinDif, RadiusMinDif + kRings, 0.0);
+  SetRadii(0.82, 0.8, 0.69, 0.67, 1.0 - 0.03 /* the outline less 0.03 */, 0.45, 0.65, 0.4, 0.4,
+           0.42, 0.38);
+  SetTicksZero();
   RadiusMaxDif[kR50] = 0.02;
   RadiusMinDif[kR40] = 0.02;
   PlanetDotsRadius = R10PlanetsOuterRadius;
-  PlanetDotsRadiusRadius = 0.013;
   OutlineCircle = AspectsCircle = CenterMarkerCircle = clRed;
   OutlineKreski = AspectsKreski = CenterMarkerKreski = clRed;
   const TColor rings[kRings] = {clBlue, clBlue, clRed, clYellow, clYellow, clRed, clLime, clLime};
@@ -190,22 +201,8 @@ void TNatalChartDims::SetStandardWheel() {
   ZodiacGlyphFontScale1 = 2.0;
   SetRingCircles(false, false, false, true, true, true, false, true);
   ObjectsFromCenter = false;
-  RadiusOutline = 1.0;
-  R30ZodiacOutlnRadius = 1.0;
-  R40ZodiacOuterRadius = 1.0;
-  R50ZodiacInnerRadius = 0.87;
-  R60ZodiacInnOutlRadius = 0.84;
-  R10PlanetsOuterRadius = 0.84;
-  R20PlanetsInnerRadius = 0.4;
-  R110HousesOuterRadius = R70AxesOuterRadius = 0.84;
-  R120HousesInnerRadius = R80AxesInnerRadius = 0.4;
-  RadiusAspectsCircle = 0.4;
-  RadiusAspectsCircleMarkDots = 0.42;
-  RadiusAspectsLines = 0.38;
-  RadiusCenterMarker = 0.04;
-  RadiusMaxDifOutline = RadiusMinDifOutline = RadiusMaxDifAspects = RadiusMinDifAspects = 0;
-  std::fill(RadiusMaxDif, RadiusMaxDif + kRings, 0.0);
-  std::fill(RadiusMinDif, RadiusMinDif + kRings, 0.0);
+  SetRadii(1.0, 1.0, 0.87, 0.84, 0.84, 0.4, 0.84, 0.4, 0.4, 0.42, 0.38);
+  SetTicksZero();
   RadiusMaxDif[kR60] = 0.03;
   std::fill(DegreeType, DegreeType + kRings, false);
   DegreeTypeOutline = DegreeTypeAspects = DegreeTypeCenterMarker = false;
@@ -213,7 +210,6 @@ void TNatalChartDims::SetStandardWheel() {
   ShowObjPosLines = false;
   ShowPlanetPosDots = false;
   PlanetDotsRadius = (R50ZodiacInnerRadius + R60ZodiacInnOutlRadius) / 2;
-  PlanetDotsRadiusRadius = 0.013;
 }
 
 void TNatalChartDims::SetStandardWheelWithNoAsp() {
@@ -243,25 +239,12 @@ void TNatalChartDims::SetStandardWheelBasic() {
   ZodiacGlyphFontScale1 = 3.0;
   SetRingCircles(false, false, false, true, true, false, false, true);
   ObjectsFromCenter = false;
-  RadiusOutline = 1.0;
-  R30ZodiacOutlnRadius = 1.0;
-  R40ZodiacOuterRadius = 1.0;
-  R50ZodiacInnerRadius = 0.82;
-  R60ZodiacInnOutlRadius = 0.82;
-  R10PlanetsOuterRadius = 0.82;
-  R20PlanetsInnerRadius = 0.346;
-  R110HousesOuterRadius = R70AxesOuterRadius = 0.82;
-  R120HousesInnerRadius = R80AxesInnerRadius = 0.346;
-  RadiusAspectsCircle = 0.346;
-  RadiusAspectsCircleMarkDots = 0.366;
-  RadiusAspectsLines = 0.33;
-  RadiusCenterMarker = 0.04;
+  SetRadii(1.0, 1.0, 0.82, 0.82, 0.82, 0.346, 0.82, 0.346, 0.346, 0.366, 0.33);
   RadiusMaxDif[kR30] = 0;
   RadiusMaxDif[kR60] = 0.02;
   RadiusMinDif[kR30] = 0;
   RadiusMinDif[kR60] = 0;
   PlanetDotsRadius = 0.82;
-  PlanetDotsRadiusRadius = 0.013;
 }
 
 void TNatalChartDims::SetStandardWheelBasicVer2() {
@@ -295,25 +278,11 @@ void TNatalChartDims::SetHarmonicWheel() {
   ShowObjectGlyphs = true;
   SetRingCircles(false, false, false, true, true, true, false, false);
   ObjectsFromCenter = false;
-  RadiusOutline = 1.0;
-  R30ZodiacOutlnRadius = 1.0;
-  R40ZodiacOuterRadius = 1.0;
-  R50ZodiacInnerRadius = 1.0;
-  R60ZodiacInnOutlRadius = 0.97;
-  R10PlanetsOuterRadius = R60ZodiacInnOutlRadius;
-  R20PlanetsInnerRadius = 0.55;
-  R110HousesOuterRadius = R70AxesOuterRadius = R60ZodiacInnOutlRadius;
-  R120HousesInnerRadius = R80AxesInnerRadius = 0.45;
-  RadiusAspectsCircle = 0.45;
-  RadiusAspectsCircleMarkDots = 0.47;
-  RadiusAspectsLines = 0.43;
-  RadiusCenterMarker = 0.04;
-  RadiusMaxDifOutline = RadiusMinDifOutline = RadiusMaxDifAspects = RadiusMinDifAspects = 0;
-  std::fill(RadiusMaxDif, RadiusMaxDif + kRings, 0.0);
-  std::fill(RadiusMinDif, RadiusMinDif + kRings, 0.0);
+  const double r60 = 0.97;  // the object and house rings start at the zodiac's inner outline
+  SetRadii(1.0, 1.0, 1.0, r60, r60, 0.55, r60, 0.45, 0.45, 0.47, 0.43);
+  SetTicksZero();
   RadiusMaxDif[kR60] = 0.03;
   PlanetDotsRadius = (R60ZodiacInnOutlRadius + RadiusOutline) / 2;
-  PlanetDotsRadiusRadius = 0.013;
 }
 
 void TNatalChartDims::SetHarmonicWheelNoAspects() {

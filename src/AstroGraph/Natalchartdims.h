@@ -107,6 +107,13 @@ class TNatalChartDims : public TBaseChartDims, public TOneWheelRadiuses {
   // The circle switches of the eight rings, in ring order.
   void SetRingCircles(bool r10, bool r20, bool r30, bool r40, bool r50, bool r60, bool r110,
                       bool r120);
+  // The radii every complete design writes, in ring order: zodiac belt, object ring, house
+  // ring (and axis lines), aspects circle with its dots and lines; the outline lies at 1.0,
+  // the centre marker at 0.04 and the position dots are 0.013 in size.
+  void SetRadii(double r30, double r40, double r50, double r60, double r10, double r20,
+                double r110, double r120, double aspects, double dots, double lines);
+  // No ticks on the outline, the aspects circle or any ring.
+  void SetTicksZero();
   // The house, axis and object-ring inner radii and the aspect radii of the designs
   // without aspects or with a small aspects circle.
   void SetInnerRadii(double inner, double aspectsCircle, double markDots, double aspectsLines);

@@ -113,6 +113,18 @@ struct Raster {
   }
 };
 
+// A wheel drawing on a recording canvas only.
+struct Recorded {
+  host::TRecordingCanvas canvas;
+  TNatalWheel w{nullptr};
+  explicit Recorded(int side, TChartObjects* chart = nullptr) {
+    w.Visible = false;
+    w.SetDimensions(side, side);
+    w.SetBitmapCanvas(&canvas);
+    if (chart) w.SetChartObjects(chart);
+  }
+};
+
 // Distances from the centre, outermost first, at which runs of black or grey begin along a
 // ray, to the middle of the run's first pixel. A circle of whole radius n around (c, c) drawn as an arc
 // (below 1000 pixels) is centred on the corner of that pixel, its right and bottom edges
@@ -267,12 +279,8 @@ TEST_F(NatalWheelTest, DesignChosenAtEachPaint) {
       {"external", true, false, false, false, true, 4, "kept"},
   };
   for (const Case& k : cases) {
-    host::TRecordingCanvas canvas;
-    TNatalWheel w(nullptr);
-    w.Visible = false;
-    w.SetDimensions(300, 300);
-    w.SetBitmapCanvas(&canvas);
-    if (k.chart) w.SetChartObjects(c.chart.get());
+    Recorded rec(300, k.chart ? c.chart.get() : nullptr);
+    TNatalWheel& w = rec.w;
     c.chart->FHarmonicChart = k.harmonic;
     c.chart->FNHarmonic = k.harmonicNumber;
     w.SetShowAspects(k.aspects);
@@ -391,12 +399,9 @@ TEST_F(NatalWheelTest, AspectLinesJoinThePairsOfAnIndependentSearch) {
   const Oracle o = AskLibrary();
   auto c = MakeChart();
   KeepOnly(*c.chart, 1, 10);
-  host::TRecordingCanvas canvas;
-  TNatalWheel w(nullptr);
-  w.Visible = false;
-  w.SetDimensions(480, 480);
-  w.SetBitmapCanvas(&canvas);
-  w.SetChartObjects(c.chart.get());
+  Recorded rec(480, c.chart.get());
+  TNatalWheel& w = rec.w;
+  const host::TRecordingCanvas& canvas = rec.canvas;
   w.SetShowAspects(true);
   w.SetStartHousesAtPoint(starthousesAsc);
   w.SetShowSolidPromil(0);  // every aspect line solid
@@ -479,12 +484,9 @@ TEST_F(NatalWheelTest, LifetimesOfWheelAndChart) {
 TEST_F(NatalWheelTest, OneRadiusBlackAndWhiteAndDarkBackground) {
   auto c = MakeChart();
   {
-    host::TRecordingCanvas canvas;
-    TNatalWheel w(nullptr);
-    w.Visible = false;
-    w.SetDimensions(480, 480);
-    w.SetBitmapCanvas(&canvas);
-    w.SetChartObjects(c.chart.get());
+    Recorded rec(480, c.chart.get());
+    TNatalWheel& w = rec.w;
+    const host::TRecordingCanvas& canvas = rec.canvas;
     w.SetPlanetsOnOneRadius(true);
     w.Paint();
     // Every shown glyph's disc on the one radius R10 - 0.1.
@@ -529,12 +531,9 @@ TEST_F(NatalWheelTest, OneRadiusBlackAndWhiteAndDarkBackground) {
 
 TEST_F(NatalWheelTest, FixedZodiacAndTheMarkedAspectObject) {
   auto c = MakeChart();
-  host::TRecordingCanvas canvas;
-  TNatalWheel w(nullptr);
-  w.Visible = false;
-  w.SetDimensions(480, 480);
-  w.SetBitmapCanvas(&canvas);
-  w.SetChartObjects(c.chart.get());
+  Recorded rec(480, c.chart.get());
+  TNatalWheel& w = rec.w;
+  host::TRecordingCanvas& canvas = rec.canvas;
   w.ChartDims->SetStartChart1FromAsc(false);
   w.Paint();
   EXPECT_DOUBLE_EQ(w.ReferenceLongitude, 0);
