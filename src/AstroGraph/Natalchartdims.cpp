@@ -148,6 +148,18 @@ void TNatalChartDims::SetRadii(double r30, double r40, double r50, double r60, d
   PlanetDotsRadiusRadius = 0.013;
 }
 
+void TNatalChartDims::SetStandardSwitches(double zodiacScale, bool innerOutline) {
+  SetShowAspects(true);
+  SetShowCircleOutline(false);
+  SetShowCircleAspects(false);
+  SetShowCircleCenterMarker(true);
+  ShowSignGlyphs = ShowObjectGlyphs = true;
+  ObjectGlyphFontScale1 = 3.5;
+  ZodiacGlyphFontScale1 = zodiacScale;
+  SetRingCircles(false, false, false, true, true, innerOutline, false, true);
+  ObjectsFromCenter = false;
+}
+
 void TNatalChartDims::SetTicksZero() {
   RadiusMaxDifOutline = RadiusMinDifOutline = RadiusMaxDifAspects = RadiusMinDifAspects = 0;
   std::fill(RadiusMaxDif, RadiusMaxDif + kRings, 0.0);
@@ -192,15 +204,7 @@ void TNatalChartDims::ShowAllWheel() {
 
 void TNatalChartDims::SetStandardWheel() {
   DesignName = "Orvana standard wheel with aspects";
-  SetShowAspects(true);
-  SetShowCircleOutline(false);
-  SetShowCircleAspects(false);
-  SetShowCircleCenterMarker(true);
-  ShowSignGlyphs = ShowObjectGlyphs = true;
-  ObjectGlyphFontScale1 = 3.5;
-  ZodiacGlyphFontScale1 = 2.0;
-  SetRingCircles(false, false, false, true, true, true, false, true);
-  ObjectsFromCenter = false;
+  SetStandardSwitches(2.0, true);
   SetRadii(1.0, 1.0, 0.87, 0.84, 0.84, 0.4, 0.84, 0.4, 0.4, 0.42, 0.38);
   SetTicksZero();
   RadiusMaxDif[kR60] = 0.03;
@@ -230,15 +234,7 @@ void TNatalChartDims::SetStandardWheelVer2() {
 
 void TNatalChartDims::SetStandardWheelBasic() {
   DesignName = "Dazuzud wheel with aspects";
-  SetShowAspects(true);
-  SetShowCircleOutline(false);
-  SetShowCircleAspects(false);
-  SetShowCircleCenterMarker(true);
-  ShowSignGlyphs = ShowObjectGlyphs = true;
-  ObjectGlyphFontScale1 = 3.5;
-  ZodiacGlyphFontScale1 = 3.0;
-  SetRingCircles(false, false, false, true, true, false, false, true);
-  ObjectsFromCenter = false;
+  SetStandardSwitches(3.0, false);
   SetRadii(1.0, 1.0, 0.82, 0.82, 0.82, 0.346, 0.82, 0.346, 0.346, 0.366, 0.33);
   RadiusMaxDif[kR30] = 0;
   RadiusMaxDif[kR60] = 0.02;

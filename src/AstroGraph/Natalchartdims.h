@@ -112,6 +112,9 @@ class TNatalChartDims : public TBaseChartDims, public TOneWheelRadiuses {
   // the centre marker at 0.04 and the position dots are 0.013 in size.
   void SetRadii(double r30, double r40, double r50, double r60, double r10, double r20,
                 double r110, double r120, double aspects, double dots, double lines);
+  // The switches of the two standard designs: aspects, glyphs, the circles of the zodiac
+  // belt (its inner outline as asked) and of the house ring's inner edge.
+  void SetStandardSwitches(double zodiacScale, bool innerOutline);
   // No ticks on the outline, the aspects circle or any ring.
   void SetTicksZero();
   // The house, axis and object-ring inner radii and the aspect radii of the designs
