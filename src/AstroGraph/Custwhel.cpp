@@ -346,6 +346,10 @@ void TCustomWheel::ClearAll() {
   if (BitmapCanvas) BitmapCanvas->Ellipse(1 + Left, 1 + Top, Width - 1 + Left, Height - 1 + Top);
 }
 
+bool TCustomWheel::HasTarget() const {
+  return Visible || Printing || MetafileCanvas != nullptr || BitmapCanvas != nullptr;
+}
+
 void TCustomWheel::PlaceWheel(int width, int height) {
   int side = std::min(width, height) - 4;
   if (side < 1) side = 1;

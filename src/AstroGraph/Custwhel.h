@@ -129,6 +129,8 @@ class TCustomWheel : public TAstrologyGraph {
   void ClearAll() override;
   void PlaceWheel(int width, int height);
   void InitTCustomWheel();
+  // Whether any output target is set (own surface while Visible, printer, metafile, bitmap).
+  bool HasTarget() const;
 
   // --- Axes, cusp and aspect lines (CustwhelLines.cpp) ---
   // Cusp colours indexed 1..12; cusp angles 1..12, sub-cusp angles 1..144, object angles 0..98.

@@ -10,6 +10,9 @@
 #include "calc/Virtobjs.h"
 #include "core/Chartsettings.h"
 #include "core/Displog.h"
+#include "platform/FontEngine.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/RecordingCanvas.h"
 
 namespace {
@@ -214,9 +217,21 @@ void DeInitAstrologyGraphLib() {
   }
 }
 
+// Bold glyphs are switched off in the configuration file; the older glyph font files are
+// taken out of the font engine's family table (no file is deleted) and the glyph font
+// files present in its fonts folder are added. Every failure is passed over.
 void utlRegisterAstrologyFonts() {
-  // The glyph families are tables of the program; nothing is installed on the host.
-  utl_AddLogLine("utlRegisterAstrologyFonts(): the glyph fonts are provided by the program");
+  try {
+    host::TIniFile ini(host::ExeDir() + "Orvana" + ".cfg");
+    ini.WriteBool("ProgramSettings", "UseBoldFonts", false);
+  } catch (...) {
+  }
+  try {
+    for (const char* old : {"OrvanaGlyphs.ttf", "Omraob__.ttf", "Omravb__.ttf"}) host::RemoveFontFile(old);
+    for (const char* file : {"Omrao___.ttf", "Omraof__.ttf", "Omrav___.ttf", "Omravf__.ttf"})
+      host::AddFontFile(file);
+  } catch (...) {
+  }
 }
 
 std::string utlGetSystemErrorMessage() { return std::system_category().message(errno); }

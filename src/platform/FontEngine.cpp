@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
 
 namespace host {
@@ -46,6 +47,7 @@ class FaceCache {
     FT_Face face = nullptr;
     int em = 0;  // pixel size last set
     int id = 0;
+    bool symbol = false;  // characters by the symbol encoding (0xF000 + code)
   };
   Face* Get(const std::string& path) {
     auto it = faces_.find(path);
@@ -62,6 +64,9 @@ class FaceCache {
       Diagnostic("font file cannot be opened: " + path);
       return nullptr;
     }
+    // A symbol font without a Unicode table maps its single-byte codes.
+    if (!f.face->charmap) FT_Select_Charmap(f.face, FT_ENCODING_MS_SYMBOL);
+    f.symbol = f.face->charmap && f.face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
     return &f;
   }
   bool SetEm(Face* f, int em) {
@@ -101,6 +106,16 @@ std::map<std::string, TGlyphMap>& GlyphFamilies() {
   return families;
 }
 
+// Families added from font files: family (lower case) -> file name (lower case) and path.
+struct AddedFont {
+  std::string fileName;
+  std::string path;
+};
+std::map<std::string, AddedFont>& AddedFamilies() {
+  static std::map<std::string, AddedFont> families;
+  return families;
+}
+
 bool IsFixedFamily(const TFontDesc& font) {
   if (font.Pitch == 1) return true;
   static const char* const kFixed[] = {"dejavu sans mono", "courier new", "courier", "fixedsys", "terminal",
@@ -115,6 +130,7 @@ bool IsFixedFamily(const TFontDesc& font) {
 struct Resolved {
   std::vector<FaceCache::Face*> faces;  // faces[0] gives the metrics
   const TGlyphMap* map = nullptr;
+  bool symbol = false;  // the first face takes codes by the symbol encoding
   TTextMetrics metrics;
 };
 
@@ -122,8 +138,11 @@ Resolved Resolve(const TFontDesc& font) {
   Resolved r;
   bool bold = font.Weight >= 700;
   auto fam = GlyphFamilies().find(Lower(font.Name));
-  std::vector<const char*> files;
-  if (fam != GlyphFamilies().end()) {
+  auto added = AddedFamilies().find(Lower(font.Name));
+  std::vector<std::string> files;
+  if (added != AddedFamilies().end()) {
+    files = {added->second.path, bold ? kSansBoldFile : kSansFile, kSansFile, kSymbolFile};
+  } else if (fam != GlyphFamilies().end()) {
     r.map = &fam->second;
     files = {bold ? kSansBoldFile : kSansFile, kSansFile, kSymbolFile};
   } else if (IsFixedFamily(font)) {
@@ -132,9 +151,10 @@ Resolved Resolve(const TFontDesc& font) {
     files = {bold ? kSansBoldFile : kSansFile, kSansFile, kSymbolFile};
   }
   files.erase(std::unique(files.begin(), files.end()), files.end());
-  for (const char* f : files)
+  for (const std::string& f : files)
     if (FaceCache::Face* face = Faces().Get(f)) r.faces.push_back(face);
   if (r.faces.empty()) return r;
+  r.symbol = r.map == nullptr && r.faces[0]->symbol;
   FT_Face face = r.faces[0]->face;
   double upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
   double asc = face->ascender, desc = -face->descender;
@@ -175,8 +195,12 @@ struct GlyphRef {
 
 GlyphRef Lookup(const Resolved& r, char32_t cp, bool notdefFallback) {
   if (r.faces.empty() || cp == 0 || cp < 0x20) return {};
-  for (FaceCache::Face* f : r.faces)
+  for (FaceCache::Face* f : r.faces) {
     if (FT_UInt gi = FT_Get_Char_Index(f->face, cp)) return {f, gi};
+    // Some symbol fonts keep their codes without the 0xF000 offset.
+    if (f->symbol && cp >= 0xF000 && cp <= 0xF0FF)
+      if (FT_UInt gi = FT_Get_Char_Index(f->face, cp - 0xF000)) return {f, gi};
+  }
   if (notdefFallback) return {r.faces[0], 0};
   return {};
 }
@@ -184,7 +208,8 @@ GlyphRef Lookup(const Resolved& r, char32_t cp, bool notdefFallback) {
 std::u32string Decode(const Resolved& r, const std::string& text) {
   std::u32string out;
   out.reserve(text.size());
-  for (unsigned char c : text) out.push_back(r.map ? (*r.map)[c] : Win1250ToUnicode(c));
+  for (unsigned char c : text)
+    out.push_back(r.map ? (*r.map)[c] : r.symbol ? char32_t{0xF000} + c : Win1250ToUnicode(c));
   return out;
 }
 
@@ -208,9 +233,33 @@ void ClearGlyphFamilies() { GlyphFamilies().clear(); }
 
 bool IsGlyphFamily(const std::string& family) { return GlyphFamilies().count(Lower(family)) > 0; }
 
+std::string FontsFolder() { return ExeDir() + "Fonts/"; }
+
+bool AddFontFile(const std::string& fileName) {
+  const std::string path = FontsFolder() + fileName;
+  if (fileName.empty() || !FileExists(path)) return false;
+  FaceCache::Face* face = Faces().Get(path);
+  if (!face || !face->face->family_name) return false;
+  AddedFamilies()[Lower(face->face->family_name)] = {Lower(fileName), path};
+  return true;
+}
+
+bool RemoveFontFile(const std::string& fileName) {
+  bool removed = false;
+  for (auto it = AddedFamilies().begin(); it != AddedFamilies().end();) {
+    if (it->second.fileName == Lower(fileName)) {
+      it = AddedFamilies().erase(it);
+      removed = true;
+    } else {
+      ++it;
+    }
+  }
+  return removed;
+}
+
 bool FontCanDrawChar(const TFontDesc& font, unsigned char code) {
   Resolved r = Resolve(font);
-  char32_t cp = r.map ? (*r.map)[code] : Win1250ToUnicode(code);
+  const char32_t cp = Decode(r, std::string(1, static_cast<char>(code)))[0];
   if (cp == 0 || cp == 0xFFFD) return false;
   return Lookup(r, cp, false).face != nullptr;
 }

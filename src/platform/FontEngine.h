@@ -40,6 +40,16 @@ void RegisterGlyphFamily(const std::string& family, const TGlyphMap& map);
 void ClearGlyphFamilies();
 bool IsGlyphFamily(const std::string& family);
 
+// Font files added by name: the family a file declares joins the family table (matched
+// without regard to ASCII case) and is drawn from that file, ahead of any glyph table of
+// the same name. Files are looked for in FontsFolder(), the program folder's "Fonts/".
+// Adding and removing only change the table; no file is ever written or deleted.
+std::string FontsFolder();
+// True when the file is present and holds a font; its family is then in the table.
+bool AddFontFile(const std::string& fileName);
+// Takes out the family added from that file name; false when none was.
+bool RemoveFontFile(const std::string& fileName);
+
 // Whether the font can draw the character code: for a glyph family, the code is mapped
 // and a face has that symbol; for a text font, a face has the Unicode character of the
 // Windows-1250 byte.

@@ -15,6 +15,7 @@
 #include "calc/Virtobjs.h"
 #include "core/Chartsettings.h"
 #include "platform/Bitmap.h"
+#include "platform/FontEngine.h"
 #include "platform/Paths.h"
 #include "platform/RecordingCanvas.h"
 #include "support/LogScope.h"
@@ -679,13 +680,30 @@ TEST_F(GraphTest, WebGlyphSetUp) {
   EXPECT_FALSE(host::FileExists(dir.path() + "Forms"));
 }
 
-TEST_F(GraphTest, FontRegistrationOnlyLogs) {
+// Bold glyphs are switched off in the configuration file; the older glyph font files leave
+// the font engine's table (and stay on disk) and the glyph font files present join it.
+TEST_F(GraphTest, FontRegistration) {
   testing_support::TempDir dir;
   testing_support::ExeDirScope exe(dir.path());
-  testing_support::LogScope log;
+  dir.write("Orvana.cfg", "[ProgramSettings]\r\nUseBoldFonts=1\r\nLanguage=pl\r\n[Other]\r\nKey=Value\r\n");
+  ASSERT_TRUE(host::MakeDirs(host::FontsFolder()));
+  const std::string font = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+  testing_support::RunCommand("cp " + font + " " + host::FontsFolder() + "Omraob__.ttf");
+  testing_support::RunCommand("cp " + font + " " + host::FontsFolder() + "Omrao___.ttf");
+  ASSERT_TRUE(host::AddFontFile("Omraob__.ttf"));  // an older file, added before
+
   utlRegisterAstrologyFonts();
-  EXPECT_TRUE(log.contains("glyph fonts are provided by the program"));
-  EXPECT_FALSE(host::FileExists(dir.path() + "Orvana.cfg"));
+  EXPECT_EQ(dir.read("Orvana.cfg"),
+            "[ProgramSettings]\r\nUseBoldFonts=0\r\nLanguage=pl\r\n[Other]\r\nKey=Value\r\n");
+  EXPECT_FALSE(host::RemoveFontFile("Omraob__.ttf"));  // taken out already
+  EXPECT_TRUE(host::FileExists(host::FontsFolder() + "Omraob__.ttf"));
+  EXPECT_TRUE(host::RemoveFontFile("Omrao___.ttf"));  // added from the present file
+
+  // Without a program folder nothing can be written or added, and nothing escapes.
+  testing_support::ExeDirScope missing(dir.path() + "gone/");
+  utlRegisterAstrologyFonts();
+  EXPECT_FALSE(host::FileExists(dir.path() + "gone"));
+
   TQorCustomFontHolder* holder = theQorCustomFontHolder();
   EXPECT_EQ(theQorCustomFontHolder(), holder);
   closeTheQorCustomFontHolder();

@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/FontEngine.h"
 #include "platform/Palette.h"
+#include "platform/Paths.h"
 #include "support/RasterDump.h"
 #include "support/TestSupport.h"
 
@@ -316,4 +317,34 @@ TEST_F(TextDraw, DemonstrationImage) {
   cv.TextOut(60, 470, "rotated 30");
   std::string path = SaveTestImage(b, "raster_demo");
   EXPECT_FALSE(path.empty());
+}
+
+// A font file added by name draws its own family; removing it takes the family out of the
+// table again and leaves the file where it was.
+TEST_F(TextDraw, FontFilesAddedAndRemovedByName) {
+  TempDir dir;
+  ExeDirScope exe(dir.path());
+  ASSERT_TRUE(host::MakeDirs(host::FontsFolder()));
+  const std::string symbola = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+  RunCommand("cp " + symbola + " " + host::FontsFolder() + "Omrav___.ttf");
+  dir.write("Fonts/Omrao___.ttf", "no font");
+  host::TFontDesc f;
+  f.Name = "Symbola";
+  f.Height = -40;
+  const std::string text = "Ascendant";
+  const int before = host::MeasureText(f, text).cx;  // an unknown family: DejaVu Sans
+
+  EXPECT_FALSE(host::AddFontFile("Omrao___.ttf"));
+  EXPECT_FALSE(host::AddFontFile("Missing.ttf"));
+  ASSERT_TRUE(host::AddFontFile("Omrav___.ttf"));
+  const double pil = std::stod(RunCommand("/usr/bin/python3 -c \"from PIL import ImageFont; print(ImageFont.truetype('" +
+                                          symbola + "', 40).getlength('" + text + "'))\""));
+  const int added = host::MeasureText(f, text).cx;
+  EXPECT_NEAR(added, pil, 0.1 * text.size() + 2);
+  EXPECT_NE(added, before);
+
+  EXPECT_TRUE(host::RemoveFontFile("OMRAV___.TTF"));  // names match without regard to case
+  EXPECT_FALSE(host::RemoveFontFile("Omrav___.ttf"));
+  EXPECT_EQ(host::MeasureText(f, text).cx, before);
+  EXPECT_TRUE(host::FileExists(host::FontsFolder() + "Omrav___.ttf"));
 }

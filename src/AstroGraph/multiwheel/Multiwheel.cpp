@@ -81,10 +81,6 @@ void TMultiWheel::SetActiveBelt(int i) {
     ActiveBelt = i;
 }
 
-bool TMultiWheel::HasTarget() const {
-  return Visible || Printing || MetafileCanvas != nullptr || BitmapCanvas != nullptr;
-}
-
 // --- Paint pipeline ---
 
 void TMultiWheel::PrepareBelt(TWheelBeltDims* belt) {

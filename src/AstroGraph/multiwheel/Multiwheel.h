@@ -66,9 +66,6 @@ class TMultiWheel : public TCustomWheel {
   void DrawAspectsInside(TWheelBeltDims* belt);
   void PaintCompareAspects(TComparePairDims* pair);
 
-  // Whether any output target is set (own surface while Visible, printer, metafile, bitmap).
-  bool HasTarget() const;
-
   std::string ChartDescription;
   int ActiveBelt = 0;
   bool AutoDimsUpdate = false;
