@@ -1,13 +1,9 @@
 // The wheel design file: the shared layout record and the layout of every belt as INI text
 // in the "Forms/" folder, radii and sizes stored in thousandths.
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -267,37 +263,19 @@ std::string DesignBaseName(const std::string& fileName) {
 // --- Writing ---
 
 void TMultiWheel::WriteDesignFile() {
-  namespace fs = std::filesystem;
   if (!host::MakeDirs(FormsFolder))
     throw std::runtime_error("cannot create the folder '" + FormsFolder + "'");
-  const std::string target = DesignFilePath;
-  const auto slash = target.rfind('/');
-  const std::string temp = target.substr(0, slash + 1) + "." + target.substr(slash + 1) +
-                           ".saving" + std::to_string(::getpid());
-  std::error_code ec;
-  fs::remove(temp, ec);
-  // The keys go into a copy of the older file, so keys this writer does not write stay;
-  // the copy then replaces the file in one step, and a failure leaves the file as it was.
-  struct Guard {
-    const std::string& temp;
+  // The keys go into the text of the older file, so keys this writer does not write stay;
+  // the file is replaced once at the end, and a failure leaves it as it was.
+  host::TIniFile ini(DesignFilePath);
+  struct Release {
     host::TIniFile*& open;
-    bool done = false;
-    ~Guard() {
-      open = nullptr;
-      if (!done) {
-        std::error_code e;
-        fs::remove(temp, e);
-      }
-    }
-  } guard{temp, DesignIniFile};
-  if (fs::exists(target, ec) && !fs::copy_file(target, temp, ec))
-    throw std::runtime_error("cannot copy '" + target + "': " + ec.message());
-  host::TIniFile ini(temp);
+    ~Release() { open = nullptr; }
+  } release{DesignIniFile};
+  ini.BeginUpdate();
   DesignIniFile = &ini;
   SaveAllSections();
-  fs::rename(temp, target, ec);
-  if (ec) throw std::runtime_error("cannot replace '" + target + "': " + ec.message());
-  guard.done = true;
+  ini.CommitUpdate();
 }
 
 void TMultiWheel::SaveActualDesign(const std::string& AFileName) {
