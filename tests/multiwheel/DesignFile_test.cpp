@@ -31,7 +31,8 @@ const BuiltIn kBuiltIns[] = {
     {"W1_SetStandardWheel", &TMultiWheelDims::W1_SetStandardWheel, 1},
     {"W1_SetStandardWheelWithNoAsp", &TMultiWheelDims::W1_SetStandardWheelWithNoAsp, 1},
     {"W1_SetStandardWheelVer2", &TMultiWheelDims::W1_SetStandardWheelVer2, 1},
-    {"W1_SetStandardWheelWithNoAspMiniature", &TMultiWheelDims::W1_SetStandardWheelWithNoAspMiniature, 1},
+    {"W1_SetStandardWheelWithNoAspMiniature",
+     &TMultiWheelDims::W1_SetStandardWheelWithNoAspMiniature, 1},
     {"W1_SetStandardWheelBasic", &TMultiWheelDims::W1_SetStandardWheelBasic, 1},
     {"W1_SetStandardWheelBasicVer2", &TMultiWheelDims::W1_SetStandardWheelBasicVer2, 1},
     {"W1_SetStandardWheelBasicAspFigures", &TMultiWheelDims::W1_SetStandardWheelBasicAspFigures, 1},
@@ -62,18 +63,27 @@ const BuiltIn kBuiltIns[] = {
 
 // The belt fields a design file carries (ShowPlanetPosDots is written but not read back).
 bool BeltFieldInFile(const std::string& name) {
-  static const std::set<std::string> scalars = {
-      "ShowAspects", "ShowSectorLines", "ShowAxesLines", "FillZodiacBelt", "ShowSignGlyphs",
-      "ShowHouseGlyphs", "HouseGlyphAlign", "ShowObjectGlyphs", "ZodiacGlyphFontScale",
-      "HouseGlyphFontScale", "ObjectGlyphFontScale", "R10PlanetsOuterShow", "R20PlanetsInnerShow",
-      "R30ZodiacOutlnShow", "R40ZodiacOuterShow", "R50ZodiacInnerShow", "R60ZodiacInnOutlShow",
-      "R110HousesOuterShow", "R120HousesInnerShow", "ObjectsFromCenter", "R10PlanetsOuterRadius",
-      "R20PlanetsInnerRadius", "R30ZodiacOutlnRadius", "R40ZodiacOuterRadius",
-      "R50ZodiacInnerRadius", "R60ZodiacInnOutlRadius", "R110HousesOuterRadius",
-      "R120HousesInnerRadius", "R90HousesOuterRadius", "R90HousesOuterShow", "R90HouseSymbolType",
-      "R100HousesInnerRadius", "R100HousesInnerShow", "R90ShowSeparationLines",
-      "R70AxesOuterRadius", "R80AxesInnerRadius", "RSimpleMarker1Radius", "RSimpleMarker1Show",
-      "RTriangleMarker1Show", "PlanetDotsRadius", "PlanetDotsRadiusRadius"};
+  static const std::set<std::string> scalars = {"ShowAspects",           "ShowSectorLines",
+                                                "ShowAxesLines",         "FillZodiacBelt",
+                                                "ShowSignGlyphs",        "ShowHouseGlyphs",
+                                                "HouseGlyphAlign",       "ShowObjectGlyphs",
+                                                "ZodiacGlyphFontScale",  "HouseGlyphFontScale",
+                                                "ObjectGlyphFontScale",  "R10PlanetsOuterShow",
+                                                "R20PlanetsInnerShow",   "R30ZodiacOutlnShow",
+                                                "R40ZodiacOuterShow",    "R50ZodiacInnerShow",
+                                                "R60ZodiacInnOutlShow",  "R110HousesOuterShow",
+                                                "R120HousesInnerShow",   "ObjectsFromCenter",
+                                                "R10PlanetsOuterRadius", "R20PlanetsInnerRadius",
+                                                "R30ZodiacOutlnRadius",  "R40ZodiacOuterRadius",
+                                                "R50ZodiacInnerRadius",  "R60ZodiacInnOutlRadius",
+                                                "R110HousesOuterRadius", "R120HousesInnerRadius",
+                                                "R90HousesOuterRadius",  "R90HousesOuterShow",
+                                                "R90HouseSymbolType",    "R100HousesInnerRadius",
+                                                "R100HousesInnerShow",   "R90ShowSeparationLines",
+                                                "R70AxesOuterRadius",    "R80AxesInnerRadius",
+                                                "RSimpleMarker1Radius",  "RSimpleMarker1Show",
+                                                "RTriangleMarker1Show",  "PlanetDotsRadius",
+                                                "PlanetDotsRadiusRadius"};
   if (scalars.count(name)) return true;
   for (const char* array : {"RadiusMaxDif[", "RadiusMinDif[", "DegreeType["})
     if (name.rfind(array, 0) == 0) return true;
@@ -81,18 +91,29 @@ bool BeltFieldInFile(const std::string& name) {
 }
 
 bool RecordFieldInFile(const std::string& name) {
-  static const std::set<std::string> fields = {
-      "ShowAspects", "ShowCircleOutline", "ShowCircleAspects", "ShowAspLinesOrbByWidth",
-      "ShowCircleCenterMarker", "RadiusOutline", "RadiusAspectsCircle", "RadiusAspectsLines",
-      "RadiusAspectsCircleMarkDots", "AspectsObjMarkerSize", "RadiusCenterMarker",
-      "RadiusMaxDifOutline", "RadiusMinDifOutline", "RadiusMaxDifAspects", "RadiusMinDifAspects"};
+  static const std::set<std::string> fields = {"ShowAspects",
+                                               "ShowCircleOutline",
+                                               "ShowCircleAspects",
+                                               "ShowAspLinesOrbByWidth",
+                                               "ShowCircleCenterMarker",
+                                               "RadiusOutline",
+                                               "RadiusAspectsCircle",
+                                               "RadiusAspectsLines",
+                                               "RadiusAspectsCircleMarkDots",
+                                               "AspectsObjMarkerSize",
+                                               "RadiusCenterMarker",
+                                               "RadiusMaxDifOutline",
+                                               "RadiusMinDifOutline",
+                                               "RadiusMaxDifAspects",
+                                               "RadiusMinDifAspects"};
   return fields.count(name) > 0;
 }
 
 // The six colours that the wheel colour file, read at the end of a load, sets.
 bool RecordFieldFromColourFile(const std::string& name) {
-  static const std::set<std::string> fields = {"OutlineCircle", "AspectsCircle", "CenterMarkerCircle",
-                                               "OutlineKreski", "AspectsKreski", "CenterMarkerKreski"};
+  static const std::set<std::string> fields = {"OutlineCircle",      "AspectsCircle",
+                                               "CenterMarkerCircle", "OutlineKreski",
+                                               "AspectsKreski",      "CenterMarkerKreski"};
   return fields.count(name) > 0;
 }
 
@@ -108,11 +129,14 @@ class DesignFileTest : public MultiWheelTest {
   }
   std::vector<std::string> FormsListing() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_.path() + "Forms")) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_.path() + "Forms"))
+      names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
-  static double Belt(TMultiWheel& w, int i, double TWheelBeltLayout::*f) { return w.GetWheelBeltDims(i)->*f; }
+  static double Belt(TMultiWheel& w, int i, double TWheelBeltLayout::*f) {
+    return w.GetWheelBeltDims(i)->*f;
+  }
 };
 
 TEST_F(DesignFileTest, EveryBuiltInDesignComesBackFromItsFile) {
@@ -195,9 +219,10 @@ TEST_F(DesignFileTest, NamesSectionsAndEncodings) {
   ASSERT_EQ(FormsListing(), std::vector<std::string>{"Mine.w2"});
 
   const host::TIniFile ini(Forms("Mine.w2"));
-  EXPECT_EQ(ini.ReadSections(),
-            (std::vector<std::string>{"Wheel design", "Global properties", "Common radiuses",
-                                      "Radiuses of wheel No 1", "Radiuses of wheel No 2", "ColorSet"}));
+  EXPECT_EQ(
+      ini.ReadSections(),
+      (std::vector<std::string>{"Wheel design", "Global properties", "Common radiuses",
+                                "Radiuses of wheel No 1", "Radiuses of wheel No 2", "ColorSet"}));
   const std::string belt1 = "Radiuses of wheel No 1";
   EXPECT_EQ(ini.ReadString(belt1, "R10PlanetsOuterRadius", ""), "350");  // not 349
   EXPECT_EQ(ini.ReadString(belt1, "ObjectGlyphFontScale", ""), "3000");
@@ -207,7 +232,8 @@ TEST_F(DesignFileTest, NamesSectionsAndEncodings) {
   EXPECT_EQ(ini.ReadString(belt1, "ShowPlanetPosDots", ""), "1");
   EXPECT_EQ(ini.ReadString("Common radiuses", "RadiusAspectsCircle", ""), "870");
   EXPECT_EQ(ini.ReadString("Global properties", "ShowAspects", ""), "1");
-  EXPECT_EQ(ini.ReadString("Wheel design", "Design name", ""), "Orvana double wheel - one zodiac belt");
+  EXPECT_EQ(ini.ReadString("Wheel design", "Design name", ""),
+            "Orvana double wheel - one zodiac belt");
   const std::vector<std::string> keys = ini.ReadSection(belt1);
   ASSERT_EQ(keys.size(), 36u + 24u + 6u);
   EXPECT_EQ(keys.front(), "ShowAspects");
@@ -272,8 +298,10 @@ TEST_F(DesignFileTest, LoadReadsTheBeltsThereAreAndKeepsWhatTheFileLacks) {
   w.W1_LoadDesignByFullPath(dir_.file("elsewhere.txt"));
   EXPECT_EQ(w.BCDims->DesignName, "Full path");
   EXPECT_DOUBLE_EQ(Belt(w, 0, &TWheelBeltLayout::R50ZodiacInnerRadius), 0.5);
-  EXPECT_DOUBLE_EQ(Belt(w, 0, &TWheelBeltLayout::ObjectGlyphFontScale), scale);  // a zero scale keeps
-  EXPECT_DOUBLE_EQ(Belt(w, 0, &TWheelBeltLayout::R20PlanetsInnerRadius), 0.0);  // a zero radius sets
+  EXPECT_DOUBLE_EQ(Belt(w, 0, &TWheelBeltLayout::ObjectGlyphFontScale),
+                   scale);  // a zero scale keeps
+  EXPECT_DOUBLE_EQ(Belt(w, 0, &TWheelBeltLayout::R20PlanetsInnerRadius),
+                   0.0);  // a zero radius sets
   EXPECT_DOUBLE_EQ(w.BCDims->RadiusAspectsCircle, 0.0);
   EXPECT_EQ(w.BCDims->OutlineKreski, clRed);
 }
@@ -366,13 +394,18 @@ TEST_F(DesignFileTest, HandWrittenFileWithBadValuesLoadsWhatItCanAndPaints) {
   EXPECT_DOUBLE_EQ(b1->R50ZodiacInnerRadius, b1r50);
 
   // One line for each value left out, naming its key; no message box.
-  const std::vector<std::string> bad = {
-      "[Global properties] ShowAspects ",        "[Common radiuses] ShowCircleAspects ",
-      "[Common radiuses] RadiusAspectsCircle ",  "[Common radiuses] RadiusAspectsLines ",
-      "[Common radiuses] RadiusCenterMarker ",   "[Common radiuses] RadiusMinDifOutline ",
-      "[Radiuses of wheel No 1] HouseGlyphFontScale ", "[Radiuses of wheel No 1] R20PlanetsInnerRadius ",
-      "[Radiuses of wheel No 1] R30ZodiacOutlnRadius ", "[Radiuses of wheel No 1] R90HouseSymbolType ",
-      "[Radiuses of wheel No 2] R40ZodiacOuterRadius ", "[Radiuses of wheel No 2] R50ZodiacInnerRadius "};
+  const std::vector<std::string> bad = {"[Global properties] ShowAspects ",
+                                        "[Common radiuses] ShowCircleAspects ",
+                                        "[Common radiuses] RadiusAspectsCircle ",
+                                        "[Common radiuses] RadiusAspectsLines ",
+                                        "[Common radiuses] RadiusCenterMarker ",
+                                        "[Common radiuses] RadiusMinDifOutline ",
+                                        "[Radiuses of wheel No 1] HouseGlyphFontScale ",
+                                        "[Radiuses of wheel No 1] R20PlanetsInnerRadius ",
+                                        "[Radiuses of wheel No 1] R30ZodiacOutlnRadius ",
+                                        "[Radiuses of wheel No 1] R90HouseSymbolType ",
+                                        "[Radiuses of wheel No 2] R40ZodiacOuterRadius ",
+                                        "[Radiuses of wheel No 2] R50ZodiacInnerRadius "};
   EXPECT_EQ(log.lines().size(), bad.size());
   for (const std::string& key : bad) EXPECT_TRUE(log.contains(key)) << key;
   EXPECT_EQ(boxes.count(), 0u);
@@ -405,7 +438,8 @@ TEST_F(DesignFileTest, FolderIsMadeOnWriteAndAFailedWriteKeepsTheOlderFile) {
   const std::string before = ReadFile(Forms("Kept.w3"));
 
   // A write that fails leaves the older file as it was, and no temporary file.
-  host::TIniFile::SetBeforeReplaceHook([](const std::string&) { throw host::IniError("disk full"); });
+  host::TIniFile::SetBeforeReplaceHook(
+      [](const std::string&) { throw host::IniError("disk full"); });
   testing_support::LogScope log;
   testing_support::MessageCapture boxes;
   w.MWDims->W3_InitializeChartDims0();
@@ -440,10 +474,10 @@ TEST_F(DesignFileTest, FolderIsMadeOnWriteAndAFailedWriteKeepsTheOlderFile) {
 TEST_F(DesignFileTest, BuiltInOneChartDesignsAsFiles) {
   TMultiWheel w(nullptr);
   w.W1_SaveBuiltInDesigns();
-  EXPECT_EQ(FormsListing(), (std::vector<std::string>{"Dazuzud.w1", "Harmonic.w1", "HarmonicNoAsp.w1",
-                                                      "MandalaNoAsp.w1", "Standard.w1",
-                                                      "StandardNoAsp.w1", "StandardSmallAspWheel.w1",
-                                                      "_DemoAllWheels.w1"}));
+  EXPECT_EQ(FormsListing(),
+            (std::vector<std::string>{"Dazuzud.w1", "Harmonic.w1", "HarmonicNoAsp.w1",
+                                      "MandalaNoAsp.w1", "Standard.w1", "StandardNoAsp.w1",
+                                      "StandardSmallAspWheel.w1", "_DemoAllWheels.w1"}));
   EXPECT_EQ(w.BCDims->DesignName, "Orvana harmonic wheel without aspects");
   EXPECT_EQ(w.DesignFilePath, Forms("HarmonicNoAsp.w1"));
   const struct {
@@ -458,7 +492,8 @@ TEST_F(DesignFileTest, BuiltInOneChartDesignsAsFiles) {
                {"Harmonic.w1", "Orvana harmonic wheel with aspects"},
                {"HarmonicNoAsp.w1", "Orvana harmonic wheel without aspects"}};
   for (const auto& f : files)
-    EXPECT_EQ(host::TIniFile(Forms(f.file)).ReadString("Wheel design", "Design name", ""), f.name) << f.file;
+    EXPECT_EQ(host::TIniFile(Forms(f.file)).ReadString("Wheel design", "Design name", ""), f.name)
+        << f.file;
   // Loading one gives that design's layout.
   TMultiWheel v(nullptr);
   v.SetShowAspects(false);

@@ -23,7 +23,7 @@ struct Moment {
 
 // Six charts: natal, later natal, a progression-like moment, two transits, a far place.
 const Moment kMoments[6] = {
-    {2000, 1, 1, 12, 0, 21.0, 52.25},  {1990, 6, 1, 0, 0, -70.0, -33.0},
+    {2000, 1, 1, 12, 0, 21.0, 52.25},   {1990, 6, 1, 0, 0, -70.0, -33.0},
     {1985, 10, 17, 7, 30, 2.35, 48.85}, {2024, 3, 20, 3, 6, 0.0, 51.5},
     {1969, 7, 20, 20, 17, 139.7, 35.7}, {2012, 12, 21, 11, 11, -122.4, 37.8},
 };
@@ -35,7 +35,8 @@ std::vector<double> BlackRuns(const host::TBitmap& bmp, double cx, double cy, do
   bool inBlack = false;
   const double a = angleDeg * M_PI / 180.0;
   for (double d = from; d >= to; d -= 0.25) {
-    const int x = static_cast<int>(cx + d * std::cos(a)), y = static_cast<int>(cy + d * std::sin(a));
+    const int x = static_cast<int>(cx + d * std::cos(a)),
+              y = static_cast<int>(cy + d * std::sin(a));
     const bool black = bmp.Color(x, y) == clBlack;
     if (black && !inBlack) runs.push_back(d);
     inBlack = black;
@@ -109,11 +110,14 @@ TEST_F(ManyChartsTest, RingsSunMarkersAndGlyphsOfThreeToSixCharts) {
                        b->R110HousesOuterRadius, b->R120HousesInnerRadius, b->R70AxesOuterRadius,
                        b->R80AxesInnerRadius})
         EXPECT_GT(r, 0) << n << " charts, belt " << i;
-      const std::pair<bool, double> shown[] = {
-          {b->R10PlanetsOuterShow, b->R10PlanetsOuterRadius}, {b->R20PlanetsInnerShow, b->R20PlanetsInnerRadius},
-          {b->R30ZodiacOutlnShow, b->R30ZodiacOutlnRadius},   {b->R40ZodiacOuterShow, b->R40ZodiacOuterRadius},
-          {b->R50ZodiacInnerShow, b->R50ZodiacInnerRadius},   {b->R60ZodiacInnOutlShow, b->R60ZodiacInnOutlRadius},
-          {b->R110HousesOuterShow, b->R110HousesOuterRadius}, {b->R120HousesInnerShow, b->R120HousesInnerRadius}};
+      const std::pair<bool, double> shown[] = {{b->R10PlanetsOuterShow, b->R10PlanetsOuterRadius},
+                                               {b->R20PlanetsInnerShow, b->R20PlanetsInnerRadius},
+                                               {b->R30ZodiacOutlnShow, b->R30ZodiacOutlnRadius},
+                                               {b->R40ZodiacOuterShow, b->R40ZodiacOuterRadius},
+                                               {b->R50ZodiacInnerShow, b->R50ZodiacInnerRadius},
+                                               {b->R60ZodiacInnOutlShow, b->R60ZodiacInnOutlRadius},
+                                               {b->R110HousesOuterShow, b->R110HousesOuterRadius},
+                                               {b->R120HousesInnerShow, b->R120HousesInnerRadius}};
       for (const auto& [on, r] : shown)
         if (on) rings.push_back(r);
       // All belts share belt 0's zodiac orientation.
@@ -130,7 +134,8 @@ TEST_F(ManyChartsTest, RingsSunMarkersAndGlyphsOfThreeToSixCharts) {
     std::vector<int> found(rings.size(), 0);
     int clean = 0;
     for (int k = 0; k < rays; ++k) {
-      const auto runs = BlackRuns(bmp, cx, cy, aries + 2.5 + 5 * k, R + 3, d->RadiusAspectsCircle * R - 2);
+      const auto runs =
+          BlackRuns(bmp, cx, cy, aries + 2.5 + 5 * k, R + 3, d->RadiusAspectsCircle * R - 2);
       int matched = 0;
       for (size_t j = 0; j < rings.size(); ++j) {
         const bool hit = std::any_of(runs.begin(), runs.end(),
@@ -138,7 +143,8 @@ TEST_F(ManyChartsTest, RingsSunMarkersAndGlyphsOfThreeToSixCharts) {
         found[j] += hit;
       }
       for (double r : runs)
-        matched += std::any_of(rings.begin(), rings.end(), [&](double e) { return std::fabs(r - Px(e)) <= 1.0; });
+        matched += std::any_of(rings.begin(), rings.end(),
+                               [&](double e) { return std::fabs(r - Px(e)) <= 1.0; });
       clean += matched == static_cast<int>(runs.size());
     }
     for (size_t j = 0; j < rings.size(); ++j)
@@ -159,14 +165,18 @@ TEST_F(ManyChartsTest, RingsSunMarkersAndGlyphsOfThreeToSixCharts) {
       probe.Canvas().SetPixel(0, 0, b->Colors.ColorTable[TInternalColors::kObject + 1]);
       bool tip = false;
       for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) tip = tip || bmp.Color(x + dx, y + dy) == probe.Color(0, 0);
-      EXPECT_TRUE(tip) << n << " charts, belt " << i << " Sun at " << sun[i] << " (" << x << "," << y << ")";
+        for (int dx = -1; dx <= 1; ++dx)
+          tip = tip || bmp.Color(x + dx, y + dy) == probe.Color(0, 0);
+      EXPECT_TRUE(tip) << n << " charts, belt " << i << " Sun at " << sun[i] << " (" << x << ","
+                       << y << ")";
 
       // Every glyph stays inside its own ring.
       for (int k = 0; k < TWheelBeltDims::kObjects; ++k) {
         if (!b->ChartObjects->ShowGlyph(k)) continue;
-        EXPECT_LE(b->GlyphRadiusFactors[k], b->R10PlanetsOuterRadius) << n << " charts, belt " << i << " object " << k;
-        EXPECT_GE(b->GlyphRadiusFactors[k], b->R20PlanetsInnerRadius) << n << " charts, belt " << i << " object " << k;
+        EXPECT_LE(b->GlyphRadiusFactors[k], b->R10PlanetsOuterRadius)
+            << n << " charts, belt " << i << " object " << k;
+        EXPECT_GE(b->GlyphRadiusFactors[k], b->R20PlanetsInnerRadius)
+            << n << " charts, belt " << i << " object " << k;
       }
     }
   }

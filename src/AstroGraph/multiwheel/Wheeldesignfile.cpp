@@ -173,10 +173,18 @@ std::string Thousandths(double value) {
 void WriteValue(host::TIniFile& ini, const std::string& section, const std::string& key, Code code,
                 double value) {
   switch (code) {
-    case Code::B: ini.WriteBool(section, key, value != 0); break;
-    case Code::I: ini.WriteInteger(section, key, static_cast<int>(value)); break;
-    case Code::T: ini.WriteString(section, key, host::FloatToStr(value * 1000)); break;
-    case Code::N: ini.WriteString(section, key, Thousandths(value)); break;
+    case Code::B:
+      ini.WriteBool(section, key, value != 0);
+      break;
+    case Code::I:
+      ini.WriteInteger(section, key, static_cast<int>(value));
+      break;
+    case Code::T:
+      ini.WriteString(section, key, host::FloatToStr(value * 1000));
+      break;
+    case Code::N:
+      ini.WriteString(section, key, Thousandths(value));
+      break;
   }
 }
 
@@ -240,9 +248,8 @@ class SectionReader {
     return Text(key, text) && !host::Trim(text).empty();
   }
   void Refuse(const std::string& key, const char* why) const {
-    utl_AddErrLogLine(std::string(who_) + " --> [" + section_ + "] " + key + " " + why +
-                          ": ignored",
-                      false);
+    utl_AddErrLogLine(
+        std::string(who_) + " --> [" + section_ + "] " + key + " " + why + ": ignored", false);
   }
 
   std::vector<std::pair<std::string, std::string>> values_;
@@ -329,7 +336,8 @@ int TMultiWheel::SaveAllSections() {
   ini->WriteBool(kCommonSection, "ShowCircleAspects", d->ShowCircleAspects);
   ini->WriteBool(kCommonSection, "ShowAspLinesOrbByWidth", d->ShowAspLinesOrbByWidth);
   ini->WriteBool(kCommonSection, "ShowCircleCenterMarker", d->ShowCircleCenterMarker);
-  for (const RecordNumber& n : kRecordNumbers) WriteValue(*ini, kCommonSection, n.key, n.code, d->*n.field);
+  for (const RecordNumber& n : kRecordNumbers)
+    WriteValue(*ini, kCommonSection, n.key, n.code, d->*n.field);
   for (int n = 1; n <= GetNumberOfWheels(); ++n)
     SaveWheelSectionToFile(kBeltSection + std::to_string(n), n - 1);
   ini->WriteString(kColorSection, "ColorWhiteDesign", d->ColorWhiteDesign);
@@ -350,8 +358,8 @@ void TMultiWheel::W1_LoadDesignByNameOnly(const std::string& AShortFileName) {
   try {
     ReadAllWheelSections(AShortFileName, false);
   } catch (...) {
-    utl_AddErrLogLine(
-        "TMultiWheel::W1_LoadDesignByNameOnly(AnsiString AShortFileName) --> failed!", false);
+    utl_AddErrLogLine("TMultiWheel::W1_LoadDesignByNameOnly(AnsiString AShortFileName) --> failed!",
+                      false);
   }
 }
 
@@ -373,8 +381,8 @@ void TMultiWheelDims::LoadDesignByName(bool whiteBackground, const std::string& 
   try {
     ReadAllWheelSections(whiteBackground, name, fullPath);
   } catch (...) {
-    utl_AddErrLogLine(
-        "TMultiWheel::W1_LoadDesignByNameOnly(AnsiString AShortFileName) --> failed!", false);
+    utl_AddErrLogLine("TMultiWheel::W1_LoadDesignByNameOnly(AnsiString AShortFileName) --> failed!",
+                      false);
   }
 }
 
@@ -383,8 +391,7 @@ void TMultiWheelDims::ReadAllWheelSections(bool whiteBackground, const std::stri
   const char* const who = "TMultiWheelDims::ReadAllWheelSections(...)";
   try {
     InitDefaultValues();
-    host::TIniFile ini(fullPath ? host::NormalizeSlashes(name)
-                                      : host::ExeFile("Forms/" + name));
+    host::TIniFile ini(fullPath ? host::NormalizeSlashes(name) : host::ExeFile("Forms/" + name));
     if (BaseDims) {
       TBaseChartDims* d = BaseDims;
       const SectionReader design(ini, kDesignSection, who);
