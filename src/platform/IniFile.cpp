@@ -135,12 +135,20 @@ struct Doc {
            SameText(sectionNames[sectionOf[i]], section);
   }
 
+  // By section index: whether the section bears that name.
+  std::vector<char> Named(const std::string& section) const {
+    std::vector<char> named(sectionNames.size());
+    for (size_t s = 0; s < sectionNames.size(); ++s) named[s] = SameText(sectionNames[s], section);
+    return named;
+  }
+
   // Index of the first line holding the key in a section of that name, or -1.
   long FindKey(const std::string& section, const std::string& key) const {
     if (section.empty() || key.empty()) return -1;
+    const std::vector<char> named = Named(section);
     for (size_t i = 0; i < lines.size(); ++i)
-      if (parsed[i].kind == Kind::Key && InSection(i, section) && !parsed[i].name.empty() &&
-          SameText(parsed[i].name, key))
+      if (parsed[i].kind == Kind::Key && sectionOf[i] >= 0 && named[sectionOf[i]] &&
+          !parsed[i].name.empty() && SameText(parsed[i].name, key))
         return static_cast<long>(i);
     return -1;
   }
@@ -167,9 +175,10 @@ struct Doc {
       return;
     }
     long last = -1;  // last non-blank line of the first section of that name
+    const std::vector<char> named = Named(section);
     for (size_t k = 0; k < lines.size(); ++k) {
       int s = sectionOf[k];
-      if (s < 0 || !SameText(sectionNames[s], section)) continue;
+      if (s < 0 || !named[s]) continue;
       if (last >= 0 && sectionOf[last] != s) break;  // a later duplicate section
       if (parsed[k].kind == Kind::Section || !Trim(lines[k].text).empty())
         last = static_cast<long>(k);
@@ -428,8 +437,10 @@ std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
   if (section.empty()) return out;
   Doc file;
   const Doc& d = ForRead(pending_, fileName_, file);
+  const std::vector<char> named = d.Named(section);
   for (size_t i = 0; i < d.lines.size(); ++i) {
-    if (d.parsed[i].kind != Kind::Key || d.parsed[i].name.empty() || !d.InSection(i, section))
+    if (d.parsed[i].kind != Kind::Key || d.parsed[i].name.empty() || d.sectionOf[i] < 0 ||
+        !named[d.sectionOf[i]])
       continue;
     bool seen = false;
     for (const auto& kv : out) seen = seen || SameText(kv.first, d.parsed[i].name);

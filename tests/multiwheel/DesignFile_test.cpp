@@ -2,6 +2,7 @@
 // the value encodings, what a load leaves alone, hand-written files with bad values, and
 // the older file kept whole when a write fails.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,8 +118,10 @@ bool RecordFieldFromColourFile(const std::string& name) {
   return fields.count(name) > 0;
 }
 
-// Half a thousandth: the resolution of the file.
-constexpr double kFileResolution = 0.0005 + 1e-12;
+// Numbers agree to half a thousandth, the resolution of the file; the rest exactly.
+bool Same(const Field& f, double got, double want) {
+  return f.floating ? std::fabs(got - want) <= 0.0005 + 1e-12 : got == want;
+}
 
 class DesignFileTest : public MultiWheelTest {
  protected:
@@ -170,20 +173,18 @@ TEST_F(DesignFileTest, EveryBuiltInDesignComesBackFromItsFile) {
       auto* tb = static_cast<TWheelBeltLayout*>(b.GetWheelBeltDims(i));
       for (const Field& f : beltFields) {
         const double want = f.get(BeltFieldInFile(f.name) ? ta : &beltRef);
-        if (f.floating)
-          EXPECT_NEAR(f.get(tb), want, kFileResolution) << d.name << " belt " << i << " " << f.name;
-        else
-          EXPECT_EQ(f.get(tb), want) << d.name << " belt " << i << " " << f.name;
+        if (!Same(f, f.get(tb), want))
+          ADD_FAILURE() << d.name << " belt " << i << " " << f.name << ": " << f.get(tb)
+                        << ", expected " << want;
       }
     }
     for (const Field& f : recFields) {
       double want = f.get(RecordFieldInFile(f.name) ? a.BCDims : &recRef);
       if (RecordFieldFromColourFile(f.name)) want = clBlack;  // no colour file: black
       if (f.name == "ShowRulership" && b.BCDims->ShowAspects) want = 0;
-      if (f.floating)
-        EXPECT_NEAR(f.get(b.BCDims), want, kFileResolution) << d.name << " record " << f.name;
-      else
-        EXPECT_EQ(f.get(b.BCDims), want) << d.name << " record " << f.name;
+      if (!Same(f, f.get(b.BCDims), want))
+        ADD_FAILURE() << d.name << " record " << f.name << ": " << f.get(b.BCDims) << ", expected "
+                      << want;
     }
     EXPECT_EQ(b.BCDims->DesignName, a.BCDims->DesignName) << d.name;
     EXPECT_EQ(b.BCDims->DesignerName, a.BCDims->DesignerName) << d.name;

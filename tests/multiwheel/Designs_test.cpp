@@ -2,6 +2,7 @@
 // record are pre-filled with sentinels (twice, with different values) so that a field a
 // design must not write is caught as well as a wrong value.
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,10 +25,11 @@ void Check(void* o, const std::vector<Field>& fields, const Expect& e, int set,
     auto it = e.find(f.name);
     const double want = it != e.end() ? it->second : Sentinel(f, set);
     const double got = f.get(o);
-    if (f.floating)
-      EXPECT_NEAR(got, want, 1e-12) << what << " " << f.name << " (sentinel set " << set << ")";
-    else
-      EXPECT_EQ(got != 0, want != 0) << what << " " << f.name << " (sentinel set " << set << ")";
+    // Only a mismatch goes through the test framework: the tables are large.
+    const bool same = f.floating ? std::fabs(got - want) <= 1e-12 : (got != 0) == (want != 0);
+    if (!same)
+      ADD_FAILURE() << what << " " << f.name << ": " << got << ", expected " << want
+                    << " (sentinel set " << set << ")";
   }
 }
 
@@ -706,15 +708,17 @@ TEST_F(DesignTest, EveryDesignWritesItsTableAndNothingElse) {
     for (int set : {0, 1}) {
       TMultiWheel w(nullptr);
       TMultiWheelDims* m = w.MWDims;
-      m->SetNumberOfWheels(6);  // six belts for every design: the ones beyond it stay
-      for (int i = 0; i < 6; ++i)
+      // One belt more than the design needs: that one must stay as it is.
+      const int belts = c.belts + 1;
+      m->SetNumberOfWheels(belts);
+      for (int i = 0; i < belts; ++i)
         Fill(static_cast<TWheelBeltLayout*>(m->GetWheelBeltDims(i)), beltFields, set);
       Fill(w.BCDims, recFields, set);
       w.BCDims->DesignName = "sentinel";
       c.apply(m);
-      for (int i = 0; i < 6; ++i)
-        Check(static_cast<TWheelBeltLayout*>(m->GetWheelBeltDims(i)), beltFields, c.b[i], set,
-              std::string(c.design) + " belt " + std::to_string(i));
+      for (int i = 0; i < belts; ++i)
+        Check(static_cast<TWheelBeltLayout*>(m->GetWheelBeltDims(i)), beltFields,
+              i < 6 ? c.b[i] : Expect{}, set, std::string(c.design) + " belt " + std::to_string(i));
       Check(w.BCDims, recFields, c.rec, set, std::string(c.design) + " record");
       EXPECT_EQ(w.BCDims->DesignName, c.name.empty() ? "sentinel" : c.name) << c.design;
       // Of the wheel's own fields only the professional design sets the start point.
