@@ -118,9 +118,14 @@ bool RecordFieldFromColourFile(const std::string& name) {
   return fields.count(name) > 0;
 }
 
-// Numbers agree to half a thousandth, the resolution of the file; the rest exactly.
+// A number on the file's grid of thousandths comes back as that decimal exactly (0.9 - 0.06
+// as 0.84); one off it (the two-chart harmonic design's dot radius 0.7775) to half a
+// thousandth.
 bool Same(const Field& f, double got, double want) {
-  return f.floating ? std::fabs(got - want) <= 0.0005 + 1e-12 : got == want;
+  if (!f.floating) return got == want;
+  const double k = want * 1000;
+  if (std::fabs(k - std::round(k)) < 1e-6) return got == std::round(k) / 1000;
+  return std::fabs(got - want) <= 0.0005 + 1e-12;
 }
 
 class DesignFileTest : public MultiWheelTest {

@@ -33,7 +33,7 @@ constexpr double kLargestValue = 20.0;
 enum class Code { B, I, T, N };
 
 // A belt key: its code, how the value is read from the belt and stored into it (as a
-// double; switches are 0 or 1), and whether a zero in the file keeps the current value.
+// double; switches are 0 or 1), and whether a load reads it back.
 struct BeltKey {
   std::string key;
   Code code;
@@ -222,7 +222,7 @@ class SectionReader {
       Refuse(key, "is not a number");
       return false;
     }
-    v /= 1000;
+    v /= 1000;  // the quotient rounded once: "350" gives 0.35 itself
     if (!std::isfinite(v) || v < 0 || v > kLargestValue) {
       Refuse(key, "is out of range");
       return false;
