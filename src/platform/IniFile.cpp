@@ -135,12 +135,20 @@ struct Doc {
            SameText(sectionNames[sectionOf[i]], section);
   }
 
+  // By section index: whether the section bears that name.
+  std::vector<char> Named(const std::string& section) const {
+    std::vector<char> named(sectionNames.size());
+    for (size_t s = 0; s < sectionNames.size(); ++s) named[s] = SameText(sectionNames[s], section);
+    return named;
+  }
+
   // Index of the first line holding the key in a section of that name, or -1.
   long FindKey(const std::string& section, const std::string& key) const {
     if (section.empty() || key.empty()) return -1;
+    const std::vector<char> named = Named(section);
     for (size_t i = 0; i < lines.size(); ++i)
-      if (parsed[i].kind == Kind::Key && InSection(i, section) && !parsed[i].name.empty() &&
-          SameText(parsed[i].name, key))
+      if (parsed[i].kind == Kind::Key && sectionOf[i] >= 0 && named[sectionOf[i]] &&
+          !parsed[i].name.empty() && SameText(parsed[i].name, key))
         return static_cast<long>(i);
     return -1;
   }
@@ -154,6 +162,44 @@ struct Doc {
     std::string out;
     for (const Line& l : lines) out += l.text + l.eol;
     return out;
+  }
+
+  // Replaces the value of the first matching key or inserts the key after the last
+  // non-blank line of its first section (or appends the section); the parse stays current.
+  void SetValue(const std::string& section, const std::string& key, const std::string& value) {
+    const std::string eol = Eol();
+    long i = FindKey(section, key);
+    if (i >= 0) {
+      lines[i].text = parsed[i].name + "=" + value;
+      parsed[i] = ParseLine(lines[i].text);
+      return;
+    }
+    long last = -1;  // last non-blank line of the first section of that name
+    const std::vector<char> named = Named(section);
+    for (size_t k = 0; k < lines.size(); ++k) {
+      int s = sectionOf[k];
+      if (s < 0 || !named[s]) continue;
+      if (last >= 0 && sectionOf[last] != s) break;  // a later duplicate section
+      if (parsed[k].kind == Kind::Section || !Trim(lines[k].text).empty())
+        last = static_cast<long>(k);
+    }
+    const Line keyLine{key + "=" + value, eol};
+    if (last >= 0) {
+      if (lines[last].eol.empty()) lines[last].eol = eol;
+      lines.insert(lines.begin() + last + 1, keyLine);
+      parsed.insert(parsed.begin() + last + 1, ParseLine(keyLine.text));
+      sectionOf.insert(sectionOf.begin() + last + 1, sectionOf[last]);
+    } else {
+      if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = eol;
+      lines.push_back(Line{"[" + section + "]", eol});
+      lines.push_back(keyLine);
+      parsed.push_back(ParseLine(lines[lines.size() - 2].text));
+      parsed.push_back(ParseLine(keyLine.text));
+      sectionNames.push_back(parsed[parsed.size() - 2].name);
+      const int s = static_cast<int>(sectionNames.size()) - 1;
+      sectionOf.push_back(s);
+      sectionOf.push_back(s);
+    }
   }
 };
 
@@ -260,7 +306,51 @@ void CheckKey(const std::string& key) {
 
 }  // namespace
 
+struct TIniFile::Pending {
+  Doc doc;
+};
+
+namespace {
+
+// The text reads look at: the pending one during an update, else the file's.
+const Doc& ForRead(const std::shared_ptr<TIniFile::Pending>& pending, const std::string& file,
+                   Doc& holder) {
+  if (pending) return pending->doc;
+  holder = LoadForRead(file);
+  return holder;
+}
+
+Doc& ForWrite(const std::shared_ptr<TIniFile::Pending>& pending, const std::string& file,
+              Doc& holder) {
+  if (pending) return pending->doc;
+  holder = LoadForWrite(file);
+  return holder;
+}
+
+// An edited text: kept for the commit during an update, else written at once.
+void Store(const std::shared_ptr<TIniFile::Pending>& pending, const std::string& file, Doc& d) {
+  d.Build();
+  if (!pending) ReplaceFile(file, d.Join(), d.existed);
+}
+
+}  // namespace
+
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+void TIniFile::BeginUpdate() {
+  auto p = std::make_shared<Pending>();
+  p->doc = LoadForWrite(fileName_);
+  pending_ = std::move(p);
+}
+
+void TIniFile::CommitUpdate() {
+  if (!pending_) return;
+  std::shared_ptr<Pending> p = std::move(pending_);
+  pending_.reset();
+  ReplaceFile(fileName_, p->doc.Join(), p->doc.existed);
+}
+
+void TIniFile::CancelUpdate() { pending_.reset(); }
 
 void TIniFile::SetBeforeReplaceHook(BeforeReplaceHook hook) {
   std::lock_guard<std::mutex> lock(gHookMutex);
@@ -269,7 +359,8 @@ void TIniFile::SetBeforeReplaceHook(BeforeReplaceHook hook) {
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-  Doc d = LoadForRead(fileName_);
+  Doc file;
+  const Doc& d = ForRead(pending_, fileName_, file);
   long i = d.FindKey(section, key);
   return i < 0 ? defaultValue : d.parsed[i].value;
 }
@@ -300,29 +391,12 @@ void TIniFile::WriteString(const std::string& sectionIn, const std::string& keyI
   const std::string value = Protected(Blanked(valueIn));
   CheckSection(section);
   CheckKey(key);
-  Doc d = LoadForWrite(fileName_);
-  const std::string eol = d.Eol();
-  long i = d.FindKey(section, key);
-  if (i >= 0) {
-    d.lines[i].text = d.parsed[i].name + "=" + value;
-  } else {
-    long last = -1;  // last non-blank line of the first section of that name
-    for (size_t k = 0; k < d.lines.size(); ++k) {
-      int s = d.sectionOf[k];
-      if (s < 0 || !SameText(d.sectionNames[s], section)) continue;
-      if (last >= 0 && d.sectionOf[last] != s) break;  // a later duplicate section
-      if (d.parsed[k].kind == Kind::Section || !Trim(d.lines[k].text).empty())
-        last = static_cast<long>(k);
-    }
-    if (last >= 0) {
-      if (d.lines[last].eol.empty()) d.lines[last].eol = eol;
-      d.lines.insert(d.lines.begin() + last + 1, Line{key + "=" + value, eol});
-    } else {
-      if (!d.lines.empty() && d.lines.back().eol.empty()) d.lines.back().eol = eol;
-      d.lines.push_back(Line{"[" + section + "]", eol});
-      d.lines.push_back(Line{key + "=" + value, eol});
-    }
+  if (pending_) {
+    pending_->doc.SetValue(section, key, value);
+    return;
   }
+  Doc d = LoadForWrite(fileName_);
+  d.SetValue(section, key, value);
   ReplaceFile(fileName_, d.Join(), d.existed);
 }
 
@@ -345,7 +419,8 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
-  Doc d = LoadForRead(fileName_);
+  Doc file;
+  const Doc& d = ForRead(pending_, fileName_, file);
   std::vector<std::string> out;
   for (const std::string& name : d.sectionNames) {
     if (name.empty()) continue;
@@ -360,9 +435,12 @@ std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
     const std::string& section) const {
   std::vector<std::pair<std::string, std::string>> out;
   if (section.empty()) return out;
-  Doc d = LoadForRead(fileName_);
+  Doc file;
+  const Doc& d = ForRead(pending_, fileName_, file);
+  const std::vector<char> named = d.Named(section);
   for (size_t i = 0; i < d.lines.size(); ++i) {
-    if (d.parsed[i].kind != Kind::Key || d.parsed[i].name.empty() || !d.InSection(i, section))
+    if (d.parsed[i].kind != Kind::Key || d.parsed[i].name.empty() || d.sectionOf[i] < 0 ||
+        !named[d.sectionOf[i]])
       continue;
     bool seen = false;
     for (const auto& kv : out) seen = seen || SameText(kv.first, d.parsed[i].name);
@@ -373,19 +451,22 @@ std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
 
 bool TIniFile::SectionExists(const std::string& section) const {
   if (section.empty()) return false;
-  Doc d = LoadForRead(fileName_);
+  Doc file;
+  const Doc& d = ForRead(pending_, fileName_, file);
   for (const std::string& name : d.sectionNames)
     if (SameText(name, section)) return true;
   return false;
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
-  Doc d = LoadForRead(fileName_);
+  Doc file;
+  const Doc& d = ForRead(pending_, fileName_, file);
   return d.FindKey(section, key) >= 0;
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-  Doc d = LoadForWrite(fileName_);
+  Doc loaded;
+  Doc& d = ForWrite(pending_, fileName_, loaded);
   if (d.FindKey(section, key) < 0) return;
   std::vector<Line> kept;
   for (size_t i = 0; i < d.lines.size(); ++i) {
@@ -395,12 +476,13 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     kept.push_back(d.lines[i]);
   }
   d.lines = std::move(kept);
-  ReplaceFile(fileName_, d.Join(), d.existed);
+  Store(pending_, fileName_, d);
 }
 
 void TIniFile::EraseSection(const std::string& section) {
   if (section.empty()) return;
-  Doc d = LoadForWrite(fileName_);
+  Doc loaded;
+  Doc& d = ForWrite(pending_, fileName_, loaded);
   std::vector<Line> kept;
   bool erased = false;
   for (size_t i = 0; i < d.lines.size(); ++i) {
@@ -413,7 +495,7 @@ void TIniFile::EraseSection(const std::string& section) {
   }
   if (!erased) return;
   d.lines = std::move(kept);
-  ReplaceFile(fileName_, d.Join(), d.existed);
+  Store(pending_, fileName_, d);
 }
 
 }  // namespace host

@@ -17,8 +17,11 @@
 //   pair of double quotes, so every written value reads back as written.
 // - A write that cannot be done (folder missing, file unreadable, empty or malformed
 //   section or key name) throws host::IniError and leaves the file as it was.
+// - Between BeginUpdate and CommitUpdate the writes edit the text in memory (reads see
+//   them) and the commit replaces the file once; without a commit the file stays as it was.
 #pragma once
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -36,6 +39,14 @@ class TIniFile {
   explicit TIniFile(std::string fileName);
 
   const std::string& FileName() const { return fileName_; }
+
+  // Reads the file for an update (throws IniError when it cannot be read).
+  void BeginUpdate();
+  // Replaces the file with the updated text; nothing without an update.
+  void CommitUpdate();
+  // Drops the update; the file stays as it was.
+  void CancelUpdate();
+  bool Updating() const { return pending_ != nullptr; }
 
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
@@ -74,8 +85,11 @@ class TIniFile {
   // Files above this size read as empty, and writing to them fails.
   static constexpr size_t kMaxFileSize = 16u << 20;
 
+  struct Pending;  // the text of an update in progress
+
  private:
   std::string fileName_;
+  std::shared_ptr<Pending> pending_;
 };
 
 }  // namespace host

@@ -1,115 +1,23 @@
-// The built-in one- and two-chart designs against their tables. Belts and the layout
+// The built-in designs for one to six charts against their tables. Belts and the layout
 // record are pre-filled with sentinels (twice, with different values) so that a field a
 // design must not write is caught as well as a wrong value.
+#include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "LayoutFields.h"
 #include "MultiwheelFixture.h"
 #include "core/Chartsettings.h"
 
 namespace {
 
-using mwtest::MultiWheelTest;
-
-struct Field {
-  std::string name;
-  std::function<double(void*)> get;
-  std::function<void(void*, double)> set;
-  bool floating;
-};
-
-template <class T, class M>
-Field F(const std::string& name, M T::*member) {
-  return {name,
-          [member](void* o) { return static_cast<double>(static_cast<T*>(o)->*member); },
-          [member](void* o, double v) {
-            if constexpr (std::is_floating_point_v<M>)
-              static_cast<T*>(o)->*member = v;
-            else
-              static_cast<T*>(o)->*member = static_cast<M>(static_cast<long long>(v));
-          },
-          std::is_floating_point_v<M>};
-}
-
-template <class T, class E, size_t N>
-void FA(std::vector<Field>& out, const std::string& name, E (T::*member)[N]) {
-  for (size_t i = 0; i < N; ++i)
-    out.push_back({name + "[" + std::to_string(i) + "]",
-                   [member, i](void* o) { return static_cast<double>((static_cast<T*>(o)->*member)[i]); },
-                   [member, i](void* o, double v) {
-                     if constexpr (std::is_floating_point_v<E>)
-                       (static_cast<T*>(o)->*member)[i] = v;
-                     else
-                       (static_cast<T*>(o)->*member)[i] = static_cast<E>(static_cast<long long>(v));
-                   },
-                   std::is_floating_point_v<E>});
-}
-
-#define BF(name) F<TWheelBeltLayout>(#name, &TWheelBeltLayout::name)
-#define RF(name) F<TBaseChartDims>(#name, &TBaseChartDims::name)
-
-std::vector<Field> BeltFields() {
-  std::vector<Field> f = {
-      BF(AlignByOtherWheel), BF(AlignWheel), BF(PlaneType), BF(AxesGlyphsVisible),
-      BF(AxesLinesVisible), BF(SectorLinesVisible), BF(PlaceGlyphsOnWheel), BF(ObjectsOnOneRadius),
-      BF(ShowAxesGlyphs), BF(ShowAspects), BF(ShowAspectsToAxes), BF(DwadaChart),
-      BF(StartHousesAtPointZodiac), BF(StartHousesAtPoint), BF(R90HousesOuterRadius),
-      BF(R90HousesOuterShow), BF(R90HouseSymbolType), BF(R100HousesInnerRadius),
-      BF(R100HousesInnerShow), BF(R90ShowSeparationLines), BF(ShowSectorLines), BF(SectorLineType),
-      BF(R110HousesOuterRadius), BF(R120HousesInnerRadius), BF(R110HousesOuterShow),
-      BF(R120HousesInnerShow), BF(ShowAxesLines), BF(LineWidthAscLine), BF(LineWidthMCLine),
-      BF(R70AxesOuterRadius), BF(R80AxesInnerRadius), BF(R30ZodiacOutlnShow), BF(R40ZodiacOuterShow),
-      BF(R50ZodiacInnerShow), BF(R60ZodiacInnOutlShow), BF(R30ZodiacOutlnRadius),
-      BF(R40ZodiacOuterRadius), BF(R50ZodiacInnerRadius), BF(R60ZodiacInnOutlRadius),
-      BF(ObjectsFromCenter), BF(PosTriangleSize), BF(R10PlanetsOuterShow), BF(R20PlanetsInnerShow),
-      BF(R10PlanetsOuterRadius), BF(R20PlanetsInnerRadius), BF(PlanetsOuterMarginBelt),
-      BF(PlanetsInnerMarginBelt), BF(RadiusPosTriangles2), BF(ShowSeparationLines),
-      BF(FillZodiacBelt), BF(ShowSignGlyphs), BF(ShowHouseGlyphs), BF(HouseGlyphAlign),
-      BF(ShowObjectGlyphs), BF(ObjectGlyphFontScale), BF(MarginAroundGlyphScale),
-      BF(ObjectGlyphHalo), BF(ObjectGlyphBackground), BF(TestGlyphBackgroundFill),
-      BF(ZodiacGlyphFontScale), BF(HouseGlyphFontScale), BF(AscColor), BF(DscColor), BF(MCColor),
-      BF(ICColor), BF(ColorHouseCusps), BF(ShowObjPosTriangles), BF(ShowObjPosTriangles2),
-      BF(ShowObjPosLines), BF(ShowPlanetPosDots), BF(RSimpleMarker1Radius), BF(RSimpleMarker1Show),
-      BF(RTriangleMarker1Show), BF(ShowAspectsObjMarkers), BF(PlanetDotsRadius),
-      BF(PlanetDotsRadiusRadius), BF(PlanetDotsColor)};
-  FA(f, "RadiusMaxDif", &TWheelBeltLayout::RadiusMaxDif);
-  FA(f, "RadiusMinDif", &TWheelBeltLayout::RadiusMinDif);
-  FA(f, "DegreeType", &TWheelBeltLayout::DegreeType);
-  FA(f, "CuspColors", &TWheelBeltLayout::CuspColors);
-  FA(f, "RingColors", &TWheelBeltLayout::RingColors);
-  FA(f, "RingTickColors", &TWheelBeltLayout::RingTickColors);
-  return f;
-}
-
-std::vector<Field> RecordFields() {
-  return {RF(AutoChangeAxesVisibility), RF(ShowAspects), RF(ShowRulership), RF(ShowAscArrow),
-          RF(ShowMCArrow), RF(AscArrowAngle), RF(AscArrowSize), RF(MCArrowAngle), RF(MCArrowSize),
-          RF(EditedRadius), RF(RadiusOutline), RF(RadiusAspectsCircle),
-          RF(RadiusAspectsCircleMarkDots), RF(AspectsObjMarkerSize), RF(RadiusAspectsLines),
-          RF(RadiusCenterMarker), RF(ShowCircleOutline), RF(ShowCircleCenterMarker),
-          RF(ShowCircleAspects), RF(ShowAspLinesOrbByWidth), RF(OutlineCircleWidth),
-          RF(AspectsCircleWidth), RF(CenterMarkerCircleWidth), RF(LineWidthAscLine),
-          RF(LineWidthMCLine), RF(ChartDrawRelativeShift), RF(ChartDrawClokwise),
-          RF(RadiusMaxDifOutline), RF(RadiusMinDifOutline), RF(RadiusMaxDifAspects),
-          RF(RadiusMinDifAspects), RF(DegreeTypeOutline), RF(DegreeTypeAspects),
-          RF(DegreeTypeCenterMarker), RF(OutlineCircle), RF(AspectsCircle), RF(CenterMarkerCircle),
-          RF(OutlineKreski), RF(AspectsKreski), RF(CenterMarkerKreski)};
-}
+using namespace mwtest;
 
 using Expect = std::map<std::string, double>;
-
-// Sentinel set 0: doubles 7.25, whole numbers 7 (switches on); set 1: doubles -3.5, 0 (off).
-double Sentinel(const Field& f, int set) {
-  if (f.floating) return set == 0 ? 7.25 : -3.5;
-  return set == 0 ? 7 : 0;
-}
-
-void Fill(void* o, const std::vector<Field>& fields, int set) {
-  for (const Field& f : fields) f.set(o, Sentinel(f, set));
-}
 
 void Check(void* o, const std::vector<Field>& fields, const Expect& e, int set,
            const std::string& what) {
@@ -117,10 +25,11 @@ void Check(void* o, const std::vector<Field>& fields, const Expect& e, int set,
     auto it = e.find(f.name);
     const double want = it != e.end() ? it->second : Sentinel(f, set);
     const double got = f.get(o);
-    if (f.floating)
-      EXPECT_NEAR(got, want, 1e-12) << what << " " << f.name << " (sentinel set " << set << ")";
-    else
-      EXPECT_EQ(got != 0, want != 0) << what << " " << f.name << " (sentinel set " << set << ")";
+    // Only a mismatch goes through the test framework: the tables are large.
+    const bool same = f.floating ? std::fabs(got - want) <= 1e-12 : (got != 0) == (want != 0);
+    if (!same)
+      ADD_FAILURE() << what << " " << f.name << ": " << got << ", expected " << want
+                    << " (sentinel set " << set << ")";
   }
 }
 
@@ -203,7 +112,8 @@ struct Case {
   std::function<void(TMultiWheelDims*)> apply;
   int belts;
   std::string name;  // empty: DesignName stays
-  Expect rec, b0, b1;
+  Expect rec;
+  std::array<Expect, 6> b;  // by belt
 };
 
 Expect W1Standard(Expect& rec) {
@@ -386,95 +296,254 @@ void W2Harmonic(Expect& rec, Expect& b0, Expect& b1) {
   b1["PlanetDotsRadius"] = (0.64 + 0.9) / 2;
 }
 
+
+// --- Three to six charts ---
+
+// The record of every design for three and more charts except the harmonic one.
+void ManyRecord(Expect& r, bool aspectsCircle, double circle, double dots, double lines,
+                double centre, double arrows) {
+  RecCircles(r, false, aspectsCircle, true);
+  r["RadiusOutline"] = 1.0;
+  RecAspects(r, circle, dots, lines);
+  r["RadiusCenterMarker"] = centre;
+  RecTicks(r);
+  RecDegreeTypes(r);
+  r["AscArrowSize"] = r["MCArrowSize"] = arrows;
+  r["AspectsObjMarkerSize"] = 0.008;
+}
+
+// A belt row of the three-chart tables. `rings` names the circles shown ("40 50"); the
+// other switches are off. fromCenter -1: not written.
+Expect ThreeBelt(bool signs, double zs, double hs, double os, const std::string& rings,
+                 std::array<double, 4> zodiac, double outer, double inner, int fromCenter,
+                 std::map<std::string, double> ticks, bool degreeTypes, double marker,
+                 double dots) {
+  Expect b;
+  b["ShowSignGlyphs"] = signs;
+  b["FillZodiacBelt"] = 0;
+  Scales(b, zs, hs, os);
+  auto on = [&](const char* r) { return (" " + rings + " ").find(std::string(" ") + r + " ") != std::string::npos; };
+  Rings(b, on("10"), on("20"), on("30"), on("40"), on("50"), on("60"), on("110"), on("120"));
+  Zod(b, zodiac[0], zodiac[1], zodiac[2], zodiac[3]);
+  All3(b, outer, inner);
+  if (fromCenter >= 0) b["ObjectsFromCenter"] = fromCenter;
+  Ticks(b, ticks);
+  if (degreeTypes) NoDegreeTypes(b);
+  b["RSimpleMarker1Radius"] = marker;
+  b["PlanetDotsRadius"] = dots;
+  b["PosTriangleSize"] = 0.01;
+  return b;
+}
+
+// The four- to six-chart pattern: zodiac band R30 = R40 .. R50 = R60.
+Expect StackBelt(int i, bool signs, double zs, double hs, double os, const std::string& rings,
+                 double r30, double r50, double outer, double inner, double aspectsCircle) {
+  Expect b = ThreeBelt(signs, zs, hs, os, rings, {r30, r30, r50, r50}, outer, inner, i > 0 ? 0 : -1,
+                       {{i == 0 ? "RadiusMaxDif[0]" : "RadiusMaxDif[5]", 0.015}}, true,
+                       aspectsCircle, outer);
+  return b;
+}
+
+void AddManyChartCases(std::vector<Case>& cases) {
+  {
+    Case c{"W3_InitializeChartDims0", [](TMultiWheelDims* m) { m->W3_InitializeChartDims0(); }, 3, "", {}, {}};
+    ManyRecord(c.rec, true, 0.1, 0.1, 0.1, 0.03, 0.05);
+    const std::map<std::string, double> t = {{"RadiusMaxDif[5]", 0.015}};
+    c.b[0] = ThreeBelt(true, 1.5, 1.2, 1.4, "40 50", {0.4, 0.4, 0.33, 0.33}, 0.33, 0.1, -1, t, true, 0.1, 0.33);
+    c.b[1] = ThreeBelt(true, 1.5, 1.2, 1.4, "40 50", {0.7, 0.7, 0.62, 0.62}, 0.62, 0.4, 0, t, true, 0.1, 0.62);
+    c.b[2] = ThreeBelt(true, 1.5, 1.2, 1.4, "40 50", {1.0, 1.0, 0.92, 0.92}, 0.92, 0.7, 0, t, false, 0.1, 0.92);
+    cases.push_back(c);
+  }
+  {
+    Case c{"W3_InitializeChartDims1", [](TMultiWheelDims* m) { m->W3_InitializeChartDims1(); }, 3, "", {}, {}};
+    ManyRecord(c.rec, true, 0.22, 0.215, 0.21, 0.04, 0.05);
+    c.b[0] = ThreeBelt(true, 1.3, 1.2, 1.4, "40 50", {0.56, 0.56, 0.47, 0.47}, 0.47, 0.22, -1,
+                       {{"RadiusMinDif[2]", 0.015}, {"RadiusMaxDif[5]", 0.015}}, true, 0.22, 0.22);
+    c.b[1] = ThreeBelt(false, 1.3, 1.2, 1.4, "40 50", {0.79, 0.79, 0.77, 0.77}, 0.77, 0.56, 1,
+                       {{"RadiusMinDif[3]", 0.02}}, true, 0.22, 0.56);
+    c.b[2] = ThreeBelt(false, 1.3, 1.2, 1.4, "40", {1.0, 1.0, 1.0, 1.0}, 1.0, 0.79, 1, {}, false, 0.22, 0.79);
+    cases.push_back(c);
+  }
+  {
+    Case c{"W3_InitDims_RadixProSekTran", [](TMultiWheelDims* m) { m->W3_InitDims_RadixProSekTran(); }, 3, "",
+           {}, {}};
+    ManyRecord(c.rec, false, 0.05, 0.045, 0.04, 0.04, 0.05);
+    c.b[0] = ThreeBelt(true, 1.3, 1.2, 2.0, "40 50", {0.79, 0.79, 0.7, 0.7}, 0.7, 0.3, -1,
+                       {{"RadiusMinDif[2]", 0.015}, {"RadiusMaxDif[5]", 0.015}}, true, 0.05, 0.7);
+    House(c.b[0], 0.7, 0.282);
+    Axes(c.b[0], 0.7, 0.282);
+    c.b[1] = ThreeBelt(false, 1.3, 1.2, 1.2, "10 50", {0.305, 0.305, 0.282, 0.282}, 0.282, 0.05, 0,
+                       {{"RadiusMaxDif[4]", 0.007}}, true, 0.05, 0.282);
+    c.b[2] = ThreeBelt(false, 1.3, 1.2, 1.4, "40", {1.0, 1.0, 1.0, 1.0}, 1.0, 0.79, 1, {}, false, 0.05, 0.79);
+    for (int i = 0; i < 3; ++i) {
+      c.b[i]["ShowObjPosTriangles2"] = i != 1;
+      c.b[i]["RadiusPosTriangles2"] = 0.282;
+    }
+    for (int i = 1; i < 3; ++i) c.b[i]["ShowAxesLines"] = c.b[i]["ShowSectorLines"] = 0;
+    c.b[1]["ShowSeparationLines"] = 1;
+    cases.push_back(c);
+  }
+  {
+    Case c{"W3_HarmonicWheel", [](TMultiWheelDims* m) { m->W3_HarmonicWheel(); }, 3,
+           "Orvana harmonic double wheel with aspects", {}, {}};
+    RecShowAspects(c.rec, true, true);
+    RecCircles(c.rec, true, true, true);
+    c.rec["RadiusOutline"] = 1.0;
+    RecAspects(c.rec, 0.19, 0.18, 0.17);
+    c.rec["RadiusCenterMarker"] = 0.04;
+    RecTicks(c.rec);
+    const char* rings[3] = {"60", "40 110", "30 40 110"};
+    const std::array<double, 4> zodiac[3] = {{0.9, 0.6, 0.6, 0.47}, {0.9, 0.53, 0.5, 0.5}, {0.9, 0.73, 0.7, 0.7}};
+    const double glyph[3][2] = {{0.47, 0.2}, {0.7, 0.53}, {0.9, 0.73}};
+    const char* tick[3] = {"RadiusMaxDif[5]", "RadiusMinDif[3]", "RadiusMinDif[5]"};
+    const double dots[3] = {0.735, 0.6, 0.8};
+    for (int i = 0; i < 3; ++i) {
+      Expect& b = c.b[i];
+      b["ShowAxesLines"] = b["ShowSectorLines"] = 0;
+      b["ShowSignGlyphs"] = 0;
+      b["ShowObjectGlyphs"] = 1;
+      b["FillZodiacBelt"] = 0;
+      b["ObjectGlyphFontScale"] = 1.4;
+      auto on = [&](const char* r) {
+        return (std::string(" ") + rings[i] + " ").find(std::string(" ") + r + " ") != std::string::npos;
+      };
+      Rings(b, on("10"), on("20"), on("30"), on("40"), on("50"), on("60"), on("110"), on("120"));
+      Zod(b, zodiac[i][0], zodiac[i][1], zodiac[i][2], zodiac[i][3]);
+      All3(b, glyph[i][0], glyph[i][1]);
+      b["ObjectsFromCenter"] = i > 0;
+      Ticks(b, {{tick[i], 0.015}});
+      b["RSimpleMarker1Radius"] = 0.19;
+      b["PlanetDotsRadius"] = dots[i];
+    }
+    c.b[0]["PlanetDotsRadiusRadius"] = 0.01;
+    cases.push_back(c);
+  }
+  cases.push_back(
+      Case{"W3_HarmonicWheel_NoAspects", [](TMultiWheelDims* m) { m->W3_HarmonicWheel_NoAspects(); }, 3, "", {}, {}});
+  {
+    Case c{"W4_InitializeChartDims1", [](TMultiWheelDims* m) { m->W4_InitializeChartDims1(); }, 4, "", {}, {}};
+    ManyRecord(c.rec, true, 0.18, 0.175, 0.17, 0.04, 0.04);
+    c.b[0] = StackBelt(0, true, 0.8, 1.0, 1.2, "10 40 50", 0.235, 0.18, 0.4, 0.235, 0.18);
+    c.b[1] = StackBelt(1, false, 1.2, 1.0, 1.2, "40 50 120", 0.585, 0.575, 0.575, 0.41, 0.18);
+    c.b[2] = StackBelt(2, false, 1.2, 1.0, 1.2, "40 50", 0.76, 0.75, 0.75, 0.585, 0.18);
+    c.b[3] = StackBelt(3, true, 1.2, 1.0, 1.2, "40 50", 1.0, 0.92, 0.92, 0.76, 0.18);
+    cases.push_back(c);
+  }
+  for (int six : {0, 1}) {
+    Case c{six ? "W6_InitDims_UrUrKonPro1Pro1Tran" : "W5_InitializeChartDims1",
+           six ? std::function<void(TMultiWheelDims*)>([](TMultiWheelDims* m) { m->W6_InitDims_UrUrKonPro1Pro1Tran(); })
+               : std::function<void(TMultiWheelDims*)>([](TMultiWheelDims* m) { m->W5_InitializeChartDims1(); }),
+           six ? 6 : 5, "", {}, {}};
+    ManyRecord(c.rec, true, 0.16, 0.155, 0.15, 0.04, 0.04);
+    c.b[0] = StackBelt(0, true, 0.7, 0.7, 0.9, "10 40 50", 0.215, 0.16, 0.35, 0.215, 0.16);
+    c.b[1] = StackBelt(1, false, 0.9, 0.7, 0.9, "40 50 120", 0.505, 0.495, 0.495, 0.36, 0.16);
+    c.b[2] = StackBelt(2, false, 0.9, 0.7, 0.9, "40 50", 0.65, 0.64, 0.64, 0.505, 0.16);
+    c.b[3] = StackBelt(3, false, 0.9, 0.7, 0.9, "40 50", 0.795, 0.785, 0.785, 0.65, 0.16);
+    c.b[4] = StackBelt(4, !six, 0.9, 0.7, 0.9, "40 50", 1.0, 0.93, 0.93, 0.795, 0.16);
+    if (six) {
+      // The sixth belt on the fifth one's ring: no circles, ticks or marker radius.
+      Expect& b = c.b[5];
+      b["ShowSignGlyphs"] = b["FillZodiacBelt"] = 0;
+      Scales(b, 0.9, 0.7, 0.9);
+      Zod(b, 1.0, 1.0, 0.93, 0.93);
+      All3(b, 0.93, 0.795);
+      b["ObjectsFromCenter"] = 0;
+      b["PlanetDotsRadius"] = 0.93;
+      b["PosTriangleSize"] = 0.01;
+    }
+    cases.push_back(c);
+  }
+}
+
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   {
     Case c{"W1_SetStandardWheel", [](TMultiWheelDims* m) { m->W1_SetStandardWheel(); }, 1,
-           "Orvana standard wheel with aspects", {}, {}, {}};
-    c.b0 = W1Standard(c.rec);
+           "Orvana standard wheel with aspects", {}, {}};
+    c.b[0] = W1Standard(c.rec);
     cases.push_back(c);
   }
   {
     Case c{"W1_SetStandardWheelWithNoAsp", [](TMultiWheelDims* m) { m->W1_SetStandardWheelWithNoAsp(); },
-           1, "Orvana standard wheel without aspects", {}, {}, {}};
-    c.b0 = W1Standard(c.rec);
+           1, "Orvana standard wheel without aspects", {}, {}};
+    c.b[0] = W1Standard(c.rec);
     RecShowAspects(c.rec, false, true);
     c.rec["ShowCircleCenterMarker"] = 1;
-    c.b0["R120HousesInnerRadius"] = c.b0["R20PlanetsInnerRadius"] = c.b0["R80AxesInnerRadius"] = 0.05;
+    c.b[0]["R120HousesInnerRadius"] = c.b[0]["R20PlanetsInnerRadius"] = c.b[0]["R80AxesInnerRadius"] = 0.05;
     RecAspects(c.rec, 0, 0, 0);
     c.rec["RadiusCenterMarker"] = 0.05;
-    c.b0["RSimpleMarker1Radius"] = 0;
+    c.b[0]["RSimpleMarker1Radius"] = 0;
     cases.push_back(c);
   }
   {
     Case c{"W1_SetStandardWheelVer2", [](TMultiWheelDims* m) { m->W1_SetStandardWheelVer2(); }, 1,
-           "Orvana 2nd wheel with small aspects' circle", {}, {}, {}};
-    c.b0 = W1Standard(c.rec);
-    c.b0["R120HousesInnerRadius"] = c.b0["R20PlanetsInnerRadius"] = c.b0["R80AxesInnerRadius"] = 0.3;
+           "Orvana 2nd wheel with small aspects' circle", {}, {}};
+    c.b[0] = W1Standard(c.rec);
+    c.b[0]["R120HousesInnerRadius"] = c.b[0]["R20PlanetsInnerRadius"] = c.b[0]["R80AxesInnerRadius"] = 0.3;
     RecAspects(c.rec, 0.3, 0.32, 0.28);
-    c.b0["RSimpleMarker1Radius"] = 0.3;
+    c.b[0]["RSimpleMarker1Radius"] = 0.3;
     cases.push_back(c);
   }
   {
     Case c{"W1_SetStandardWheelWithNoAspMiniature",
            [](TMultiWheelDims* m) { m->W1_SetStandardWheelWithNoAspMiniature(); }, 1,
-           "Orvana standard wheel without aspects - miniature design", {}, {}, {}};
-    c.b0 = W1Standard(c.rec);
+           "Orvana standard wheel without aspects - miniature design", {}, {}};
+    c.b[0] = W1Standard(c.rec);
     RecShowAspects(c.rec, false, true);
     RecAspects(c.rec, 0, 0, 0);
     c.rec["RadiusCenterMarker"] = 0.06;
-    Scales(c.b0, 2.5, 1.5, 4.2);
-    Zod(c.b0, 1.0, 1.0, 0.86, 0.83);
-    All3(c.b0, 0.83, 0.06);
-    c.b0["RSimpleMarker1Radius"] = 0;
-    c.b0["PlanetDotsRadius"] = (0.83 + 0.86) / 2;
+    Scales(c.b[0], 2.5, 1.5, 4.2);
+    Zod(c.b[0], 1.0, 1.0, 0.86, 0.83);
+    All3(c.b[0], 0.83, 0.06);
+    c.b[0]["RSimpleMarker1Radius"] = 0;
+    c.b[0]["PlanetDotsRadius"] = (0.83 + 0.86) / 2;
     cases.push_back(c);
   }
   {
     Case c{"W1_SetStandardWheelBasic", [](TMultiWheelDims* m) { m->W1_SetStandardWheelBasic(); }, 1,
-           "Dazuzud wheel with aspects", {}, {}, {}};
-    c.b0 = W1Basic(c.rec);
+           "Dazuzud wheel with aspects", {}, {}};
+    c.b[0] = W1Basic(c.rec);
     cases.push_back(c);
   }
   {
     Case c{"W1_SetStandardWheelBasicVer2", [](TMultiWheelDims* m) { m->W1_SetStandardWheelBasicVer2(); },
-           1, "Dazuzud wheel without aspects", {}, {}, {}};
-    c.b0 = W1Basic(c.rec);
+           1, "Dazuzud wheel without aspects", {}, {}};
+    c.b[0] = W1Basic(c.rec);
     RecShowAspects(c.rec, false, true);
-    c.b0["R120HousesInnerRadius"] = c.b0["R20PlanetsInnerRadius"] = c.b0["R80AxesInnerRadius"] = 0.05;
+    c.b[0]["R120HousesInnerRadius"] = c.b[0]["R20PlanetsInnerRadius"] = c.b[0]["R80AxesInnerRadius"] = 0.05;
     RecAspects(c.rec, 0, 0, 0);
-    c.b0["RSimpleMarker1Radius"] = 0;
+    c.b[0]["RSimpleMarker1Radius"] = 0;
     cases.push_back(c);
   }
   {
     Case c{"W1_SetStandardWheelBasicAspFigures",
            [](TMultiWheelDims* m) { m->W1_SetStandardWheelBasicAspFigures(); }, 1,
-           "Dazuzud wheel with aspects on ZodiacBelt radius", {}, {}, {}};
-    c.b0 = W1Basic(c.rec);
-    c.b0["R120HousesInnerRadius"] = c.b0["R20PlanetsInnerRadius"] = c.b0["R80AxesInnerRadius"] = 0.05;
+           "Dazuzud wheel with aspects on ZodiacBelt radius", {}, {}};
+    c.b[0] = W1Basic(c.rec);
+    c.b[0]["R120HousesInnerRadius"] = c.b[0]["R20PlanetsInnerRadius"] = c.b[0]["R80AxesInnerRadius"] = 0.05;
     RecAspects(c.rec, 0.82, 0.82, 0.82 - 0.008);
-    c.b0["RSimpleMarker1Radius"] = 0.82;
+    c.b[0]["RSimpleMarker1Radius"] = 0.82;
     cases.push_back(c);
   }
   {
     Case c{"W1_SetHarmonicWheel", [](TMultiWheelDims* m) { m->W1_SetHarmonicWheel(); }, 1,
-           "Orvana harmonic wheel with aspects", {}, {}, {}};
-    c.b0 = W1Harmonic(c.rec);
+           "Orvana harmonic wheel with aspects", {}, {}};
+    c.b[0] = W1Harmonic(c.rec);
     cases.push_back(c);
   }
   {
     Case c{"W1_SetHarmonicWheelNoAspects", [](TMultiWheelDims* m) { m->W1_SetHarmonicWheelNoAspects(); },
-           1, "Orvana harmonic wheel without aspects", {}, {}, {}};
-    c.b0 = W1Harmonic(c.rec);
+           1, "Orvana harmonic wheel without aspects", {}, {}};
+    c.b[0] = W1Harmonic(c.rec);
     RecShowAspects(c.rec, false, true);
-    c.b0["R120HousesInnerRadius"] = c.b0["R20PlanetsInnerRadius"] = c.b0["R80AxesInnerRadius"] = 0.05;
+    c.b[0]["R120HousesInnerRadius"] = c.b[0]["R20PlanetsInnerRadius"] = c.b[0]["R80AxesInnerRadius"] = 0.05;
     RecAspects(c.rec, 0, 0, 0);
-    c.b0["RSimpleMarker1Radius"] = 0;
+    c.b[0]["RSimpleMarker1Radius"] = 0;
     cases.push_back(c);
   }
   {
     Case c{"W1_ShowAllWheels", [](TMultiWheelDims* m) { m->W1_ShowAllWheels(); }, 1, "DesignTemplate",
-           {}, {}, {}};
+           {}, {}};
     RecCircles(c.rec, true, true, true);
     c.rec["RadiusOutline"] = 1.0;
     RecAspects(c.rec, 0.4, 0.42, 0.38);
@@ -483,102 +552,102 @@ std::vector<Case> Cases() {
     for (const char* k : {"OutlineCircle", "OutlineKreski", "AspectsCircle", "CenterMarkerCircle",
                           "AspectsKreski", "CenterMarkerKreski"})
       c.rec[k] = clRed;
-    Scales(c.b0, 2.0, 1.5, 3.5);
-    Rings(c.b0, true, true, true, true, true, true, true, true);
-    Zod(c.b0, 0.82, 0.8, 0.69, 0.67);
-    Glyph(c.b0, 0.97, 0.45);
-    House(c.b0, 0.65, 0.4);
-    Axes(c.b0, 0.65, 0.4);
-    c.b0["ObjectsFromCenter"] = 0;
-    Ticks(c.b0, {{"RadiusMinDif[3]", 0.02}, {"RadiusMaxDif[4]", 0.02}});
-    c.b0["RSimpleMarker1Radius"] = 0.4;
-    c.b0["PlanetDotsRadius"] = 0.97;
-    c.b0["PlanetDotsRadiusRadius"] = 0.01;
-    c.b0["ShowSectorLines"] = 1;
+    Scales(c.b[0], 2.0, 1.5, 3.5);
+    Rings(c.b[0], true, true, true, true, true, true, true, true);
+    Zod(c.b[0], 0.82, 0.8, 0.69, 0.67);
+    Glyph(c.b[0], 0.97, 0.45);
+    House(c.b[0], 0.65, 0.4);
+    Axes(c.b[0], 0.65, 0.4);
+    c.b[0]["ObjectsFromCenter"] = 0;
+    Ticks(c.b[0], {{"RadiusMinDif[3]", 0.02}, {"RadiusMaxDif[4]", 0.02}});
+    c.b[0]["RSimpleMarker1Radius"] = 0.4;
+    c.b[0]["PlanetDotsRadius"] = 0.97;
+    c.b[0]["PlanetDotsRadiusRadius"] = 0.01;
+    c.b[0]["ShowSectorLines"] = 1;
     const TColor rings[8] = {clBlue, clBlue, clRed, clYellow, clYellow, clRed, clLime, clLime};
     for (int k = 0; k < 8; ++k)
-      c.b0["RingColors[" + std::to_string(k) + "]"] = c.b0["RingTickColors[" + std::to_string(k) + "]"] =
+      c.b[0]["RingColors[" + std::to_string(k) + "]"] = c.b[0]["RingTickColors[" + std::to_string(k) + "]"] =
           rings[k];
-    c.b0["PlanetDotsColor"] = clWhite;
+    c.b[0]["PlanetDotsColor"] = clWhite;
     cases.push_back(c);
   }
   {
     Case c{"W1_ShowNothingWheel", [](TMultiWheelDims* m) { m->W1_ShowNothingWheel(); }, 1,
-           "Hide all circles... (for tests only)", {}, {}, {}};
+           "Hide all circles... (for tests only)", {}, {}};
     RecShowAspects(c.rec, false, false);
     RecCircles(c.rec, false, false, false);
-    Rings(c.b0, false, false, false, false, false, false, false, false);
+    Rings(c.b[0], false, false, false, false, false, false, false, false);
     cases.push_back(c);
   }
   {
     Case c{"W1_2_SetStandardWheel", [](TMultiWheelDims* m) { m->W1_2_SetStandardWheel(); }, 2,
-           "Orvana standard wheel with aspects", {}, {}, {}};
-    c.b0 = W1Standard(c.rec);
+           "Orvana standard wheel with aspects", {}, {}};
+    c.b[0] = W1Standard(c.rec);
     RecShowAspects(c.rec, false, true);
-    c.b1["FillZodiacBelt"] = 0;
-    c.b1["ShowSignGlyphs"] = 0;
-    c.b1["ShowObjectGlyphs"] = 1;
-    Scales(c.b1, 2.0, 1.5, 3.5);
-    Rings(c.b1, false, false, false, false, false, false, false, false);
-    Glyph(c.b1, 0.38, 0.06);
-    c.b1["ShowObjPosTriangles"] = 1;
+    c.b[1]["FillZodiacBelt"] = 0;
+    c.b[1]["ShowSignGlyphs"] = 0;
+    c.b[1]["ShowObjectGlyphs"] = 1;
+    Scales(c.b[1], 2.0, 1.5, 3.5);
+    Rings(c.b[1], false, false, false, false, false, false, false, false);
+    Glyph(c.b[1], 0.38, 0.06);
+    c.b[1]["ShowObjPosTriangles"] = 1;
     cases.push_back(c);
   }
   {
-    Case c{"W2_InitNull", [](TMultiWheelDims* m) { m->W2_InitNull(); }, 2, "", {}, {}, {}};
-    c.b0 = W2InitNull(c.rec);
-    c.b1 = c.b0;
+    Case c{"W2_InitNull", [](TMultiWheelDims* m) { m->W2_InitNull(); }, 2, "", {}, {}};
+    c.b[0] = W2InitNull(c.rec);
+    c.b[1] = c.b[0];
     cases.push_back(c);
   }
   {
     Case c{"W2_Standard0", [](TMultiWheelDims* m) { m->W2_Standard0(); }, 2,
-           "Orvana double wheel - one zodiac belt", {}, {}, {}};
-    W2Standard0(c.rec, c.b0, c.b1);
+           "Orvana double wheel - one zodiac belt", {}, {}};
+    W2Standard0(c.rec, c.b[0], c.b[1]);
     cases.push_back(c);
   }
   {
     Case c{"W2_Standard0_NoAspects", [](TMultiWheelDims* m) { m->W2_Standard0_NoAspects(); }, 2,
-           "Orvana double wheel - one zodiac belt - without aspects", {}, {}, {}};
-    W2Standard0(c.rec, c.b0, c.b1);
+           "Orvana double wheel - one zodiac belt - without aspects", {}, {}};
+    W2Standard0(c.rec, c.b[0], c.b[1]);
     RecShowAspects(c.rec, false, false);
     RecCircles(c.rec, false, false, true);
     RecAspects(c.rec, 0, 0, 0);
-    c.b0["R20PlanetsInnerRadius"] = c.b0["R120HousesInnerRadius"] = c.b0["R80AxesInnerRadius"] = 0.04;
-    c.b0["RSimpleMarker1Radius"] = 0;
+    c.b[0]["R20PlanetsInnerRadius"] = c.b[0]["R120HousesInnerRadius"] = c.b[0]["R80AxesInnerRadius"] = 0.04;
+    c.b[0]["RSimpleMarker1Radius"] = 0;
     cases.push_back(c);
   }
   {
     Case c{"W2_Standard0TwoZodiacBeltsWheel", [](TMultiWheelDims* m) { m->W2_Standard0TwoZodiacBeltsWheel(); },
-           2, "", {}, {}, {}};
-    W2TwoZodiac(c.rec, c.b0, c.b1, true);
+           2, "", {}, {}};
+    W2TwoZodiac(c.rec, c.b[0], c.b[1], true);
     cases.push_back(c);
   }
   {
     Case c{"W2_Standard1TwoZodiacBeltsWheel", [](TMultiWheelDims* m) { m->W2_Standard1TwoZodiacBeltsWheel(); },
-           2, "", {}, {}, {}};
-    W2TwoZodiac(c.rec, c.b0, c.b1, false);
+           2, "", {}, {}};
+    W2TwoZodiac(c.rec, c.b[0], c.b[1], false);
     cases.push_back(c);
   }
   {
     Case c{"W2_InitializeCompareChartDims0", [](TMultiWheelDims* m) { m->W2_InitializeCompareChartDims0(); },
-           2, "", {}, {}, {}};
-    W2TwoZodiac(c.rec, c.b0, c.b1, false);
-    c.b0["PlanetDotsRadius"] = 0.67;
-    c.b1["PlanetDotsRadius"] = 0.87;
+           2, "", {}, {}};
+    W2TwoZodiac(c.rec, c.b[0], c.b[1], false);
+    c.b[0]["PlanetDotsRadius"] = 0.67;
+    c.b[1]["PlanetDotsRadius"] = 0.87;
     cases.push_back(c);
   }
   {
     Case c{"W2_ProfessionalChartDesign", [](TMultiWheelDims* m) { m->W2_ProfessionalChartDesign(); }, 2, "",
-           {}, {}, {}};
-    W2TwoZodiac(c.rec, c.b0, c.b1, true);
-    c.b0["StartHousesAtPointZodiac"] = c.b1["StartHousesAtPointZodiac"] = shapzZodiacChart;
+           {}, {}};
+    W2TwoZodiac(c.rec, c.b[0], c.b[1], true);
+    c.b[0]["StartHousesAtPointZodiac"] = c.b[1]["StartHousesAtPointZodiac"] = shapzZodiacChart;
     cases.push_back(c);
   }
   for (bool swapped : {false, true}) {
     Case c{swapped ? "W2_Standard_SEC_ECL_Form" : "W2_Standard_ECL_SEC_Form",
            swapped ? std::function<void(TMultiWheelDims*)>([](TMultiWheelDims* m) { m->W2_Standard_SEC_ECL_Form(); })
                    : std::function<void(TMultiWheelDims*)>([](TMultiWheelDims* m) { m->W2_Standard_ECL_SEC_Form(); }),
-           2, "", {}, {}, {}};
+           2, "", {}, {}};
     RecCircles(c.rec, false, true, true);
     c.rec["RadiusOutline"] = 1.0;
     RecAspects(c.rec, 0.385, 0.375, 0.355);
@@ -604,28 +673,29 @@ std::vector<Case> Cases() {
       zod["PlanetDotsRadius"] = 0.61;
       hou["PlanetDotsRadius"] = 0.845;
     }
-    c.b0 = swapped ? hou : zod;
-    c.b1 = swapped ? zod : hou;
-    Ticks(c.b1, {{"RadiusMaxDif[5]", 0.02}});
+    c.b[0] = swapped ? hou : zod;
+    c.b[1] = swapped ? zod : hou;
+    Ticks(c.b[1], {{"RadiusMaxDif[5]", 0.02}});
     cases.push_back(c);
   }
   {
     Case c{"W2_HarmonicWheel", [](TMultiWheelDims* m) { m->W2_HarmonicWheel(); }, 2,
-           "Orvana harmonic double wheel with aspects", {}, {}, {}};
-    W2Harmonic(c.rec, c.b0, c.b1);
+           "Orvana harmonic double wheel with aspects", {}, {}};
+    W2Harmonic(c.rec, c.b[0], c.b[1]);
     cases.push_back(c);
   }
   {
     Case c{"W2_HarmonicWheel_NoAspects", [](TMultiWheelDims* m) { m->W2_HarmonicWheel_NoAspects(); }, 2,
-           "Orvana harmonic double wheel without aspects", {}, {}, {}};
-    W2Harmonic(c.rec, c.b0, c.b1);
+           "Orvana harmonic double wheel without aspects", {}, {}};
+    W2Harmonic(c.rec, c.b[0], c.b[1]);
     RecShowAspects(c.rec, false, true);
     RecCircles(c.rec, true, false, true);
     RecAspects(c.rec, 0, 0, 0);
-    c.b0["R20PlanetsInnerRadius"] = c.b0["R120HousesInnerRadius"] = c.b0["R80AxesInnerRadius"] = 0.04;
-    c.b0["RSimpleMarker1Radius"] = 0;
+    c.b[0]["R20PlanetsInnerRadius"] = c.b[0]["R120HousesInnerRadius"] = c.b[0]["R80AxesInnerRadius"] = 0.04;
+    c.b[0]["RSimpleMarker1Radius"] = 0;
     cases.push_back(c);
   }
+  AddManyChartCases(cases);
   return cases;
 }
 
@@ -638,18 +708,17 @@ TEST_F(DesignTest, EveryDesignWritesItsTableAndNothingElse) {
     for (int set : {0, 1}) {
       TMultiWheel w(nullptr);
       TMultiWheelDims* m = w.MWDims;
-      m->AddNewWheelBeltDims();  // a second belt is present for every design
-      TWheelBeltDims* b0 = m->GetWheelBeltDims(0);
-      TWheelBeltDims* b1 = m->GetWheelBeltDims(1);
-      Fill(static_cast<TWheelBeltLayout*>(b0), beltFields, set);
-      Fill(static_cast<TWheelBeltLayout*>(b1), beltFields, set);
+      // One belt more than the design needs: that one must stay as it is.
+      const int belts = c.belts + 1;
+      m->SetNumberOfWheels(belts);
+      for (int i = 0; i < belts; ++i)
+        Fill(static_cast<TWheelBeltLayout*>(m->GetWheelBeltDims(i)), beltFields, set);
       Fill(w.BCDims, recFields, set);
       w.BCDims->DesignName = "sentinel";
       c.apply(m);
-      const std::string what = std::string(c.design) + " belt 0";
-      Check(static_cast<TWheelBeltLayout*>(b0), beltFields, c.b0, set, what);
-      Check(static_cast<TWheelBeltLayout*>(b1), beltFields, c.belts == 2 ? c.b1 : Expect{}, set,
-            std::string(c.design) + " belt 1");
+      for (int i = 0; i < belts; ++i)
+        Check(static_cast<TWheelBeltLayout*>(m->GetWheelBeltDims(i)), beltFields,
+              i < 6 ? c.b[i] : Expect{}, set, std::string(c.design) + " belt " + std::to_string(i));
       Check(w.BCDims, recFields, c.rec, set, std::string(c.design) + " record");
       EXPECT_EQ(w.BCDims->DesignName, c.name.empty() ? "sentinel" : c.name) << c.design;
       // Of the wheel's own fields only the professional design sets the start point.
@@ -659,6 +728,36 @@ TEST_F(DesignTest, EveryDesignWritesItsTableAndNothingElse) {
           << c.design;
     }
   }
+}
+
+TEST_F(DesignTest, NatalProgressedTransitDesignChoosesTheBeltColourSets) {
+  TMultiWheel w(nullptr);
+  w.SetNumberOfWheels(3);
+  w.GetWheelBeltDims(0)->Colors.SetColorCustSet(ccsTransit);
+  w.MWDims->W3_InitDims_RadixProSekTran();
+  EXPECT_EQ(w.GetWheelBeltDims(0)->Colors.ColorCustSet, ccsNormal);
+  EXPECT_EQ(w.GetWheelBeltDims(1)->Colors.ColorCustSet, ccsProgression);
+  EXPECT_EQ(w.GetWheelBeltDims(2)->Colors.ColorCustSet, ccsTransit);
+  // The three sets draw the objects in different colours.
+  const int sun = TInternalColors::kObject + 1;
+  EXPECT_NE(w.GetWheelBeltDims(0)->Colors.ColorTable[sun], w.GetWheelBeltDims(1)->Colors.ColorTable[sun]);
+  EXPECT_NE(w.GetWheelBeltDims(0)->Colors.ColorTable[sun], w.GetWheelBeltDims(2)->Colors.ColorTable[sun]);
+}
+
+TEST_F(DesignTest, ManyChartDesignsNeedTheirBelts) {
+  TMultiWheel w(nullptr);
+  w.SetNumberOfWheels(5);
+  w.BCDims->DesignName = "five";
+  const double r = w.GetWheelBeltDims(4)->R50ZodiacInnerRadius;
+  w.MWDims->W6_InitDims_UrUrKonPro1Pro1Tran();
+  EXPECT_DOUBLE_EQ(w.GetWheelBeltDims(4)->R50ZodiacInnerRadius, r);
+  TMultiWheel two(nullptr);
+  two.SetNumberOfWheels(2);
+  const double r2 = two.GetWheelBeltDims(1)->R50ZodiacInnerRadius;
+  two.MWDims->W3_HarmonicWheel();
+  two.MWDims->W4_InitializeChartDims1();
+  EXPECT_DOUBLE_EQ(two.GetWheelBeltDims(1)->R50ZodiacInnerRadius, r2);
+  EXPECT_NE(two.BCDims->DesignName, "Orvana harmonic double wheel with aspects");
 }
 
 TEST_F(DesignTest, TwoChartDesignsNeedTwoBeltsAndLeaveAOneBeltWheelAlone) {

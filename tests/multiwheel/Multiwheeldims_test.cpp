@@ -131,6 +131,45 @@ TEST_F(LayoutModelTest, AutomaticDesignChoiceForOneAndTwoBelts) {
   EXPECT_DOUBLE_EQ(w.GetWheelBeltDims(1)->R50ZodiacInnerRadius, 0.33);
 }
 
+TEST_F(LayoutModelTest, AutomaticDesignChoiceForThreeToFiveBelts) {
+  // Growing a wheel lays out every belt: none is left at the zero radii of a new belt.
+  const struct {
+    int belts;
+    double innerR30;  // belt 0's zodiac outline in the chosen design
+  } cases[] = {{3, 0.56}, {4, 0.235}, {5, 0.215}};
+  for (const auto& c : cases) {
+    TMultiWheel w(nullptr);
+    w.SetNumberOfWheels(c.belts);
+    ASSERT_EQ(w.GetNumberOfWheels(), c.belts);
+    EXPECT_DOUBLE_EQ(w.GetWheelBeltDims(0)->R30ZodiacOutlnRadius, c.innerR30) << c.belts;
+    for (int i = 0; i < c.belts; ++i) {
+      const TWheelBeltDims* b = w.GetWheelBeltDims(i);
+      EXPECT_GT(b->R20PlanetsInnerRadius, 0) << c.belts << " belt " << i;
+      EXPECT_GT(b->R10PlanetsOuterRadius, b->R20PlanetsInnerRadius) << c.belts << " belt " << i;
+      EXPECT_GT(b->R40ZodiacOuterRadius, 0) << c.belts << " belt " << i;
+    }
+    EXPECT_DOUBLE_EQ(w.GetWheelBeltDims(c.belts - 1)->R40ZodiacOuterRadius, 1.0) << c.belts;
+  }
+
+  // Three belts with a harmonic chart in belt 0 take the harmonic design; a design chosen
+  // from outside is kept.
+  auto chart = MakeChart(2000, 1, 1, 12, 0, 21, 52.25);
+  chart.chart->FHarmonicChart = true;
+  TMultiWheel w(nullptr);
+  w.GetWheelBeltDims(0)->SetChartObjects(chart.chart.get());
+  w.SetNumberOfWheels(3);
+  EXPECT_EQ(w.BCDims->DesignName, "Orvana harmonic double wheel with aspects");
+  EXPECT_DOUBLE_EQ(w.GetWheelBeltDims(2)->R30ZodiacOutlnRadius, 0.9);
+  w.ExternalWheelDesign = true;
+  w.GetWheelBeltDims(2)->R30ZodiacOutlnRadius = 0.5;
+  chart.chart->FHarmonicChart = false;
+  w.MWDims->InitAllChartDimsLayouts();
+  EXPECT_DOUBLE_EQ(w.GetWheelBeltDims(2)->R30ZodiacOutlnRadius, 0.5);
+  w.ExternalWheelDesign = false;
+  w.MWDims->InitAllChartDimsLayouts();
+  EXPECT_DOUBLE_EQ(w.GetWheelBeltDims(2)->R30ZodiacOutlnRadius, 1.0);
+}
+
 TEST_F(LayoutModelTest, ActiveBeltAndTheSwitchesItSelects) {
   TMultiWheel w(nullptr);
   w.MWDims->AddNewWheelBeltDims();

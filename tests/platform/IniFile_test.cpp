@@ -195,6 +195,58 @@ TEST_P(IniFileTest, DeleteKeyAndEraseSection) {
   EXPECT_EQ(dir_.read("s.ini"), before);
 }
 
+TEST_P(IniFileTest, AnUpdateWritesAtOnceWhatSingleWritesWouldHave) {
+  dir_.write("t.ini", Join(kSample, eol_));
+  const auto edit = [](TIniFile& ini) {
+    ini.WriteString("general", "NAME", "new value");
+    ini.WriteString("General", "other", "changed");   // in the duplicate section
+    ini.WriteInteger("General", "Added", 5);           // inserted into the first one
+    ini.WriteString("General", "Added", "  six ");     // and replaced again
+    ini.WriteBool("New Section", "On", true);
+    ini.WriteString("new section", "Second", "2");
+    ini.DeleteKey("Numbers", "hex");
+    ini.WriteString("Numbers", "after delete", "x");
+    ini.EraseSection("Spaced");
+    ini.WriteString("Spaced", "back", "again");
+  };
+  TIniFile single(path());
+  edit(single);
+
+  TIniFile update(dir_.file("t.ini"));
+  update.BeginUpdate();
+  EXPECT_TRUE(update.Updating());
+  edit(update);
+  // Nothing is on disk yet; reads see the updated text.
+  EXPECT_EQ(dir_.read("t.ini"), Join(kSample, eol_));
+  EXPECT_EQ(update.ReadString("General", "Added", ""), "  six ");
+  EXPECT_EQ(update.ReadString("Numbers", "hex", "<gone>"), "<gone>");
+  EXPECT_EQ(update.ReadSectionValues("new section").size(), 2u);
+  update.CommitUpdate();
+  EXPECT_FALSE(update.Updating());
+  EXPECT_EQ(dir_.read("t.ini"), dir_.read("s.ini"));
+
+  // An update dropped, or one whose replacement fails, leaves the file as it was.
+  const std::string before = dir_.read("t.ini");
+  update.BeginUpdate();
+  update.WriteString("General", "Name", "dropped");
+  update.CancelUpdate();
+  EXPECT_EQ(update.ReadString("General", "Name", ""), "new value");
+  update.BeginUpdate();
+  update.WriteString("General", "Name", "failed");
+  {
+    struct Hook {
+      Hook() { TIniFile::SetBeforeReplaceHook([](const std::string&) { throw IniError("full"); }); }
+      ~Hook() { TIniFile::SetBeforeReplaceHook(nullptr); }
+    } hook;
+    EXPECT_THROW(update.CommitUpdate(), IniError);
+  }
+  EXPECT_FALSE(update.Updating());
+  EXPECT_EQ(dir_.read("t.ini"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
 INSTANTIATE_TEST_SUITE_P(LineEndings, IniFileTest, ::testing::Values("\n", "\r\n"),
                          [](const auto& info) {
                            return std::string(info.param) == "\n" ? "LF" : "CRLF";

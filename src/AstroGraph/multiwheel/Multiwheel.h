@@ -66,6 +66,18 @@ class TMultiWheel : public TCustomWheel {
   void DrawAspectsInside(TWheelBeltDims* belt);
   void PaintCompareAspects(TComparePairDims* pair);
 
+  // --- Wheel design file (Wheeldesignfile.cpp) ---
+  // Writes the design as "Forms/" + the name without folder and extension + ".w" + the
+  // number of belts. A failure is logged and leaves an older file as it was.
+  void SaveActualDesign(const std::string& AFileName);
+  // Writes eight one-chart designs; the wheel keeps the last one.
+  void W1_SaveBuiltInDesigns();
+  int SaveAllSections();
+  int SaveWheelSectionToFile(const std::string& section, int belt);
+  void W1_LoadDesignByNameOnly(const std::string& AShortFileName);  // in "Forms/"
+  void W1_LoadDesignByFullPath(const std::string& APathFileName);
+  void ReadAllWheelSections(const std::string& name, bool fullPath);
+
   std::string ChartDescription;
   int ActiveBelt = 0;
   bool AutoDimsUpdate = false;
@@ -80,5 +92,6 @@ class TMultiWheel : public TCustomWheel {
   void DrawRing(TWheelBeltDims* belt, int k, double radius, bool show);
   void PrepareBelt(TWheelBeltDims* belt);
   void RebuildBeltColors();
+  void WriteDesignFile();  // DesignFilePath, as a whole
 };
 

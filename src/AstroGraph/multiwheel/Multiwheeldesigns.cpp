@@ -1,4 +1,6 @@
-// The built-in designs for one and two charts. A design writes only its own fields.
+// The built-in designs for one to six charts. A design writes only its own fields.
+#include <array>
+
 #include "AstroGraph/Basechartdims.h"
 #include "AstroGraph/multiwheel/Multiwheel.h"
 #include "AstroGraph/multiwheel/Multiwheeldims.h"
@@ -560,4 +562,245 @@ void TMultiWheelDims::W2_HarmonicWheel_NoAspects() {
   AspectRadii(BaseDims, 0, 0, 0);
   InnerRadii(b0, 0.04);
   b0->RSimpleMarker1Radius = 0;
+}
+
+// --- Three to six charts ---
+
+namespace {
+
+// Ring order of the circle switches and tick arrays.
+enum : unsigned { kR10 = 1u << 0, kR20 = 1u << 1, kR30 = 1u << 2, kR40 = 1u << 3,
+                  kR50 = 1u << 4, kR60 = 1u << 5, kR110 = 1u << 6, kR120 = 1u << 7 };
+
+// All eight circle switches: the rings in the mask on, the rest off.
+void ShownRings(Belt* b, unsigned mask) {
+  RingSwitches(b, mask & kR10, mask & kR20, mask & kR30, mask & kR40, mask & kR50, mask & kR60,
+               mask & kR110, mask & kR120);
+}
+
+// Belts 0 .. N-1, or false when the model has fewer belts or no record.
+template <size_t N>
+bool FirstBelts(const TMultiWheelDims* m, std::array<Belt*, N>& b) {
+  for (size_t i = 0; i < N; ++i)
+    if (!(b[i] = m->GetWheelBeltDims(static_cast<int>(i)))) return false;
+  return m->BaseDims != nullptr;
+}
+
+// The record of the designs for three and more charts (all but the harmonic one).
+void WriteManyRecord(TBaseChartDims* r, bool aspectsCircle, double circle, double dots,
+                     double lines, double centre, double arrows) {
+  Circles(r, false, aspectsCircle, true);
+  r->RadiusOutline = 1.0;
+  AspectRadii(r, circle, dots, lines);
+  r->RadiusCenterMarker = centre;
+  RecordTicks(r);
+  RecordDegreeTypes(r);
+  r->AscArrowSize = r->MCArrowSize = arrows;
+  r->AspectsObjMarkerSize = 0.008;
+}
+
+// One belt row of the three-chart tables.
+struct ThreeRow {
+  bool signs;
+  double zodiacScale, houseScale, objectScale;
+  unsigned rings;
+  double r30, r40, r50, r60, r10, r20;
+  int fromCenter;  // -1: not written
+  bool degreeTypes;
+  double marker, dots;
+};
+
+void WriteThreeRow(Belt* b, const ThreeRow& v) {
+  b->ShowSignGlyphs = v.signs;
+  b->FillZodiacBelt = false;
+  Scales(b, v.zodiacScale, v.houseScale, v.objectScale);
+  ShownRings(b, v.rings);
+  Zodiac(b, v.r30, v.r40, v.r50, v.r60);
+  RingsBySetters(b, v.r10, v.r20);
+  if (v.fromCenter >= 0) b->ObjectsFromCenter = v.fromCenter != 0;
+  NoTicks(b);
+  if (v.degreeTypes) NoDegreeTypes(b);
+  b->RSimpleMarker1Radius = v.marker;
+  b->PlanetDotsRadius = v.dots;
+  b->PosTriangleSize = 0.01;
+}
+
+// One belt row of the four- to six-chart tables: the zodiac band is R30 = R40 to R50 = R60.
+struct StackRow {
+  double zodiacScale, houseScale, objectScale;
+  unsigned rings;
+  double r30, r50, r10, r20;
+};
+
+// Belt 0 is the innermost ring with its zodiac band below the glyph ring; every further belt
+// has a band above it. Sign glyphs on belt 0 and, when `outerSigns`, on the outermost belt.
+void WriteStack(TBaseChartDims* r, Belt* const* b, const StackRow* rows, int n, bool outerSigns) {
+  for (int i = 0; i < n; ++i) {
+    const StackRow& v = rows[i];
+    b[i]->ShowSignGlyphs = i == 0 || (outerSigns && i == n - 1);
+    b[i]->FillZodiacBelt = false;
+    Scales(b[i], v.zodiacScale, v.houseScale, v.objectScale);
+    ShownRings(b[i], v.rings);
+    Zodiac(b[i], v.r30, v.r30, v.r50, v.r50);
+    RingsBySetters(b[i], v.r10, v.r20);
+    if (i > 0) b[i]->ObjectsFromCenter = false;
+    NoTicks(b[i]);
+    NoDegreeTypes(b[i]);
+    if (i == 0)
+      b[i]->RadiusMaxDif[0] = 0.015;
+    else
+      b[i]->RadiusMaxDif[5] = 0.015;
+    b[i]->RSimpleMarker1Radius = r->RadiusAspectsCircle;
+    b[i]->PlanetDotsRadius = v.r10;
+    b[i]->PosTriangleSize = 0.01;
+  }
+}
+
+constexpr StackRow kFourRows[] = {
+    {0.8, 1.0, 1.2, kR10 | kR40 | kR50, 0.235, 0.18, 0.4, 0.235},
+    {1.2, 1.0, 1.2, kR40 | kR50 | kR120, 0.585, 0.575, 0.575, 0.41},
+    {1.2, 1.0, 1.2, kR40 | kR50, 0.76, 0.75, 0.75, 0.585},
+    {1.2, 1.0, 1.2, kR40 | kR50, 1.0, 0.92, 0.92, 0.76},
+};
+
+constexpr StackRow kFiveRows[] = {
+    {0.7, 0.7, 0.9, kR10 | kR40 | kR50, 0.215, 0.16, 0.35, 0.215},
+    {0.9, 0.7, 0.9, kR40 | kR50 | kR120, 0.505, 0.495, 0.495, 0.36},
+    {0.9, 0.7, 0.9, kR40 | kR50, 0.65, 0.64, 0.64, 0.505},
+    {0.9, 0.7, 0.9, kR40 | kR50, 0.795, 0.785, 0.785, 0.65},
+    {0.9, 0.7, 0.9, kR40 | kR50, 1.0, 0.93, 0.93, 0.795},
+};
+
+}  // namespace
+
+void TMultiWheelDims::W3_InitializeChartDims0() {
+  std::array<Belt*, 3> b;
+  if (!FirstBelts(this, b)) return;
+  WriteManyRecord(BaseDims, true, 0.1, 0.1, 0.1, 0.03, 0.05);
+  const ThreeRow rows[3] = {
+      {true, 1.5, 1.2, 1.4, kR40 | kR50, 0.4, 0.4, 0.33, 0.33, 0.33, 0.1, -1, true, 0.1, 0.33},
+      {true, 1.5, 1.2, 1.4, kR40 | kR50, 0.7, 0.7, 0.62, 0.62, 0.62, 0.4, 0, true, 0.1, 0.62},
+      {true, 1.5, 1.2, 1.4, kR40 | kR50, 1.0, 1.0, 0.92, 0.92, 0.92, 0.7, 0, false, 0.1, 0.92},
+  };
+  for (int i = 0; i < 3; ++i) {
+    WriteThreeRow(b[i], rows[i]);
+    b[i]->RadiusMaxDif[5] = 0.015;
+  }
+}
+
+void TMultiWheelDims::W3_InitializeChartDims1() {
+  std::array<Belt*, 3> b;
+  if (!FirstBelts(this, b)) return;
+  WriteManyRecord(BaseDims, true, 0.22, 0.215, 0.21, 0.04, 0.05);
+  const ThreeRow rows[3] = {
+      {true, 1.3, 1.2, 1.4, kR40 | kR50, 0.56, 0.56, 0.47, 0.47, 0.47, 0.22, -1, true, 0.22, 0.22},
+      {false, 1.3, 1.2, 1.4, kR40 | kR50, 0.79, 0.79, 0.77, 0.77, 0.77, 0.56, 1, true, 0.22, 0.56},
+      {false, 1.3, 1.2, 1.4, kR40, 1.0, 1.0, 1.0, 1.0, 1.0, 0.79, 1, false, 0.22, 0.79},
+  };
+  for (int i = 0; i < 3; ++i) WriteThreeRow(b[i], rows[i]);
+  b[0]->RadiusMinDif[2] = 0.015;
+  b[0]->RadiusMaxDif[5] = 0.015;
+  b[1]->RadiusMinDif[3] = 0.02;
+}
+
+void TMultiWheelDims::W3_InitDims_RadixProSekTran() {
+  std::array<Belt*, 3> b;
+  if (!FirstBelts(this, b)) return;
+  b[2]->Colors.SetColorCustSet(ccsTransit);
+  b[1]->Colors.SetColorCustSet(ccsProgression);
+  b[0]->Colors.SetColorCustSet(ccsNormal);
+  WriteManyRecord(BaseDims, false, 0.05, 0.045, 0.04, 0.04, 0.05);
+  const ThreeRow rows[3] = {
+      {true, 1.3, 1.2, 2.0, kR40 | kR50, 0.79, 0.79, 0.7, 0.7, 0.7, 0.3, -1, true, 0.05, 0.7},
+      {false, 1.3, 1.2, 1.2, kR10 | kR50, 0.305, 0.305, 0.282, 0.282, 0.282, 0.05, 0, true, 0.05,
+       0.282},
+      {false, 1.3, 1.2, 1.4, kR40, 1.0, 1.0, 1.0, 1.0, 1.0, 0.79, 1, false, 0.05, 0.79},
+  };
+  for (int i = 0; i < 3; ++i) {
+    WriteThreeRow(b[i], rows[i]);
+    b[i]->RadiusPosTriangles2 = 0.282;
+  }
+  // Belt 0's house and axis lines end at the inner belt's outer radius.
+  b[0]->SetR120HousesInnerRadius(0.282);
+  b[0]->SetR80AxesInnerRadius(0.282);
+  for (Belt* outer : {b[1], b[2]}) {
+    outer->SetShowAxesLines(false);
+    outer->SetShowSectorLines(false);
+  }
+  b[0]->RadiusMinDif[2] = 0.015;
+  b[0]->RadiusMaxDif[5] = 0.015;
+  b[1]->RadiusMaxDif[4] = 0.007;
+  b[0]->ShowObjPosTriangles2 = true;
+  b[1]->ShowObjPosTriangles2 = false;
+  b[2]->ShowObjPosTriangles2 = true;
+  b[1]->ShowSeparationLines = true;
+}
+
+void TMultiWheelDims::W3_HarmonicWheel() {
+  std::array<Belt*, 3> b;
+  if (!FirstBelts(this, b)) return;
+  BaseDims->DesignName = "Orvana harmonic double wheel with aspects";
+  BaseDims->SetShowAspects(true);
+  Circles(BaseDims, true, true, true);
+  BaseDims->RadiusOutline = 1.0;
+  AspectRadii(BaseDims, 0.19, 0.18, 0.17);
+  BaseDims->RadiusCenterMarker = 0.04;
+  RecordTicks(BaseDims);
+  const unsigned rings[3] = {kR60, kR40 | kR110, kR30 | kR40 | kR110};
+  const double zodiac[3][4] = {{0.9, 0.6, 0.6, 0.47}, {0.9, 0.53, 0.5, 0.5}, {0.9, 0.73, 0.7, 0.7}};
+  const double glyph[3][2] = {{0.47, 0.2}, {0.7, 0.53}, {0.9, 0.73}};
+  for (int i = 0; i < 3; ++i) {
+    b[i]->SetShowAxesLines(false);
+    b[i]->SetShowSectorLines(false);
+    b[i]->ShowSignGlyphs = false;
+    b[i]->ShowObjectGlyphs = true;
+    b[i]->FillZodiacBelt = false;
+    b[i]->ObjectGlyphFontScale = 1.4;
+    ShownRings(b[i], rings[i]);
+    Zodiac(b[i], zodiac[i][0], zodiac[i][1], zodiac[i][2], zodiac[i][3]);
+    RingsBySetters(b[i], glyph[i][0], glyph[i][1]);
+    b[i]->ObjectsFromCenter = i > 0;
+    NoTicks(b[i]);
+    b[i]->RSimpleMarker1Radius = 0.19;
+  }
+  b[0]->RadiusMaxDif[5] = 0.015;
+  b[1]->RadiusMinDif[3] = 0.015;
+  b[2]->RadiusMinDif[5] = 0.015;
+  b[0]->PlanetDotsRadius = (b[0]->R10PlanetsOuterRadius + BaseDims->RadiusOutline) / 2;
+  b[0]->PlanetDotsRadiusRadius = 0.01;
+  for (int i = 1; i < 3; ++i)
+    b[i]->PlanetDotsRadius = (b[i]->R60ZodiacInnOutlRadius + b[i]->R10PlanetsOuterRadius) / 2;
+}
+
+void TMultiWheelDims::W3_HarmonicWheel_NoAspects() {}
+
+void TMultiWheelDims::W4_InitializeChartDims1() {
+  std::array<Belt*, 4> b;
+  if (!FirstBelts(this, b)) return;
+  WriteManyRecord(BaseDims, true, 0.18, 0.175, 0.17, 0.04, 0.04);
+  WriteStack(BaseDims, b.data(), kFourRows, 4, true);
+}
+
+void TMultiWheelDims::W5_InitializeChartDims1() {
+  std::array<Belt*, 5> b;
+  if (!FirstBelts(this, b)) return;
+  WriteManyRecord(BaseDims, true, 0.16, 0.155, 0.15, 0.04, 0.04);
+  WriteStack(BaseDims, b.data(), kFiveRows, 5, true);
+}
+
+void TMultiWheelDims::W6_InitDims_UrUrKonPro1Pro1Tran() {
+  std::array<Belt*, 6> b;
+  if (!FirstBelts(this, b)) return;
+  WriteManyRecord(BaseDims, true, 0.16, 0.155, 0.15, 0.04, 0.04);
+  WriteStack(BaseDims, b.data(), kFiveRows, 5, false);
+  // The sixth belt lies on the ring of the fifth, without circles, ticks or markers.
+  const StackRow& v = kFiveRows[4];
+  b[5]->ShowSignGlyphs = false;
+  b[5]->FillZodiacBelt = false;
+  Scales(b[5], v.zodiacScale, v.houseScale, v.objectScale);
+  Zodiac(b[5], v.r30, v.r30, v.r50, v.r50);
+  RingsBySetters(b[5], v.r10, v.r20);
+  b[5]->ObjectsFromCenter = false;
+  b[5]->PlanetDotsRadius = v.r10;
+  b[5]->PosTriangleSize = 0.01;
 }

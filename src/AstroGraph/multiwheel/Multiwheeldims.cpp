@@ -364,10 +364,23 @@ void TMultiWheelDims::InitDoubleChartDimsLayout() {
     W2_InitializeCompareChartDims0();
 }
 
-// The designs for three to five charts are not part of this build: these choose nothing.
-void TMultiWheelDims::InitTripleChartDimsLayout() {}
-void TMultiWheelDims::InitFourChartDimsLayout() {}
-void TMultiWheelDims::InitFiveChartDimsLayout() {}
+void TMultiWheelDims::InitTripleChartDimsLayout() {
+  if (!Wheel || Wheel->ExternalWheelDesign) return;
+  if (Belt0Harmonic())
+    W3_HarmonicWheel();
+  else
+    W3_InitializeChartDims1();
+}
+
+void TMultiWheelDims::InitFourChartDimsLayout() {
+  if (!Wheel || Wheel->ExternalWheelDesign) return;
+  W4_InitializeChartDims1();
+}
+
+void TMultiWheelDims::InitFiveChartDimsLayout() {
+  if (!Wheel || Wheel->ExternalWheelDesign) return;
+  W5_InitializeChartDims1();
+}
 
 void TMultiWheelDims::SetWhiteBgColor() {
   if (BaseDims) BaseDims->OutlineCircle = BaseDims->AspectsCircle = BaseDims->CenterMarkerCircle = clBlack;

@@ -8,6 +8,9 @@
 #include "AstroGraph/multiwheel/Wheeldims.h"
 
 class TBaseChartDims;
+namespace host {
+class TIniFile;
+}
 
 class TMultiWheelDims : public TLayoutPersistent {
  public:
@@ -97,6 +100,24 @@ class TMultiWheelDims : public TLayoutPersistent {
   void W2_Standard_SEC_ECL_Form();
   void W2_HarmonicWheel();
   void W2_HarmonicWheel_NoAspects();
+
+  // --- Built-in designs for three to six charts (belt 0 innermost) ---
+  void W3_InitializeChartDims0();
+  void W3_InitializeChartDims1();
+  void W3_InitDims_RadixProSekTran();
+  void W3_HarmonicWheel();
+  void W3_HarmonicWheel_NoAspects();  // writes nothing
+  void W4_InitializeChartDims1();
+  void W5_InitializeChartDims1();
+  void W6_InitDims_UrUrKonPro1Pro1Tran();
+
+  // --- Wheel design file (Wheeldesignfile.cpp) ---
+  // Loads a design file ("Forms/" + name, or the name itself as a full path) into the
+  // belts there are: missing keys and values that cannot be used leave the fields as they
+  // are (the latter with a log line). Then reads the wheel colour file.
+  void LoadDesignByName(bool whiteBackground, const std::string& name, bool fullPath);
+  void ReadAllWheelSections(bool whiteBackground, const std::string& name, bool fullPath);
+  void ReadWheelSectionfromFile(host::TIniFile* file, const std::string& section, int belt);
 
   // --- Wheel colour file (Wheelcolors.cpp) ---
   int ReadAllWheelColorSections(bool whiteBackground);
