@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RectViewsFixture.h"
+#include "calc/CalcFixture.h"
 #include "core/AstroUtil.h"
 #include "platform/Bitmap.h"
 #include "platform/GifWriter.h"
@@ -99,16 +100,22 @@ class HandSkyChart : public TChartObjects {
   }
 };
 
+// A 640 x 320 map of the chart painted on a recording canvas.
+void PaintMap(TChartObjects& chart, host::TRecordingCanvas& c, bool transplutoLine = false) {
+  TAstrologySkyMap map(nullptr, &chart);
+  map.Visible = false;
+  map.SetDimensions(640, 320);
+  map.SetMetafileCanvas(&c);
+  map.SetShowTransplutoLine(transplutoLine);
+  map.Paint();
+}
+
 TEST_F(SkyMapPlotTest, EachObjectGetsOneStepPerWholeDegreeOfLatitude) {
   auto steps = [](double lat) {
     HandSkyChart chart;
     chart.Place(1, 100, lat);
     host::TRecordingCanvas c;
-    TAstrologySkyMap map(nullptr, &chart);
-    map.Visible = false;
-    map.SetDimensions(640, 320);
-    map.SetMetafileCanvas(&c);
-    map.Paint();
+    PaintMap(chart, c);
     int n = 0;
     for (const auto& r : c.RecordsOf(TCanvasOp::LineTo))
       if (r.Pen.Color == clYellow && !(r.Coords[2] == r.Coords[0] + 1 && r.Coords[3] == r.Coords[1] + 1)) ++n;
@@ -142,29 +149,16 @@ TEST_F(SkyMapPlotTest, TheAscendantOrRightAscensionZeroStandsOnTheLeftBorder) {
 }
 
 TEST_F(SkyMapPlotTest, TheTransplutoMeridianNeedsAPosition) {
-  auto lines = [](bool withPosition) {
+  auto lines = [](bool show, double lon) {
     HandSkyChart chart;
-    if (withPosition) chart.setObjLongitude(73, 120);
-    else chart.setObjLongitude(73, -1);
+    chart.setObjLongitude(73, lon);
     host::TRecordingCanvas c;
-    TAstrologySkyMap map(nullptr, &chart);
-    map.Visible = false;
-    map.SetDimensions(640, 320);
-    map.SetMetafileCanvas(&c);
-    map.SetShowTransplutoLine(true);
-    map.Paint();
+    PaintMap(chart, c, show);
     return c.RecordsOf(TCanvasOp::LineTo).size();
   };
-  HandSkyChart chart;
-  host::TRecordingCanvas c;
-  TAstrologySkyMap map(nullptr, &chart);
-  map.Visible = false;
-  map.SetDimensions(640, 320);
-  map.SetMetafileCanvas(&c);
-  map.Paint();
-  const size_t plain = c.RecordsOf(TCanvasOp::LineTo).size();
-  EXPECT_EQ(lines(false), plain);
-  EXPECT_GE(lines(true), plain + 156);  // latitude -90 to +66 in steps of one degree
+  const size_t plain = lines(false, 120);
+  EXPECT_EQ(lines(true, -1), plain);         // no position: no meridian
+  EXPECT_GE(lines(true, 120), plain + 156);  // latitude -90 to +66 in steps of one degree
 }
 
 TEST_F(SkyMapPlotTest, TheMapFollowsTheChartsLifetime) {
@@ -191,11 +185,11 @@ TEST_F(SkyMapPlotTest, TheMapFollowsTheChartsLifetime) {
 // ---------------------------------------------------------------------------------------
 // Real charts against the library.
 
-class SkyMapTest : public viewstest::ChartViewTest {
+class SkyMapTest : public calctest::CalcTest {
  protected:
   static constexpr double kLon = 21.0, kLat = 52.25;
   void SetUp() override {
-    ChartViewTest::SetUp();
+    CalcTest::SetUp();
     c_ = MakeChart(1990, 6, 15, 12, 30, kLon, kLat);
     jdUt_ = swe_julday(1990, 6, 15, 12.5, SE_GREG_CAL);
   }

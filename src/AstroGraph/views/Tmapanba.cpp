@@ -217,6 +217,18 @@ void TAstrologySkyMap::RysujRownik() {
   DrawLineEndpoint(L, (T + B) / 2, R, (T + B) / 2);
 }
 
+void TAstrologySkyMap::EclipticStep(double lon1, double lat1, double lon2, double lat2) {
+  double ra = 0, decl = 0;
+  EclipticToEquatorial(lon1, lat1, ra, decl);
+  Chain step(*this, MapX(ra), MapY(decl));
+  EclipticToEquatorial(lon2, lat2, ra, decl);
+  step.To(ra, decl);
+}
+
+void TAstrologySkyMap::EclipticMeridian(double lon, int fromLat, int toLat) {
+  for (int j = fromLat; j < toLat; ++j) EclipticStep(lon, j, lon, j + 1);
+}
+
 void TAstrologySkyMap::RysujEkliptyka() {
   UseCurveColor(clYellow);
   double ra = 0, decl = 0;
@@ -227,59 +239,37 @@ void TAstrologySkyMap::RysujEkliptyka() {
   }
   // 1.5 degrees of latitude either side.
   const double b = plotH / (yScale * 120);
-  for (int i = 1; i <= 12; ++i) {
-    EclipticToEquatorial(30 * i, -b, ra, decl);
-    Chain tick(*this, MapX(ra), MapY(decl));
-    EclipticToEquatorial(30 * i, b, ra, decl);
-    tick.To(ra, decl);
-  }
+  for (int i = 1; i <= 12; ++i) EclipticStep(30 * i, -b, 30 * i, b);
   if (ShowEclLats) EclipticLatsCircles();
   if (ShowTransplutoLine) {
     // An object without a position has no meridian.
     const double lon = ChartObjects->getObjLongitude(73);
-    if (lon >= 0) {
-      for (int j = -90; j <= 65; ++j) {
-        EclipticToEquatorial(lon, j, ra, decl);
-        Chain step(*this, MapX(ra), MapY(decl));
-        EclipticToEquatorial(lon, j + 1, ra, decl);
-        step.To(ra, decl);
-      }
-    }
+    if (lon >= 0) EclipticMeridian(lon, -90, 66);
   }
 }
 
 void TAstrologySkyMap::EclipticLatsCircles() {
+  for (int i = 1; i <= 12; ++i) EclipticMeridian(30 * i, -89, 89);
+}
+
+void TAstrologySkyMap::DrawTurnedCircle(double angleDeg) {
   double ra = 0, decl = 0;
-  for (int i = 1; i <= 12; ++i) {
-    for (int j = -89; j <= 88; ++j) {
-      EclipticToEquatorial(30 * i, j, ra, decl);
-      Chain step(*this, MapX(ra), MapY(decl));
-      EclipticToEquatorial(30 * i, j + 1, ra, decl);
-      step.To(ra, decl);
-    }
+  TurnedCirclePoint(0, angleDeg, ra, decl);
+  Chain circle(*this, MapX(ra), MapY(decl));
+  for (int i = 0; i <= 360; ++i) {
+    TurnedCirclePoint(i, angleDeg, ra, decl);
+    circle.To(ra, decl);
   }
 }
 
 void TAstrologySkyMap::RysujHoryzont() {
   UseCurveColor(clLime);
-  double ra = 0, decl = 0;
-  HorizonPoint(0, ra, decl);
-  Chain horizon(*this, MapX(ra), MapY(decl));
-  for (int i = 0; i <= 360; ++i) {
-    HorizonPoint(i, ra, decl);
-    horizon.To(ra, decl);
-  }
+  DrawTurnedCircle(90 - Latitude());
 }
 
 void TAstrologySkyMap::DrawFirstVertical() {
   UseCurveColor(clRed);
-  double ra = 0, decl = 0;
-  FirstVerticalPoint(0, ra, decl);
-  Chain vertical(*this, MapX(ra), MapY(decl));
-  for (int i = 0; i <= 360; ++i) {
-    FirstVerticalPoint(i, ra, decl);
-    vertical.To(ra, decl);
-  }
+  DrawTurnedCircle(-Latitude());
 }
 
 void TAstrologySkyMap::RysujDomyCorvatine() {
@@ -325,14 +315,9 @@ void TAstrologySkyMap::RysujPlanety() {
   for (int o = 1; o <= 98; ++o) {
     if (!ChartObjects->IsObjectActive(o)) continue;
     const double lat = ChartObjects->getObjLatitude(o), lon = ChartObjects->getObjLongitude(o);
-    // The object's perpendicular to the ecliptic in whole degrees.
+    // The object's perpendicular to the ecliptic in whole degrees, towards the ecliptic.
     const int whole = std::clamp(TruncPixels(lat), -90, 90);
-    for (int n = whole; n != 0; n += n > 0 ? -1 : 1) {
-      EclipticToEquatorial(lon, n, ra, decl);
-      Chain step(*this, MapX(ra), MapY(decl));
-      EclipticToEquatorial(lon, n > 0 ? n - 1 : n + 1, ra, decl);
-      step.To(ra, decl);
-    }
+    for (int n = whole; n != 0; n += n > 0 ? -1 : 1) EclipticStep(lon, n, lon, n > 0 ? n - 1 : n + 1);
     EclipticToEquatorial(lon, lat, ra, decl);
     DrawCircle(MapX(ra), MapY(decl), 3, 3);
   }

@@ -79,6 +79,12 @@ class TAstrologySkyMap : public TRectChartBase {
   // A great circle turned by 'angle' from the frame whose longitude 0 is the right ascension
   // of the MC minus 90 degrees: point i of it in equatorial coordinates.
   void TurnedCirclePoint(double i, double angleDeg, double& rightAsc, double& declin) const;
+  // One wrapping step between two ecliptic points.
+  void EclipticStep(double lon1, double lat1, double lon2, double lat2);
+  // The line of constant ecliptic longitude from latitude fromLat to toLat, a degree a step.
+  void EclipticMeridian(double lon, int fromLat, int toLat);
+  // The whole circle of TurnedCirclePoint, starting at its own first point.
+  void DrawTurnedCircle(double angleDeg);
   // The pole longitude of the house circle, radians.
   double HouseCirclePole() const;
   double ObliquityRad() const;
