@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -304,6 +305,39 @@ TEST_F(SkyMapTest, AnglesAndHouseCircleAgainstTheLibrary) {
       }
     }
   }
+}
+
+TEST_F(SkyMapTest, TheHouseCircleIsLabelledEveryThirtyDegrees) {
+  host::TRecordingCanvas canvas;
+  auto map = PaintedMap(canvas);
+  std::vector<host::TCanvasRecord> texts;  // the labels above the plot, not the glyphs
+  for (const auto& r : canvas.RecordsOf(TCanvasOp::TextOut))
+    if (r.Coords[1] == map->T - 15) texts.push_back(r);
+  ASSERT_EQ(texts.size(), 13u);
+  for (int k = 0; k <= 12; ++k) {
+    double ra, decl;
+    map->HouseCirclePoint(30 * k, ra, decl);
+    char label[32];
+    std::snprintf(label, sizeof label, "%.1f", ra);
+    EXPECT_EQ(texts[k].Text, label);
+    EXPECT_EQ(texts[k].Coords, std::vector<int>({map->MapX(ra), map->T - 15}));
+  }
+  EXPECT_EQ(texts[0].Text, texts[12].Text);  // the first and the last coincide
+
+  // The lines through the zenith and the nadir are dotted closer than the others.
+  auto dots = [&](int k) {
+    double ra, decl;
+    map->HouseCirclePoint(30 * k, ra, decl);
+    const int x = map->MapX(ra);
+    int n = 0;
+    for (const auto& [x0, y0, x1, y1] : LinesIn(canvas, clAqua))
+      if (x0 == x && x1 == x + 1 && y1 == y0 + 1 && y0 >= map->T && y0 <= map->B) ++n;
+    return n;
+  };
+  const int rows = map->B - map->T + 1;
+  EXPECT_EQ(dots(3), (rows + 1) / 2);  // every second pixel
+  EXPECT_EQ(dots(9), (rows + 1) / 2);
+  EXPECT_EQ(dots(1), (rows + 4) / 5);  // every fifth
 }
 
 TEST_F(SkyMapTest, PaintingLeavesTheChartsCuspsAndAxesAsTheyWere) {

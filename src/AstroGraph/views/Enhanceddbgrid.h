@@ -6,5 +6,4 @@
 class TEnhancedDBGrid : public host::TDBGrid {
  public:
   explicit TEnhancedDBGrid(host::TComponent* owner) : host::TDBGrid(owner) {}
-  using host::TCustomGrid::MouseToCell;
 };
