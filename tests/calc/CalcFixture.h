@@ -72,6 +72,18 @@ class CalcTest : public ::testing::Test {
     return info;
   }
 
+  // A natal chart at a UT moment and place, computed in plane 0 with the default houses.
+  struct Chart {
+    std::unique_ptr<TChartInfo> info;
+    std::unique_ptr<TChartObjects> chart;
+  };
+  static Chart MakeChart(int y, int mo, int d, int h, int mi, double lon, double lat) {
+    Chart c;
+    c.info = MakeInput(y, mo, d, h, mi, 0, lon, lat);
+    c.chart = std::make_unique<TChartObjects>(nullptr, c.info.get(), false);
+    return c;
+  }
+
   testing_support::TempDir dir_;
   std::unique_ptr<testing_support::ExeDirScope> exeDir_;
 };

@@ -1,0 +1,324 @@
+#include "AstroGraph/views/Tmapanba.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "calc/Cobjects.h"
+#include "core/AstroUtil.h"
+#include "core/Calendar.h"
+#include "core/Chartinf.h"
+#include "core/Displog.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegToRad = kPi / 180.0;
+constexpr double kRadToDeg = 57.29577951308232;
+
+// A curve drawn as a chain of wrapping steps on the plot.
+class Chain {
+ public:
+  Chain(TAstrologySkyMap& map, int x, int y) : map_(map), x_(x), y_(y) {}
+  void To(double rightAsc, double declin) {
+    const int x = map_.MapX(rightAsc), y = map_.MapY(declin);
+    map_.DrawWrap(x_, y_, x, y, map_.L, map_.R);
+    x_ = x;
+    y_ = y;
+  }
+
+ private:
+  TAstrologySkyMap& map_;
+  int x_, y_;
+};
+
+}  // namespace
+
+TAstrologySkyMap::TAstrologySkyMap(host::TComponent* owner) : TRectChartBase(owner) {
+  Height = 120;
+  Width = 240;
+  CommonInit();
+}
+
+TAstrologySkyMap::TAstrologySkyMap(host::TComponent* owner, TChartObjects* chart) : TRectChartBase(owner) {
+  SetChartObjects(chart);
+  CommonInit();
+}
+
+void TAstrologySkyMap::CommonInit() {
+  ShowEclLats = false;
+  ShowTransplutoLine = false;
+  StartFromAsc = true;
+  CalendarUtil = std::make_unique<TCalendarUtil>();
+  AstroUtil = std::make_unique<TAstroUtil>();
+  InitTAstrologySkyMap();
+}
+
+TAstrologySkyMap::~TAstrologySkyMap() {
+  try {
+    SetChartObjects(nullptr);
+    CalendarUtil.reset();
+    AstroUtil.reset();
+  } catch (...) {
+    utl_AddErrLogLine("TAstrologySkyMap::~TAstrologySkyMap() --> failed!");
+  }
+}
+
+void TAstrologySkyMap::SetChartObjects(TChartObjects* chart) {
+  try {
+    if (ChartObjects) {
+      ChartObjects->RemoveGraph(this, &ChartObjects);
+      ChartObjects = nullptr;
+    }
+    ChartObjects = chart;
+    if (chart) chart->AddGraph(this, &ChartObjects);
+    Invalidate();
+  } catch (...) {
+    utl_AddErrLogLine("TAstrologySkyMap::SetChartObjects(TChartObjects* objs) --> failed!", true);
+  }
+}
+
+void TAstrologySkyMap::SetSwitch(bool& field, bool on) {
+  field = on;
+  Invalidate();
+}
+
+void TAstrologySkyMap::SetStartFromAsc(bool on) { SetSwitch(StartFromAsc, on); }
+void TAstrologySkyMap::SetShowEclLats(bool on) { SetSwitch(ShowEclLats, on); }
+void TAstrologySkyMap::SetShowTransplutoLine(bool on) { SetSwitch(ShowTransplutoLine, on); }
+
+void TAstrologySkyMap::InitTAstrologySkyMap() {
+  L = Width / 40;
+  T = Height / 20;
+  R = Width - Width / 40;
+  B = Height - Height / 20;
+  midY = Height / 2;
+  plotW = Width - 2 * (Width / 40);
+  plotH = Height - 2 * (Height / 20);
+  xScale = plotW / 360.0;
+  yScale = plotH / 180.0;
+  if (ChartObjects) raShift = StartFromAsc ? 360 - ChartObjects->getObjRightAsc(19) : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Geometry
+
+// x = trunc(ra * xScale + L) and y = trunc(midY - decl * yScale), with the scales' divisions
+// taken last so that a point on an exact pixel (the 30-degree ticks) stays on it.
+int TAstrologySkyMap::MapX(double rightAsc) const {
+  return TruncPixels(TAstroUtil::Mod360(rightAsc + raShift) * plotW / 360.0 + L);
+}
+
+int TAstrologySkyMap::MapY(double declin) const { return TruncPixels(midY - declin * plotH / 180.0); }
+
+double TAstrologySkyMap::Latitude() const {
+  const TChartInfo* info = ChartObjects ? ChartObjects->getChartInfo() : nullptr;
+  return info ? info->GetLatitude() : 0.0;
+}
+
+double TAstrologySkyMap::ObliquityRad() const {
+  return ChartObjects ? ChartObjects->getObliquity() * kDegToRad : 0.0;
+}
+
+double TAstrologySkyMap::RamcRad() const { return ChartObjects ? ChartObjects->GetRAMC() * kDegToRad : 0.0; }
+
+void TAstrologySkyMap::EclipticToEquatorial(double lon, double lat, double& rightAsc, double& declin) const {
+  double l = lon * kDegToRad, b = lat * kDegToRad;
+  TAstroUtil::CoordsTrans(&l, &b, -ObliquityRad());
+  rightAsc = l * kRadToDeg;
+  declin = b * kRadToDeg;
+}
+
+void TAstrologySkyMap::TurnedCirclePoint(double i, double angleDeg, double& rightAsc, double& declin) const {
+  double l = i * kDegToRad, b = 0;
+  TAstroUtil::CoordsTrans(&l, &b, angleDeg * kDegToRad);
+  const double mcRightAsc = ChartObjects ? ChartObjects->getObjRightAsc(22) : 0.0;
+  rightAsc = mcRightAsc - 90 + l * kRadToDeg;
+  declin = b * kRadToDeg;
+}
+
+void TAstrologySkyMap::HorizonPoint(double i, double& rightAsc, double& declin) const {
+  TurnedCirclePoint(i, 90 - Latitude(), rightAsc, declin);
+}
+
+void TAstrologySkyMap::FirstVerticalPoint(double i, double& rightAsc, double& declin) const {
+  TurnedCirclePoint(i, -Latitude(), rightAsc, declin);
+}
+
+TSkyMapAngles TAstrologySkyMap::ComputeAngles() const {
+  const double r = RamcRad(), e = ObliquityRad(), phi = Latitude() * kDegToRad;
+  TSkyMapAngles a;
+  // atan2 keeps the quadrant of the RAMC, also at 90, 180 and 270 degrees.
+  a.mc = TAstroUtil::Mod360(std::atan2(std::sin(r), std::cos(r) * std::cos(e)) * kRadToDeg);
+  a.ic = TAstroUtil::Mod360(a.mc + 180);
+  a.asc = TAstroUtil::Mod360(
+      TAstroUtil::Angle(-std::sin(r) * std::cos(e) - std::sin(e) * std::tan(phi), std::cos(r)) * kRadToDeg);
+  // The Ascendant lies on the eastern half, from the IC to the MC.
+  if (TAstroUtil::Mod360(a.ic - a.asc) > TAstroUtil::Mod360(a.mc - a.asc)) a.asc = TAstroUtil::Mod360(a.asc + 180);
+  a.desc = TAstroUtil::Mod360(a.asc + 180);
+  return a;
+}
+
+double TAstrologySkyMap::HouseCirclePole() const {
+  const double r = RamcRad(), phi = Latitude() * kDegToRad;
+  double l = ComputeAngles().asc * kDegToRad, b = 0;
+  TAstroUtil::CoordsTrans(&l, &b, -ObliquityRad());
+  l -= r - kPi / 2;
+  TAstroUtil::CoordsTrans(&l, &b, -(kPi / 2 - phi));
+  return l;
+}
+
+void TAstrologySkyMap::HouseCirclePoint(double i, double& rightAsc, double& declin) const {
+  const double r = RamcRad(), phi = Latitude() * kDegToRad;
+  double l = HouseCirclePole(), b = i * kDegToRad;
+  TAstroUtil::CoordsTrans(&l, &b, kPi / 2 - phi);
+  rightAsc = TAstroUtil::Mod360(TAstroUtil::Mod360((r - kPi / 2 + l) * kRadToDeg));
+  declin = b * kRadToDeg;
+}
+
+// ---------------------------------------------------------------------------------------
+// Painting
+
+void TAstrologySkyMap::UseCurveColor(TColor color) { SetDrawColor(BlackAndWhite ? CurrentColors->Foreground : color); }
+
+void TAstrologySkyMap::Paint() {
+  // A bitmap target alone does not make the map draw.
+  if (!Visible && !Printing && !MetafileCanvas) return;
+  InitTAstrologySkyMap();
+  RysujRownik();
+  if (!ChartObjects) return;
+  ChartObjects->SetSavedValues();
+  ChartObjects->ComputeCoordinates(0);
+  RysujEkliptyka();
+  RysujHoryzont();
+  DrawFirstVertical();
+  RysujDomyCorvatine();
+  RysujPlanety();
+}
+
+void TAstrologySkyMap::RysujRownik() {
+  SetDrawColor(CurrentColors->Foreground);
+  DrawLineEndpoint(0, 0, Width, 0);
+  DrawLineEndpoint(Width - 1, 1, Width - 1, Height - 1);
+  DrawLineEndpoint(Width - 1, Height - 1, 1, Height - 1);
+  DrawLineEndpoint(0, Height, 0, 0);
+
+  DrawLineEndpoint(L - 1, T - 1, R + 1, T - 1);
+  DrawLineEndpoint(R + 1, T - 1, R + 1, B + 1);
+  DrawLineEndpoint(R + 1, B + 1, L - 1, B + 1);
+  DrawLineEndpoint(L - 1, B + 1, L - 1, T - 1);
+
+  const int tick = plotH / 120;
+  for (int i = 1; i <= 12; ++i) {
+    const int x = MapX(30 * i);
+    DrawLineEndpoint(x, midY - tick, x, midY + tick);
+  }
+  DrawLineEndpoint(L, (T + B) / 2, R, (T + B) / 2);
+}
+
+void TAstrologySkyMap::EclipticStep(double lon1, double lat1, double lon2, double lat2) {
+  double ra = 0, decl = 0;
+  EclipticToEquatorial(lon1, lat1, ra, decl);
+  Chain step(*this, MapX(ra), MapY(decl));
+  EclipticToEquatorial(lon2, lat2, ra, decl);
+  step.To(ra, decl);
+}
+
+void TAstrologySkyMap::EclipticMeridian(double lon, int fromLat, int toLat) {
+  for (int j = fromLat; j < toLat; ++j) EclipticStep(lon, j, lon, j + 1);
+}
+
+void TAstrologySkyMap::RysujEkliptyka() {
+  UseCurveColor(clYellow);
+  double ra = 0, decl = 0;
+  Chain ecliptic(*this, MapX(0), MapY(0));
+  for (int lon = 0; lon <= 360; ++lon) {
+    EclipticToEquatorial(lon, 0, ra, decl);
+    ecliptic.To(ra, decl);
+  }
+  // 1.5 degrees of latitude either side.
+  const double b = plotH / (yScale * 120);
+  for (int i = 1; i <= 12; ++i) EclipticStep(30 * i, -b, 30 * i, b);
+  if (ShowEclLats) EclipticLatsCircles();
+  if (ShowTransplutoLine) {
+    // An object without a position has no meridian.
+    const double lon = ChartObjects->getObjLongitude(73);
+    if (lon >= 0) EclipticMeridian(lon, -90, 66);
+  }
+}
+
+void TAstrologySkyMap::EclipticLatsCircles() {
+  for (int i = 1; i <= 12; ++i) EclipticMeridian(30 * i, -89, 89);
+}
+
+void TAstrologySkyMap::DrawTurnedCircle(double angleDeg) {
+  double ra = 0, decl = 0;
+  TurnedCirclePoint(0, angleDeg, ra, decl);
+  Chain circle(*this, MapX(ra), MapY(decl));
+  for (int i = 0; i <= 360; ++i) {
+    TurnedCirclePoint(i, angleDeg, ra, decl);
+    circle.To(ra, decl);
+  }
+}
+
+void TAstrologySkyMap::RysujHoryzont() {
+  UseCurveColor(clLime);
+  DrawTurnedCircle(90 - Latitude());
+}
+
+void TAstrologySkyMap::DrawFirstVertical() {
+  UseCurveColor(clRed);
+  DrawTurnedCircle(-Latitude());
+}
+
+void TAstrologySkyMap::RysujDomyCorvatine() {
+  SetBrushStyle(host::bsClear);
+  SetFontColor(CurrentColors->Foreground);
+  UseCurveColor(clAqua);
+  double ra = 0, decl = 0;
+  HouseCirclePoint(0, ra, decl);
+  Chain circle(*this, MapX(ra), MapY(decl));
+  for (int i = 0; i <= 360; ++i) {
+    HouseCirclePoint(i, ra, decl);
+    circle.To(ra, decl);
+    if (i % 30 != 0) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", ra);
+    UseTextFont(false);
+    const int x = MapX(ra);
+    DrawTextWin(x, T - 15, text);
+    DrawDash(x, T, x, B, i == 90 || i == 270 ? 1 : 4);
+  }
+}
+
+void TAstrologySkyMap::RysujPlanety() {
+  const int outer = Height / 159, inner = Height / 239;
+  for (int o = 1; o <= 98; ++o) {
+    if (!ChartObjects->IsObjectActive(o)) continue;
+    const double decl = ChartObjects->getObjDeclin(o);
+    const int x = MapX(ChartObjects->getObjRightAsc(o)), y = MapY(decl);
+    SetDrawColor(CurrentColors->Foreground);
+    DrawCircle(x, y, outer, outer);
+    UseCurveColor(clRed);
+    DrawCircle(x, y, inner, inner);
+    SetTurtleScale(2.0);
+    DrawObject(o, x, TruncPixels(midY - decl * plotH / 180.0 - plotH / 24), -1, false);
+  }
+
+  UseCurveColor(clLime);
+  const int zenith = Height / 72;
+  DrawCircle(MapX(ChartObjects->getObjRightAsc(22)), MapY(Latitude()), zenith, zenith);
+
+  UseCurveColor(clYellow);
+  double ra = 0, decl = 0;
+  for (int o = 1; o <= 98; ++o) {
+    if (!ChartObjects->IsObjectActive(o)) continue;
+    const double lat = ChartObjects->getObjLatitude(o), lon = ChartObjects->getObjLongitude(o);
+    // The object's perpendicular to the ecliptic in whole degrees, towards the ecliptic.
+    const int whole = std::clamp(TruncPixels(lat), -90, 90);
+    for (int n = whole; n != 0; n += n > 0 ? -1 : 1) EclipticStep(lon, n, lon, n > 0 ? n - 1 : n + 1);
+    EclipticToEquatorial(lon, lat, ra, decl);
+    DrawCircle(MapX(ra), MapY(decl), 3, 3);
+  }
+}
