@@ -344,6 +344,7 @@ TEST_F(SkyMapTest, PaintingLeavesTheChartsCuspsAndAxesAsTheyWere) {
   for (THouseSystem system : {hsWhole, hsEqualMC, hsCorvatine}) {
     c_.chart->SetHouseSystem(system);
     TChartObjects& ch = *c_.chart;
+    ch.ComputeCoordinates(0);  // plane values are refreshed lazily, as every drawing asks for them
     auto snapshot = [&] {
       std::vector<double> v = {ch.GetRAMC()};
       for (int h = 1; h <= 12; ++h) {
