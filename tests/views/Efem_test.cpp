@@ -28,7 +28,7 @@ const char* const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", 
 std::string ExpectedCell(double lon, double speed) {
   const int whole = static_cast<int>(std::floor(lon));
   const int minutes = static_cast<int>(std::floor((lon - whole) * 60));
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%s%2d%s%02d", speed < 0 ? " R" : "  ", whole % 30, kSigns[whole / 30], minutes);
   return buf;
 }
@@ -89,7 +89,7 @@ TEST_F(EphemerisTable, EveryCellOfTheYearAgainstTheLibrary) {
     ASSERT_EQ(lines[at++], (month > 1 ? "\f" : "") + heading) << month;
     for (int day = 1; day <= days[month - 1]; ++day, jd += 1.0) {
       const std::string& line = lines[at++];
-      char date[16];
+      char date[32];
       std::snprintf(date, sizeof date, " 1999-%02d-%02d ", month, day);
       ASSERT_EQ(line.substr(0, 12), date);
       ASSERT_EQ(line.size(), 12 + 8 * std::size(kBodies)) << line;
@@ -102,7 +102,9 @@ TEST_F(EphemerisTable, EveryCellOfTheYearAgainstTheLibrary) {
         retrograde += x[3] < 0;
       }
     }
-    if (month < 12) EXPECT_EQ(lines[at++], "");
+    if (month < 12) {
+      EXPECT_EQ(lines[at++], "");
+    }
   }
   EXPECT_GT(retrograde, 100) << "the sample holds retrograde days";
 }
