@@ -17,29 +17,6 @@
 
 namespace infotest {
 
-// A chart input at a local moment and place, with names and a town; nothing is computed
-// until the caller attaches a chart.
-inline std::unique_ptr<TChartInfo> Person(const std::string& first, const std::string& last, int y, int mo, int d,
-                                          int h, int mi, int s, double zone, double dst, const std::string& town,
-                                          double lon, double lat) {
-  auto info = std::make_unique<TChartInfo>(nullptr);
-  info->SetRefreshLater(true);
-  info->SetFirstName(first);
-  info->SetLastName(last);
-  info->SetTimeZone(zone);
-  info->SetSummerTime(dst);
-  info->SetYear(y);
-  info->SetMonth(mo);
-  info->SetDay(d);
-  info->SetHour(h);
-  info->SetMinute(mi);
-  info->SetSecond(s);
-  info->SetTownName(town);
-  info->SetLongitude(lon);
-  info->SetLatitude(lat);
-  return info;
-}
-
 // The progressed (or directed) date of a chart input.
 inline void Progressed(TChartInfo& info, TGeneralChartType family, TChartType kind, int y, int mo, int d, int h,
                        int mi, double zone, double dst) {
@@ -88,6 +65,22 @@ inline std::vector<std::string> Lines(const std::vector<TextRow>& rows, int line
 }
 
 class InfoPanelTest : public calctest::CalcTest {
+ public:
+  // A chart input at a local moment and place, with names and a town; nothing is computed
+  // until a chart is attached.
+  static std::unique_ptr<TChartInfo> Person(const std::string& first, const std::string& last, int y, int mo, int d,
+                                            int h, int mi, int s, double zone, double dst, const std::string& town,
+                                            double lon, double lat) {
+    auto info = MakeInput(y, mo, d, h, mi, s, lon, lat);
+    info->SetRefreshLater(true);
+    info->SetFirstName(first);
+    info->SetLastName(last);
+    info->SetTimeZone(zone);
+    info->SetSummerTime(dst);
+    info->SetTownName(town);
+    return info;
+  }
+
  protected:
   // A panel for the chart that draws only onto the recording canvas.
   std::unique_ptr<TAstrologyCustomInfo> Panel(TChartObjects* chart) {
@@ -140,12 +133,12 @@ inline TestChart Compute(std::unique_ptr<TChartInfo> info) {
 
 // Anna Kowalska, Warsaw, 1990-06-15 14:30 at zone +1 with an hour of summer time.
 inline std::unique_ptr<TChartInfo> AnnaInput() {
-  return Person("Anna", "Kowalska", 1990, 6, 15, 14, 30, 0, 1, 1, "Warszawa", 21.0, 52.25);
+  return InfoPanelTest::Person("Anna", "Kowalska", 1990, 6, 15, 14, 30, 0, 1, 1, "Warszawa", 21.0, 52.25);
 }
 
 // Jan Nowak, Cracow (a place with seconds), 1970-01-02 03:04:05 at zone +1.
 inline std::unique_ptr<TChartInfo> JanInput() {
-  return Person("Jan", "Nowak", 1970, 1, 2, 3, 4, 5, 1, 0, "Krakow", 19.95, 50.06);
+  return InfoPanelTest::Person("Jan", "Nowak", 1970, 1, 2, 3, 4, 5, 1, 0, "Krakow", 19.95, 50.06);
 }
 
 }  // namespace infotest

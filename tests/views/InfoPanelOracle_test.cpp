@@ -60,7 +60,7 @@ TEST_F(InfoPanelOracle, PositionsCuspsJulianDayAndSiderealTime) {
   swe_set_ephe_path(const_cast<char*>(ORVANA_EPHE_DIR));
   for (const Moment& m : kMoments) {
     SCOPED_TRACE(std::to_string(m.y));
-    auto info = Person("Test", "Chart", m.y, m.mo, m.d, m.h, m.mi, m.s, m.zone, m.dst, "Somewhere", m.lon, m.lat);
+    auto info = InfoPanelTest::Person("Test", "Chart", m.y, m.mo, m.d, m.h, m.mi, m.s, m.zone, m.dst, "Somewhere", m.lon, m.lat);
     TChartInfo* in = info.get();
     TChartObjects chart(nullptr, true);
     chart.setChartInfo(in);

@@ -27,7 +27,7 @@ TestChart MakeChart(Kind kind, const std::function<void(TChartInfo&)>& adjust) {
       break;
     case Kind::Davison:
       // The relationship chart of two people: its own moment and place, then the pair.
-      info = Person("Para", "Davison", 1980, 3, 4, 5, 6, 7, 1, 0, "Lodz", 19.46, 51.76);
+      info = InfoPanelTest::Person("Para", "Davison", 1980, 3, 4, 5, 6, 7, 1, 0, "Lodz", 19.46, 51.76);
       info->SetGeneralChartType(gctComposite);
       info->SetChartType(ctRelationalDavison);
       info->InsertChartInfoIntoChain(JanInput().release());
@@ -35,10 +35,10 @@ TestChart MakeChart(Kind kind, const std::function<void(TChartInfo&)>& adjust) {
       break;
     case Kind::Composite: {
       // Three members: 1 natal and marked, 2 progressed and marked, 3 unmarked.
-      info = Person("Trzy", "Osoby", 1985, 1, 1, 12, 0, 0, 1, 0, "Lodz", 19.46, 51.76);
+      info = InfoPanelTest::Person("Trzy", "Osoby", 1985, 1, 1, 12, 0, 0, 1, 0, "Lodz", 19.46, 51.76);
       info->SetGeneralChartType(gctComposite);
       info->SetChartType(ctContactComposite);
-      auto third = Person("Ewa", "Zielinska", 1960, 2, 3, 4, 5, 6, 1, 0, "Gdansk", 18.65, 54.35);
+      auto third = InfoPanelTest::Person("Ewa", "Zielinska", 1960, 2, 3, 4, 5, 6, 1, 0, "Gdansk", 18.65, 54.35);
       auto second = JanInput();
       Progressed(*second, gctProgressions, ctSecondaryProgressions, 2020, 5, 6, 7, 8, 2, 0);
       second->setMarkedForDynamicChange(true);
@@ -51,7 +51,7 @@ TestChart MakeChart(Kind kind, const std::function<void(TChartInfo&)>& adjust) {
     }
     case Kind::ProgressedComposite:
       // A composite of two, progressed as a whole: its own progressed moment.
-      info = Person("Dwie", "Osoby", 1985, 1, 1, 12, 0, 0, 1, 0, "Lodz", 19.46, 51.76);
+      info = InfoPanelTest::Person("Dwie", "Osoby", 1985, 1, 1, 12, 0, 0, 1, 0, "Lodz", 19.46, 51.76);
       info->SetGeneralChartType(gctComposite);
       info->SetChartType(ctContactComposite);
       info->setSecondaryChartType(ctSecondaryProgressions);

@@ -239,14 +239,18 @@ void TAstrologyCustomInfo::Paint() {
       SetBrushColor(CurrentColors->GreyStrong);
       DrawEdge(0, 0, Width - 1, Height - 1);
     }
-    const bool target = Visible || Printing || MetafileCanvas || BitmapCanvas;
-    if (target && ChartObjects) {
-      CoordinateGroup = ChartObjects->ComputeCoordinates(PlaneType);
-      RysujInfo();
-    }
+    DrawBlocks();
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::Paint() --> failed!");
   }
+}
+
+void TAstrologyCustomInfo::DrawBlocks() {
+  // An external canvas alone is no drawing target of the panel.
+  const bool target = Visible || Printing || MetafileCanvas || BitmapCanvas;
+  if (!target || !ChartObjects) return;
+  CoordinateGroup = ChartObjects->ComputeCoordinates(PlaneType);
+  RysujInfo();
 }
 
 void TAstrologyCustomInfo::RysujInfo(int plane, TChartObjects* objects) {
@@ -254,11 +258,7 @@ void TAstrologyCustomInfo::RysujInfo(int plane, TChartObjects* objects) {
   try {
     ChartObjects = objects;
     SetPlaneType(static_cast<TPlaneType>(plane));
-    const bool target = Visible || Printing || MetafileCanvas || BitmapCanvas;
-    if (target && ChartObjects) {
-      CoordinateGroup = ChartObjects->ComputeCoordinates(PlaneType);
-      RysujInfo();
-    }
+    DrawBlocks();
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::RysujInfo(int PlaneType, TChartObjects* ChartObjects) --> failed!");
   }
@@ -313,6 +313,12 @@ int TAstrologyCustomInfo::Line(int x, const std::string& text) {
   LastMaxY += h;
   lastLineHeight_ = h;
   return h;
+}
+
+void TAstrologyCustomInfo::PlainText() {
+  UseTextFont(false);
+  SetFontColor(CurrentColors->Foreground);
+  SetBrushStyle(host::bsClear);
 }
 
 void TAstrologyCustomInfo::BlankLine() { LastMaxY += lastLineHeight_ > 0 ? lastLineHeight_ : TextHeight("B"); }

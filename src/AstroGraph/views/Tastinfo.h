@@ -157,6 +157,11 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
 
  private:
   void SetSwitch(bool& field, bool v);
+  // With a drawing target and a chart: the chart's coordinates brought up to date, then the
+  // text blocks.
+  void DrawBlocks();
+  // The text font in the foreground colour over a clear brush.
+  void PlainText();
   // Sets the target's text alignment for QorTextAlign and moves x: centred to the panel's
   // middle, right-aligned to rightX. Returns the alignment to restore.
   int AlignBlock(int& x, int rightX);
@@ -166,6 +171,8 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
   void BlankLine();
   void DateLines(int x, const std::string& date, int year, int month, int day);
   void PlaceLines(int x, const TChartInfo& info, bool withTown, bool withCoordinates);
+  // A cusp as four-decimal degrees after its number; returns the row's height.
+  int CuspDegreesRow(int numberX, int valueX, int row, int house);
   // Whether an object gets a line of the position and house lists.
   bool ListedObject(int object);
   bool fontHandlers_ = false;

@@ -62,9 +62,7 @@ int TAstrologyCustomInfo::PersonInfo(int x, int y, int member, TChartInfo* info)
   LastMaxY = y;
   const int align = AlignBlock(x, Width - x);
   try {
-    UseTextFont(false);
-    SetFontColor(CurrentColors->Foreground);
-    SetBrushStyle(host::bsClear);
+    PlainText();
     if (ChartObjects && info) {
       const TGeneralChartType family = info->GetGeneralChartType();
       const TChartType type = info->GetChartType();
@@ -182,9 +180,7 @@ int TAstrologyCustomInfo::ShowDynamicProgrParts(int x, int /*unused*/, TChartInf
 
 int TAstrologyCustomInfo::OneLinePersonInfo(int x, int /*unused*/, TChartInfo* info, int number) {
   try {
-    UseTextFont(false);
-    SetFontColor(CurrentColors->Foreground);
-    SetBrushStyle(host::bsClear);
+    PlainText();
     if (!ChartObjects || !info) return LastMaxY;
     const TGeneralChartType family = info->GetGeneralChartType();
     if (family != gctSingle && !ProgressFamily(family)) {
@@ -221,9 +217,7 @@ int TAstrologyCustomInfo::PlanetaricStaticInfo(int x, int y) {
   LastMaxY = y;
   const int align = AlignBlock(x, Width - 4);
   try {
-    UseTextFont(false);
-    SetFontColor(CurrentColors->Foreground);
-    SetBrushStyle(host::bsClear);
+    PlainText();
     if (ChartObjects) Line(x, GetUIString(2105) + ": " + ChartObjects->FDerivedHousesStartPointName);
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::PlanetaricStaticInfo(int x, int y) --> failed!");
@@ -247,9 +241,7 @@ int TAstrologyCustomInfo::DrawCenteredPersonInfo(int x, int y, unsigned kind) {
   }
   const int align = SetTextAlign(flags);
   try {
-    UseTextFont(false);
-    SetFontColor(CurrentColors->Foreground);
-    SetBrushStyle(host::bsClear);
+    PlainText();
     Line(x, info->GetAllNamesPWithDT(DateFormat, DateSeparator, TimeSeparator, true, true));
     Line(x, info->GetFullGeoCoords());
     const std::string kindText = info->GetChartTypeStr(true);
@@ -265,9 +257,7 @@ int TAstrologyCustomInfo::DrawCenteredPersonInfo(int x, int y, unsigned kind) {
 int TAstrologyCustomInfo::InfoHeader(int x, int y, bool oneLine) {
   LastMaxY = y;
   try {
-    UseTextFont(false);
-    SetFontColor(CurrentColors->Foreground);
-    SetBrushStyle(host::bsClear);
+    PlainText();
     const std::string title = std::string(kProductName) + " ver. " + kVersionText;
     if (Printing && oneLine) {
       Line(x, title + ". " + kNotices[0] + ".");

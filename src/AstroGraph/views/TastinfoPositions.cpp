@@ -33,6 +33,16 @@ std::string HarmonicLine(double n) {
 
 }  // namespace
 
+int TAstrologyCustomInfo::CuspDegreesRow(int numberX, int valueX, int row, int house) {
+  const TColor fg = CurrentColors->Foreground;
+  const TColor colour = CurrentColors->ColorTable[TInternalColors::kHouse + house];
+  DrawVariable12TwoCiphers(numberX, row, house, BlackAndWhite ? fg : colour);
+  std::string value;
+  NormalSpac(value, ChartObjects->GetCuspLongValue(house));
+  SetDrawColor(BlackAndWhiteCuspPos || BlackAndWhite ? fg : colour);
+  return DrawTextFixedWin(valueX, row, value);
+}
+
 int TAstrologyCustomInfo::UkladOdniesienia(int x, int y, bool countOnly) {
   const int align = AlignBlock(x, Width - x - 2);
   LastMaxY = y;
@@ -119,11 +129,7 @@ int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
         DrawInfoSign(cx + numberWidth, row, 30, c.GetCuspLongValue(h), true, ShowCuspSeconds, 1, ShowHouseCuspDwada,
                      false, BlackAndWhiteCuspPos, ObjPosStrType);
       } else {
-        DrawVariable12TwoCiphers(cx, row, h, BlackAndWhite ? fg : house);
-        std::string value;
-        NormalSpac(value, c.GetCuspLongValue(h));
-        SetDrawColor(BlackAndWhiteCuspPos || BlackAndWhite ? fg : house);
-        LastMaxY += DrawTextFixedWin(cx + numberWidth, row, value);
+        LastMaxY += CuspDegreesRow(cx, cx + numberWidth, row, h);
       }
     }
   } catch (...) {
@@ -166,11 +172,7 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
                                      ShowHouseCuspDwada, false, BlackAndWhiteCuspPos, ObjPosStrType);
         right = std::max(right, end);
       } else {
-        DrawVariable12TwoCiphers(x, row, h, BlackAndWhite ? fg : house);
-        std::string value;
-        NormalSpac(value, c.GetCuspLongValue(h));
-        SetDrawColor(BlackAndWhiteCuspPos || BlackAndWhite ? fg : house);
-        LastMaxY += DrawTextFixedWin(x + TextWidth("12.B"), row, value);
+        LastMaxY += CuspDegreesRow(x, x + TextWidth("12.B"), row, h);
       }
       if (h == 1) rowHeight = LastMaxY - firstRow;
     }
