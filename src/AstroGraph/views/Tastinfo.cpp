@@ -4,6 +4,7 @@
 #include "calc/Activeobjs.h"
 #include "calc/Cobjects.h"
 #include "core/Displog.h"
+#include "core/Utilmath.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ TAstrologyCustomInfo::~TAstrologyCustomInfo() {
 }
 
 void TAstrologyCustomInfo::InitTCustomInfo() {
+  // An observed chart keeps the address of ChartObjects: it is told before the field is
+  // cleared, or it would later write into a freed panel.
+  if (ChartObjects) ChartObjects->RemoveGraph(this, &ChartObjects);
   TurtleScale = 1.0;
   if (CurrentColors) CurrentColors->CurrentColor = clWhite;
   ColonAsDegreeSign = true;
@@ -235,15 +239,144 @@ void TAstrologyCustomInfo::Paint() {
       SetBrushColor(CurrentColors->GreyStrong);
       DrawEdge(0, 0, Width - 1, Height - 1);
     }
-    const bool target = Visible || Printing || MetafileCanvas || BitmapCanvas;
-    if (target && ChartObjects) CoordinateGroup = ChartObjects->ComputeCoordinates(PlaneType);
+    DrawBlocks();
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::Paint() --> failed!");
   }
 }
+
+void TAstrologyCustomInfo::DrawBlocks() {
+  // An external canvas alone is no drawing target of the panel.
+  const bool target = Visible || Printing || MetafileCanvas || BitmapCanvas;
+  if (!target || !ChartObjects) return;
+  CoordinateGroup = ChartObjects->ComputeCoordinates(PlaneType);
+  RysujInfo();
+}
+
+void TAstrologyCustomInfo::RysujInfo(int plane, TChartObjects* objects) {
+  TChartObjects* const observed = ChartObjects;
+  try {
+    ChartObjects = objects;
+    SetPlaneType(static_cast<TPlaneType>(plane));
+    DrawBlocks();
+  } catch (...) {
+    utl_AddErrLogLine("TAstrologyCustomInfo::RysujInfo(int PlaneType, TChartObjects* ChartObjects) --> failed!");
+  }
+  ChartObjects = observed;
+}
+
+void TAstrologyCustomInfo::RysujInfo() {
+  const int turtle = static_cast<int>(TurtleScale);
+  try {
+    int x = 2;
+    if (QorTextAlign == qortaCenter) x = 0;
+    if (QorTextAlign == qortaRight) x = 8;
+    LastMaxY = 0;
+    SetTurtleScale(1.0);
+    DegreeSignStyle = ColonAsDegreeSign ? 0 : -1;
+    SetDrawColor(BlackAndWhite ? CurrentColors->Foreground : CurrentColors->GreyStrong);
+    SetPenColor(CurrentColors->Foreground);
+    SetBrushColor(CurrentColors->PlainBackground);
+    LastMaxY = 2;
+    if (ChartObjects && ChartObjects->FUseDerivedHouses) PlanetaricStaticInfo(x, 2);
+    PersonInfo(x, LastMaxY);
+    if (ShowCoordsInfo) UkladOdniesienia(x, LastMaxY, false);
+    if (ShowHousesInfo && ChartObjects && !ChartObjects->getHarmonicChart()) SektoryInfoSingle(x, LastMaxY);
+    if (ShowObjectPosInfo) PlanetsPositionsInfo(x);
+    if (ShowObjsInHouseInfo) PlanetsInHouseInfo(x);
+  } catch (...) {
+    utl_AddErrLogLine("TAstrologyCustomInfo::RysujInfo() --> failed!");
+  }
+  TurtleScale = turtle;
+}
+
+// ---------------------------------------------------------------------------------------
+// Block helpers
+
+int TAstrologyCustomInfo::AlignBlock(int& x, int rightX) {
+  // The anchors come from the panel's width whatever the target: an invisible panel
+  // drawing to a bitmap centres and right-aligns inside its own rectangle too.
+  switch (QorTextAlign) {
+    case qortaCenter:
+      x = Width / 2;
+      return SetTextAlign(host::TA_CENTER);
+    case qortaRight:
+      x = rightX;
+      return SetTextAlign(host::TA_RIGHT);
+    default:
+      return SetTextAlign(host::TA_LEFT);
+  }
+}
+
+int TAstrologyCustomInfo::Line(int x, const std::string& text) {
+  const int h = DrawTextWin(x, LastMaxY, text);
+  LastMaxY += h;
+  lastLineHeight_ = h;
+  return h;
+}
+
+void TAstrologyCustomInfo::PlainText() {
+  UseTextFont(false);
+  SetFontColor(CurrentColors->Foreground);
+  SetBrushStyle(host::bsClear);
+}
+
+void TAstrologyCustomInfo::BlankLine() { LastMaxY += lastLineHeight_ > 0 ? lastLineHeight_ : TextHeight("B"); }
+
+bool TAstrologyCustomInfo::ListedObject(int object) {
+  if (!ChartObjects || !ChartObjects->IsObjectActive(object) || !StillWantThisObjects(object)) return false;
+  const auto o = static_cast<TAllObjects>(object);
+  return !(ChartObjects->IsObjectSecondPairOfAxis(o) && ChartObjects->IsFirstObjectInPairAxisActive(o));
+}
+
+// ---------------------------------------------------------------------------------------
+// Column widths
+
+namespace {
+
+const char* const kSecondsSample = "59\"";
+
+}  // namespace
+
+int TAstrologyCustomInfo::getHouseTextWidth() {
+  int w = TextWidth("12.B59B59'GG");
+  if (ShowCuspSeconds) w += TextWidth(kSecondsSample);
+  if (ShowHouseCuspDwada) w += TextWidth("GG");
+  return w;
+}
+
+int TAstrologyCustomInfo::getObjectLonTextWidth_30Sign() {
+  int w = TextWidth("GG59GG59'");
+  if (ShowObjSeconds) w += TextWidth(kSecondsSample);
+  w += TextWidth("GG");
+  if (ShowObjectDwada) w += TextWidth("GG");
+  return w + TextWidth("R");
+}
+
+int TAstrologyCustomInfo::getObjectLonTextWidth_360Deg() {
+  std::string sample;
+  NormalSpac(sample, 360.999999);
+  return TextWidth(sample) + TextWidth("GG") + TextWidth(kSecondsSample) + TextWidth("R");
+}
+
+int TAstrologyCustomInfo::getObjectLatTextWidth() { return TextWidth("GG+59:59'"); }
+
+int TAstrologyCustomInfo::getObjectTextWidth_30Sign() {
+  return getObjectLonTextWidth_30Sign() + (ShowDeclinations ? getObjectLatTextWidth() : 0);
+}
+
+int TAstrologyCustomInfo::getObjectTextWidth_360Deg() {
+  return getObjectLonTextWidth_360Deg() + (ShowDeclinations ? getObjectLatTextWidth() : 0);
+}
+
+int TAstrologyCustomInfo::getObjectTextWidth() { return ChartObjects ? getObjectTextWidth_30Sign() : 0; }
 
 bool TAstrologyCustomInfo::StillWantThisObjects(int object) const {
   if (!WantedObjects) return true;
   if (object < 0 || object > 98) return false;
   return WantedObjects->IsObjectActive(object);
 }
+
+namespace Tastinfo {
+void Register() {}
+}  // namespace Tastinfo

@@ -2,6 +2,7 @@
 // reference frame, house cusps and object positions of one chart as text lines.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "AstroGraph/Tgraph.h"
 #include "core/Calendar.h"
@@ -109,13 +110,76 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
 
   // Routes a change of the text font or the fixed-width font to its handler.
   void FontChanged(const host::TFontDesc* sender = nullptr) override;
-  // Background and frame (unless transparent); the chart's coordinates are brought up to date.
+  // Background and frame (unless transparent), then, on a drawing target and with a chart,
+  // the chart's coordinates brought up to date and every text block.
   void Paint() override;
+  // The text blocks, top-down from the panel's top.
+  void RysujInfo();
+  // The blocks of a chart the panel does not observe, in the given plane; the observed
+  // chart stays attached.
+  void RysujInfo(int plane, TChartObjects* objects);
 
   int getLastMaxY() const { return LastMaxY; }
   bool StillWantThisObjects(int object) const;
 
+  // --- Widths of the right-aligned columns, in the font selected at the call ---
+  int getHouseTextWidth();
+  int getObjectLonTextWidth_30Sign();
+  int getObjectLonTextWidth_360Deg();
+  int getObjectLatTextWidth();
+  int getObjectTextWidth_30Sign();
+  int getObjectTextWidth_360Deg();
+  int getObjectTextWidth();
+
+  // --- Person and time lines (TastinfoPerson.cpp); each returns LastMaxY ---
+  // The chart's own input, then the composite members marked for dynamic change.
+  int PersonInfo(int x, int y);
+  // One chart input; member 1 leaves out the natal place lines.
+  int PersonInfo(int x, int y, int member, TChartInfo* info);
+  // One compact line per progressed member of a composite marked for dynamic change.
+  int ShowDynamicProgrParts(int x, int unused, TChartInfo* info);
+  int OneLinePersonInfo(int x, int unused, TChartInfo* info, int number);
+  // The derived-houses line.
+  int PlanetaricStaticInfo(int x, int y);
+  // Names with date, place and zone, chart kind and event: kind 0 left, 1 centred, 2 right.
+  int DrawCenteredPersonInfo(int x, int y, unsigned kind);
+  // The product's name, version and notices.
+  int InfoHeader(int x, int y, bool oneLine);
+
+  // --- Frame, cusp and position lines (TastinfoPositions.cpp) ---
+  // The reference frame; in count mode the number of frame lines, nothing drawn.
+  int UkladOdniesienia(int x, int y, bool countOnly);
+  int SektoryInfoSingle(int x, int y);
+  // The cusps as a ruled table.
+  int SektoryInfoSingleTable(int x, int y);
+  void PlanetsPositionsInfo(int x);
+  void PlanetsInHouseInfo(int x);
+
  private:
   void SetSwitch(bool& field, bool v);
+  // With a drawing target and a chart: the chart's coordinates brought up to date, then the
+  // text blocks.
+  void DrawBlocks();
+  // The text font in the foreground colour over a clear brush.
+  void PlainText();
+  // Sets the target's text alignment for QorTextAlign and moves x: centred to the panel's
+  // middle, right-aligned to rightX. Returns the alignment to restore.
+  int AlignBlock(int& x, int rightX);
+  // One text line at (x, LastMaxY); LastMaxY grows by its height.
+  int Line(int x, const std::string& text);
+  // One blank line of the last line's height.
+  void BlankLine();
+  void DateLines(int x, const std::string& date, int year, int month, int day);
+  void PlaceLines(int x, const TChartInfo& info, bool withTown, bool withCoordinates);
+  // A cusp as four-decimal degrees after its number; returns the row's height.
+  int CuspDegreesRow(int numberX, int valueX, int row, int house);
+  // Whether an object gets a line of the position and house lists.
+  bool ListedObject(int object);
   bool fontHandlers_ = false;
+  int lastLineHeight_ = 0;
 };
+
+// The panel's unit registers nothing on this host.
+namespace Tastinfo {
+void Register();
+}

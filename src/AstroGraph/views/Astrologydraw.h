@@ -1,0 +1,34 @@
+// TAstrologyDraw: a small control that draws single object and aspect glyphs where its host
+// asks; each call returns the width it used, so that the host can set glyphs in a row. Its
+// own paint draws nothing.
+#pragma once
+#include "AstroGraph/Tgraph.h"
+
+class TAstrologyDraw : public TAstrologyGraph {
+ public:
+  // Named "AstrologyDraw" when unnamed; a control owner becomes its parent. Text in Arial
+  // 9 points, the fixed-width font 9 points, the glyph fonts 12 points.
+  explicit TAstrologyDraw(host::TComponent* owner);
+
+  void Paint() override {}
+
+  // The width the object's glyph would take, nothing drawn: the glyph in the object glyph
+  // font, or, for an object without a font glyph, its two-letter name in the text font.
+  // 0 for a number outside the catalogue.
+  int GetObjectGlyphWidth(int object);
+  // Draws the object's glyph (or its two-letter name) at (x, y) in the colour the caller set;
+  // returns the advance: the width of "A" in the object glyph font, or the name's width.
+  int DrawObjectGlyph(int object, int x, int y);
+  // Draws the aspect's glyph at (x, y) in black (the black-and-white rule applies); returns
+  // the width of "A" in the aspect glyph font.
+  int DrawAspectGlyph(int aspect, int x, int y);
+
+ private:
+  // The object's character when its glyph comes from the object glyph font, else 0.
+  char FontGlyph(int object) const;
+};
+
+// The unit registers nothing.
+namespace Astrologydraw {
+void Register();
+}

@@ -1,0 +1,424 @@
+// The information panel's lower blocks (reference frame, cusps, positions, houses), its
+// paint entry and its life cycle, on a recording canvas.
+#include <cmath>
+#include <functional>
+
+#include "AstroGraph/Glyphtables.h"
+#include "core/Utilmath.h"
+#include "platform/FontEngine.h"
+#include "InfoPanelFixture.h"
+#include "support/LogScope.h"
+
+using namespace infotest;
+
+namespace {
+
+class InfoPanelBlocks : public InfoPanelTest {
+ protected:
+  void SetUp() override {
+    InfoPanelTest::SetUp();
+    chart_ = Compute(AnnaInput());
+  }
+  TChartObjects& Chart() { return *chart_.objects; }
+  // The text rows drawn by one call.
+  std::vector<TextRow> Drawn(TAstrologyCustomInfo& p, const std::function<void()>& draw) {
+    rec_.Clear();
+    draw();
+    return Rows(rec_, p.Font.Name);
+  }
+  static std::vector<std::string> Texts(const std::vector<TextRow>& rows) {
+    std::vector<std::string> out;
+    for (const TextRow& r : rows) out.push_back(r.text);
+    return out;
+  }
+  // Rows whose text holds the degree sign: the cusp rows, then the object rows.
+  static std::vector<TextRow> PositionRows(const std::vector<TextRow>& rows) {
+    std::vector<TextRow> out;
+    for (const TextRow& r : rows)
+      if (r.text.find('\xB0') != std::string::npos) out.push_back(r);
+    return out;
+  }
+  TestChart chart_;
+};
+
+struct FrameCase {
+  const char* name;
+  std::function<void(TChartObjects&, TAstrologyCustomInfo&)> set;
+  std::vector<std::string> lines;
+  bool blankLine;
+};
+
+}  // namespace
+
+TEST_F(InfoPanelBlocks, FrameLines) {
+  const FrameCase cases[] = {
+      {"defaults", nullptr, {"Apparent planet positions"}, true},
+      {"centre shown", [](TChartObjects&, TAstrologyCustomInfo& p) { p.SetHideStandardCoordsCenter(false); },
+       {"Geocentric coords", "Apparent planet positions"}, true},
+      {"position kind hidden", [](TChartObjects&, TAstrologyCustomInfo& p) { p.SetHideStandardPositionType(true); },
+       {}, true},
+      {"everything standard hidden",
+       [](TChartObjects&, TAstrologyCustomInfo& p) {
+         p.SetHideStandardPositionType(true);
+         p.SetHideStandardPlaneType(true);
+       },
+       {}, false},
+      {"true positions show through the hiding",
+       [](TChartObjects& c, TAstrologyCustomInfo& p) {
+         p.SetHideStandardPositionType(true);
+         c.SetTruePositions(true);
+       },
+       {"Real planet positions"}, true},
+      {"topocentric", [](TChartObjects& c, TAstrologyCustomInfo&) { c.SetTopoPositions(true); },
+       {"Apparent planet positions", "Topocentric planet positions"}, true},
+      {"heliocentric", [](TChartObjects& c, TAstrologyCustomInfo&) { c.SetCoordsCenterBody(oSun); },
+       {"Heliocentric coords", "Apparent planet positions"}, true},
+      {"fifth harmonic",
+       [](TChartObjects& c, TAstrologyCustomInfo&) {
+         c.setNHarmonic(5);
+         c.setHarmonicChart(true);
+       },
+       {"5th harmonic", "Apparent planet positions"}, true},
+      {"fractional harmonic",
+       [](TChartObjects& c, TAstrologyCustomInfo&) {
+         c.setNHarmonic(2.5);
+         c.setHarmonicChart(true);
+       },
+       {"2.5nd harmonic", "Apparent planet positions"}, true},
+      {"dwadasamsa chart", [](TChartObjects& c, TAstrologyCustomInfo&) { c.FDwadaChart = true; },
+       {"Planety w dwadasamsach", "Apparent planet positions"}, true},
+      {"foreign houses", [](TChartObjects& c, TAstrologyCustomInfo&) { c.SetUseForeignSectorPlane(true); },
+       {"Planety w domach", "    drugiego kosmogramu", "Apparent planet positions"}, true},
+      {"explicit start point",
+       [](TChartObjects& c, TAstrologyCustomInfo&) {
+         c.FDerivedPlaneStartPoint = 99;
+         c.FDerivedPlaneStart = 123.5;
+       },
+       {"Start point: 123.5", "Apparent planet positions"}, true},
+      {"start point of an object", [](TChartObjects& c, TAstrologyCustomInfo&) { c.FDerivedPlaneStartPoint = 1; },
+       {"Apparent planet positions"}, true},
+      {"longitudes by house circles", [](TChartObjects& c, TAstrologyCustomInfo&) { c.FEclPosByHouseLatCircle = true; },
+       {"Ecl. lon. by house circle", "Apparent planet positions"}, true},
+      {"no house circles for a system of our own",
+       [](TChartObjects& c, TAstrologyCustomInfo&) {
+         c.FEclPosByHouseLatCircle = true;
+         c.SetHouseSystem(hsAPCHouseSystem);
+       },
+       {"Apparent planet positions"}, true},
+  };
+  for (const FrameCase& fc : cases) {
+    SCOPED_TRACE(fc.name);
+    TestChart chart = Compute(AnnaInput());
+    auto p = Panel(chart.objects.get());
+    if (fc.set) fc.set(*chart.objects, *p);
+    const int h = LineHeight(*p);
+    int end = 0;
+    const auto rows = Drawn(*p, [&] { end = p->UkladOdniesienia(2, 100, false); });
+    EXPECT_EQ(Texts(rows), fc.lines);
+    const int drawn = static_cast<int>(fc.lines.size());
+    EXPECT_EQ(end, 100 + h * (drawn + (fc.blankLine ? 1 : 0)));
+    for (const TextRow& r : rows) EXPECT_EQ(r.y % h, 100 % h);
+    // Count mode: the same number of lines, nothing drawn, the blank line still taken.
+    const auto none = Drawn(*p, [&] { EXPECT_EQ(p->UkladOdniesienia(2, 100, true), drawn); });
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(p->getLastMaxY(), 100 + (fc.blankLine ? h : 0));
+  }
+}
+
+TEST_F(InfoPanelBlocks, SiderealPlanesNameTheAyanamsa) {
+  auto p = Panel(&Chart());
+  for (int plane : {2, 27, 3, 32}) {
+    SCOPED_TRACE(plane);
+    p->SetPlaneType(static_cast<TPlaneType>(plane));
+    const auto rows = Drawn(*p, [&] { p->UkladOdniesienia(2, 0, false); });
+    const bool ecliptic = plane == 2 || plane == 27;
+    const double expected =
+        TAstrologyGraph::Mod360(ecliptic ? Chart().GetAyanamsa() : Chart().GetEquatorialAyanamsa());
+    const std::string prefix = "0 of Aries = ";
+    bool found = false;
+    for (const TextRow& r : rows) {
+      if (r.text.rfind(prefix, 0) != 0) continue;
+      found = true;
+      EXPECT_NEAR(std::stod(r.text.substr(prefix.size())), expected, 5e-7) << r.text;
+      EXPECT_EQ(r.text.size() > 6 && r.text.compare(r.text.size() - 6, 6, " trop.") == 0, ecliptic) << r.text;
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST_F(InfoPanelBlocks, CuspLines) {
+  auto p = Panel(&Chart());
+  p->UseTextFont(false);
+  const int w1 = p->TextWidth("1");
+  // The Corvatine frame lists houses 1 to 3 and 10 to 12; one-digit numbers are moved right
+  // by a digit so that the dots line up.
+  auto rows = Drawn(*p, [&] { p->SektoryInfoSingle(2, 0); });
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[0].text, "Corvatine");
+  const char* const labels[] = {"1. ", "2. ", "3. ", "10. ", "11. ", "12. "};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(rows[i + 1].text.rfind(labels[i], 0), 0u) << rows[i + 1].text;
+  std::vector<int> numberX;
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut))
+    if (r.Text.size() > 2 && r.Text[r.Text.size() - 2] == '.') numberX.push_back(r.Coords[0]);
+  ASSERT_EQ(numberX.size(), 6u);
+  EXPECT_EQ(numberX[0], 1 + w1);
+  EXPECT_EQ(numberX[3], 1);
+
+  // The APC system lists all twelve; Placidus names itself.
+  Chart().SetHouseSystem(hsAPCHouseSystem);
+  rows = Drawn(*p, [&] { p->SektoryInfoSingle(2, 0); });
+  EXPECT_EQ(rows.size(), 13u);
+  Chart().SetHouseSystem(hsPlacidus);
+  rows = Drawn(*p, [&] { p->SektoryInfoSingle(2, 0); });
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[0].text, "Placidus");
+
+  // Seconds and the dwad glyph of each cusp.
+  p->SetShowCuspSeconds(true);
+  p->SetShowHouseCuspDwada(true);
+  rows = Drawn(*p, [&] { p->SektoryInfoSingle(2, 0); });
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i].text.back(), '"') << rows[i].text;
+  int signGlyphs = 0;
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut))
+    if (r.Font.Name != p->Font.Name) ++signGlyphs;
+  EXPECT_EQ(signGlyphs, 12);  // sign and dwad of six cusps
+}
+
+TEST_F(InfoPanelBlocks, CuspsOfAHousePlaneAreDegrees) {
+  auto p = Panel(&Chart());
+  TPlaneType housePlane = 0;
+  for (int plane = 1; plane < 39; ++plane)
+    if (plane != 8 && TChartObjects::ReturnCoordinateGroup(static_cast<TPlaneType>(plane)) == kCoordsHouses) {
+      housePlane = static_cast<TPlaneType>(plane);
+      break;
+    }
+  ASSERT_NE(housePlane, 0);
+  p->SetPlaneType(housePlane);
+  auto rows = Drawn(*p, [&] { p->SektoryInfoSingle(2, 0); });
+  ASSERT_GE(rows.size(), 7u);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const std::string& t = rows[i].text;
+    const size_t dot = t.find(". ");
+    ASSERT_NE(dot, std::string::npos) << t;
+    const int house = std::stoi(t.substr(0, dot));
+    std::string value;
+    NormalSpac(value, Chart().GetCuspLongValue(house));
+    EXPECT_EQ(t.substr(dot + 2), value) << t;
+  }
+  // Shown as zodiac positions on request.
+  p->SetShowObjPosAsZodiacPosInSectors(true);
+  rows = Drawn(*p, [&] { p->SektoryInfoSingle(2, 0); });
+  EXPECT_EQ(PositionRows(rows).size(), 6u);
+}
+
+TEST_F(InfoPanelBlocks, ListedObjectsAndTheirColumns) {
+  TChartObjects& c = Chart();
+  c.SetChangeSavedState(true);  // the plane step restores the saved activation
+  for (int k = 0; k < kObjCount; ++k) c.DeactivateObject(k);
+  for (int k : {1, 2, 19, 21, 22, 20, 39}) c.ActivateObject(k);
+  auto p = Panel(&c);
+  p->SetShowHousesInfo(false);
+  p->SetShowPersonInfo(false);
+  p->SetShowCoordsInfo(false);
+  // Sun, Moon, Ascendant, Medium Coeli and the first cusp: the Descendant and the Imum Coeli
+  // follow their active partners; a cusp has no latitude on the ecliptic.
+  auto rows = PositionRows(Drawn(*p, [&] { p->Paint(); }));
+  ASSERT_EQ(rows.size(), 5u);
+  for (int i : {0, 1, 2, 3}) EXPECT_NE(rows[i].text.find(':'), std::string::npos) << rows[i].text;
+  EXPECT_EQ(rows[4].text.find(':'), std::string::npos) << rows[4].text;
+  EXPECT_EQ(rows[0].y, 2 + LineHeight(*p)) << "a blank line before the objects";
+
+  c.DeactivateObject(22);  // the Imum Coeli takes the place of its partner
+  EXPECT_EQ(PositionRows(Drawn(*p, [&] { p->Paint(); })).size(), 5u);
+
+  p->SetShowDeclinations(false);
+  p->SetPutBlankLineBeforeObjects(false);
+  rows = PositionRows(Drawn(*p, [&] { p->Paint(); }));
+  for (const TextRow& r : rows) EXPECT_EQ(r.text.find(':'), std::string::npos) << r.text;
+  EXPECT_EQ(rows[0].y, 2);
+
+  // The degree character of the latitudes.
+  p->SetShowDeclinations(true);
+  p->ColonAsDegreeSign = false;
+  rows = PositionRows(Drawn(*p, [&] { p->Paint(); }));
+  EXPECT_NE(rows[0].text.find('\x80'), std::string::npos) << rows[0].text;
+}
+
+TEST_F(InfoPanelBlocks, PositionLayouts) {
+  TChartObjects& c = Chart();
+  auto p = Panel(&c);
+  p->SetShowPersonInfo(false);
+  p->SetShowCoordsInfo(false);
+  p->SetShowHousesInfo(false);
+  const auto glyphs = [&] {
+    int n = 0;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut))
+      if (r.Font.Name == p->FontOfZodiacGlyph.Name && static_cast<unsigned char>(r.Text[0]) >= 0xE0) ++n;
+    return n;
+  };
+  auto rows = PositionRows(Drawn(*p, [&] { p->Paint(); }));
+  const size_t objects = rows.size();
+  ASSERT_GT(objects, 10u);
+  EXPECT_EQ(glyphs(), static_cast<int>(2 * objects)) << "sign and dwad";
+  p->SetShowObjectDwada(false);
+  rows = PositionRows(Drawn(*p, [&] { p->Paint(); }));
+  EXPECT_EQ(glyphs(), static_cast<int>(objects));
+  // Retrograde objects are marked after the position.
+  int marked = 0;
+  for (const TextRow& r : rows) marked += r.text.find("'R ") != std::string::npos;
+  int retrograde = 0;
+  for (int k = 0; k < kObjCount; ++k)
+    if (c.IsObjectActive(k) && c.getObjSpeed(k) < 0 && k != 21 && k != 20) ++retrograde;
+  EXPECT_EQ(marked, retrograde);
+  EXPECT_GT(marked, 0);
+
+  // A house plane shows four-decimal degrees, without signs or marks.
+  for (int plane = 1; plane < 39; ++plane)
+    if (plane != 8 && TChartObjects::ReturnCoordinateGroup(static_cast<TPlaneType>(plane)) == kCoordsHouses) {
+      p->SetPlaneType(static_cast<TPlaneType>(plane));
+      break;
+    }
+  const auto all = Drawn(*p, [&] { p->Paint(); });
+  ASSERT_FALSE(all.empty());
+  EXPECT_TRUE(PositionRows(all).empty());
+  EXPECT_EQ(glyphs(), 0);
+  for (const TextRow& r : all) {
+    EXPECT_NE(r.text.find('.'), std::string::npos) << r.text;
+    EXPECT_EQ(r.text.find('R'), std::string::npos) << r.text;
+  }
+}
+
+TEST_F(InfoPanelBlocks, HarmonicChartDividesAndHasNoCusps) {
+  TChartObjects& c = Chart();
+  c.setNHarmonic(4);
+  c.setHarmonicChart(true);
+  auto p = Panel(&c);
+  p->SetShowPersonInfo(false);
+  p->SetShowCoordsInfo(false);
+  const auto rows = Drawn(*p, [&] { p->Paint(); });
+  ASSERT_TRUE(c.getHarmonicChart());
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const TextRow& r) { return r.text == "Corvatine"; }), 0);
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut))
+    EXPECT_FALSE(r.Font.Name == p->FontOfZodiacGlyph.Name && static_cast<unsigned char>(r.Text[0]) >= 0xE0)
+        << "no sign glyphs";
+  // Sun: its plane value over the harmonic number, in degrees of the circle.
+  const double v = c.getObjLongValue(1) / 4;
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%3d\xB0%02d'", static_cast<int>(v),
+                static_cast<int>((v - std::floor(v)) * 60));
+  const auto positions = PositionRows(rows);
+  ASSERT_FALSE(positions.empty());
+  EXPECT_EQ(positions[0].text.rfind(expected, 0), 0u) << positions[0].text;
+}
+
+TEST_F(InfoPanelBlocks, ObjectWithoutAPositionShowsAMark) {
+  TChartObjects& c = Chart();
+  auto p = Panel(&c);
+  c.setObjLongValue(oMer, -1);
+  const auto rows = Drawn(*p, [&] { p->PlanetsPositionsInfo(2); });
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[2].text, "--");  // Sun, Moon, then Mercury
+  EXPECT_EQ(rows[2].text.find("29"), std::string::npos);
+}
+
+TEST_F(InfoPanelBlocks, ObjectsInHouses) {
+  TChartObjects& c = Chart();
+  auto p = Panel(&c);
+  p->UseTextFont(false);
+  const int h = p->TextHeight("B"), w1 = p->TextWidth("1");
+  p->LastMaxY = 100;
+  const auto rows = Drawn(*p, [&] { p->PlanetsInHouseInfo(2); });
+  std::vector<int> expected;
+  for (int k = 0; k < kObjCount; ++k)
+    if (c.IsObjectActive(k) && (k < 19 || k > 26)) expected.push_back(c.getObjectInEclHouse(k));
+  ASSERT_EQ(rows.size(), expected.size());
+  EXPECT_EQ(rows[0].y, 100 + static_cast<int>(0.4 * h));
+  std::vector<int> xs;
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut))
+    if (r.Font.Name == p->Font.Name) xs.push_back(r.Coords[0]);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].text, std::to_string(expected[i]));
+    EXPECT_EQ(xs[i] - xs[0], (expected[i] < 10) == (expected[0] < 10) ? 0 : (expected[i] < 10 ? w1 : -w1));
+  }
+}
+
+TEST_F(InfoPanelBlocks, RightAlignedColumnsEndInsideThePanel) {
+  auto p = Panel(&Chart());
+  p->SetDimensions(260, 700);
+  p->SetQorTextAlign(qortaRight);
+  p->SetShowObjsInHouseInfo(true);
+  Drawn(*p, [&] { p->Paint(); });
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
+    const int w = static_cast<int>(host::MeasureText(r.Font, r.Text).cx);
+    const int left = r.TextAlign == host::TA_RIGHT ? r.Coords[0] - w
+                     : r.TextAlign == host::TA_CENTER ? r.Coords[0] - w / 2
+                                                      : r.Coords[0];
+    EXPECT_GE(left, 0) << r.Text;
+    EXPECT_LE(left + w, 260) << r.Text;
+  }
+}
+
+TEST_F(InfoPanelBlocks, DerivedHousesLineComesFirst) {
+  TChartObjects& c = Chart();
+  c.FUseDerivedHouses = true;
+  c.FDerivedHousesStartPointName = "Sun";
+  auto p = Panel(&c);
+  const auto lines = PersonLines(*p);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Shifted Chart: Sun");
+  EXPECT_EQ(lines[1], "Anna");
+}
+
+TEST_F(InfoPanelBlocks, PaintWithoutAChartOrTransparent) {
+  TAstrologyCustomInfo bare(nullptr);
+  bare.SetVisible(false);
+  bare.SetMetafileCanvas(&rec_);
+  bare.Paint();
+  ASSERT_EQ(rec_.RecordsOf(host::TCanvasOp::TextOut).size(), 0u);
+  const auto fills = rec_.RecordsOf(host::TCanvasOp::FillRect);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills[0].Coords, (std::vector<int>{0, 0, 179, 619}));  // white block to Width - 2, Height - 2
+  EXPECT_EQ(fills[0].BrushColor, clWhite);
+  EXPECT_EQ(fills.back().BrushColor, static_cast<TColor>(0x808080));  // the grey frame
+
+  rec_.Clear();
+  auto p = Panel(&Chart());  // with a chart: transparent
+  p->TurtleScale = 2.7;
+  p->Paint();
+  EXPECT_TRUE(rec_.RecordsOf(host::TCanvasOp::FillRect).empty());
+  EXPECT_FALSE(rec_.RecordsOf(host::TCanvasOp::TextOut).empty());
+  EXPECT_DOUBLE_EQ(p->TurtleScale, 2.0);
+}
+
+TEST_F(InfoPanelBlocks, AnotherChartIsDrawnWithoutBeingObserved) {
+  TestChart other = Compute(JanInput());
+  auto p = Panel(&Chart());
+  const int watchers = Chart().GraphCount(), otherWatchers = other.objects->GraphCount();
+  p->SetShowCoordsInfo(false);
+  p->SetShowHousesInfo(false);
+  p->SetShowObjectPosInfo(false);
+  rec_.Clear();
+  p->RysujInfo(0, other.objects.get());
+  const auto lines = Texts(Rows(rec_, p->Font.Name));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Jan");
+  EXPECT_EQ(p->ChartObjects, &Chart());
+  EXPECT_EQ(Chart().GraphCount(), watchers);
+  EXPECT_EQ(other.objects->GraphCount(), otherWatchers);
+}
+
+// Re-initialising a panel detaches it from its chart: once the panel is gone, the chart's
+// next recomputation touches nothing freed (AddressSanitizer reports it otherwise).
+TEST_F(InfoPanelBlocks, ReinitialisedPanelLeavesItsChart) {
+  TChartObjects& c = Chart();
+  const int before = c.GraphCount();
+  {
+    auto p = Panel(&c);
+    EXPECT_EQ(c.GraphCount(), before + 1);
+    p->InitTCustomInfo();
+    EXPECT_EQ(p->ChartObjects, nullptr);
+    EXPECT_EQ(c.GraphCount(), before);
+  }
+  chart_.info->SetYear(1991);
+  EXPECT_EQ(c.GraphCount(), before);
+}
