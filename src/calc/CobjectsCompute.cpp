@@ -421,7 +421,7 @@ int TChartObjects::GetSwissEphemIndexVirtBody(int n) const {
     case 1:
       return -4;
     case 3:
-      return r->Index >= 0 ? r->Index : -5;
+      return r->Index;
     case 4:
       // A number past the library's asteroid range has no body.
       return r->Index >= 0 && r->Index <= INT_MAX - eph::kAstOffset ? r->Index + eph::kAstOffset : -5;

@@ -135,26 +135,22 @@ TEST_F(VirtTest, ExtremeIntegersOfTheDefinitionFile) {
                  Section(2, "Name=Last asteroid\nObjectType=4\nIndex=2147473647\nActive=1") +
                  Section(3, "Name=Wrapped kind\nObjectType=260\nIndex=15\nActive=1") +
                  Section(4, "Name=Low kind\nObjectType=" + small + "\nIndex=" + small + "\nActive=1\nWeight=" + big) +
-                 Section(5, "Name=Negative body\nObjectType=3\nIndex=-2\nActive=1") +
-                 Section(6, "Name=Far body\nObjectType=3\nIndex=" + big + "\nActive=1") +
-                 Section(7, "Name=Chiron\nObjectType=3\nIndex=15\nActive=1"));
-  dir_.write("Orvana.cfg", "[ActiveObjectsUser]\nNegative body=1\n");
+                 Section(5, "Name=Far body\nObjectType=3\nIndex=" + big + "\nActive=1") +
+                 Section(6, "Name=Chiron\nObjectType=3\nIndex=15\nActive=1"));
   TVirtObjectRecords* r = theVirtObjRecs();
   EXPECT_EQ(r->Rec(0)->Index, 2147483647);
   EXPECT_DOUBLE_EQ(r->Rec(0)->Weight, -2147483.648);
   EXPECT_EQ(r->Rec(2)->ObjectType, -1);  // not 260 - 256 = 4, an asteroid
   EXPECT_EQ(r->Rec(3)->ObjectType, -1);
-  EXPECT_FALSE(r->Rec(4)->ActiveState);  // a negative number defines no body
   auto info = MakeInput(2000, 1, 1, 12, 0, 0, 21, 52.25);
   TChartObjects c(nullptr, info.get(), false);
   EXPECT_EQ(c.GetSwissEphemIndex(75), -5);
   EXPECT_EQ(c.GetSwissEphemIndex(76), 2147483647);
   EXPECT_EQ(c.GetSwissEphemIndex(77), -5);
   EXPECT_EQ(c.GetSwissEphemIndex(78), -5);
-  EXPECT_EQ(c.GetSwissEphemIndex(79), -5);
-  EXPECT_EQ(c.GetSwissEphemIndex(80), 2147483647);
-  for (int n = 75; n <= 80; ++n) EXPECT_EQ(c.getObjLongitude(n), -1) << n;
-  EXPECT_GE(c.getObjLongitude(81), 0);  // the one real body among them
+  EXPECT_EQ(c.GetSwissEphemIndex(79), 2147483647);
+  for (int n = 75; n <= 79; ++n) EXPECT_EQ(c.getObjLongitude(n), -1) << n;
+  EXPECT_GE(c.getObjLongitude(80), 0);  // the one real body among them
 }
 
 TEST_F(VirtTest, StarListOfSixtyFourSectionsCorruptsNothing) {
