@@ -51,9 +51,9 @@ def page(status, reason):
 PAGE_404, PAGE_413, PAGE_500 = page(404, "Not Found"), page(413, "Payload Too Large"), page(500, "Internal Server Error")
 
 
-def fetch(url, data=None, timeout=120, headers=None):
-    req = urllib.request.Request(url, data=data, headers=headers or {})
-    if data is not None and "Content-Type" not in (headers or {}):
+def fetch(url, data=None, timeout=120):
+    req = urllib.request.Request(url, data=data)
+    if data is not None:
         req.add_header("Content-Type", "application/x-www-form-urlencoded")
     try:
         with urllib.request.urlopen(req, timeout=timeout) as r:
