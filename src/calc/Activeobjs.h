@@ -198,6 +198,14 @@ class TQorActiveObjects : public TComponent {
   bool GetTruePositions() const { return FTruePositions; }
   bool GetTopoPositions() const { return FTopoPositions; }
   const std::string& GetEphemErrorText() const { return FEphemErrorText; }
+  // Objects of the last computation that an ephemeris error left without a position, in
+  // object order, with the library's text. The absent file of a numbered asteroid (Debian
+  // ships none) is expected and not listed.
+  struct TEphemFailure {
+    int Object;
+    std::string Text;
+  };
+  const std::vector<TEphemFailure>& GetEphemFailures() const { return FEphemFailures; }
   bool GetChangeSavedState() const { return FChangeSavedState; }
   void SetChangeSavedState(bool v) { FChangeSavedState = v; }
   TVirtObjectRecords& VirtObjRecs() { return FVirtObjRecs; }
@@ -294,6 +302,7 @@ class TQorActiveObjects : public TComponent {
   TVirtObjectRecords FVirtObjRecs;
   bool FPosValid[kObjCount];
   std::string FEphemErrorText;
+  std::vector<TEphemFailure> FEphemFailures;
   std::vector<TStoredSingleBody*>* FVirtualBodiesList = nullptr;
   int FObjCount = kObjCount;
   TAllObjects FCenterBody = oEar;

@@ -1,6 +1,7 @@
 // The computation road of a computed chart: attaching an input, the positions of the
 // objects through the ephemeris context or the chart's own formulas, directions, sidereal
 // and ayanamsa settings.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -149,6 +150,7 @@ int TChartObjects::ComputeChart(TChartInfo* info, double jd, double longitude, d
     FObjSpeed[i] = 1.0;
     FPosValid[i] = true;
   }
+  FEphemFailures.clear();
   double et = jd + FSwissEphemeris->swe_deltat(jd);
   double xx[6] = {0, 0, 0, 0, 0, 0};
   std::string err;
@@ -344,6 +346,8 @@ bool TChartObjects::ComputeSwissEphemObjPosInner(TChartInfo* info, double jd, TA
     if (ret < 0) {
       FPosValid[n] = false;
       FEphemErrorText = err;
+      if (!(b > eph::kAstOffset && err.find("not found") != std::string::npos))
+        FEphemFailures.push_back({static_cast<int>(n), err});
       utl_AddErrLogLine("ChartObjects::ComputeSwissEphemObjPos(...) - SwissEphem error obj= " +
                         std::to_string(static_cast<int>(n)) + ": " + err);
       return true;
@@ -419,7 +423,8 @@ int TChartObjects::GetSwissEphemIndexVirtBody(int n) const {
     case 3:
       return r->Index;
     case 4:
-      return r->Index >= 0 ? r->Index + 10000 : -5;
+      // A number past the library's asteroid range has no body.
+      return r->Index >= 0 && r->Index <= INT_MAX - eph::kAstOffset ? r->Index + eph::kAstOffset : -5;
     case 7:
       return -2;
     case 8:

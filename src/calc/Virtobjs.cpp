@@ -204,7 +204,9 @@ void TVirtObjectRecords::LoadDefs(int n, const std::string& path) {
         rec.WColor = host::ColorFromHexText("800080");
         continue;
       }
-      rec.ObjectType = static_cast<signed char>(defs.ReadInteger(sec, "ObjectType", 4));
+      // A kind beyond one byte is no kind at all, never the kind it would wrap to.
+      const int kind = defs.ReadInteger(sec, "ObjectType", 4);
+      rec.ObjectType = static_cast<signed char>(kind >= -128 && kind <= 127 ? kind : -1);
       rec.Index = defs.ReadInteger(sec, "Index", -1);
       rec.Active = defs.ReadBool(sec, "Active", false);
       if (rec.Index < 0) {

@@ -57,6 +57,14 @@ void StepDay(int* year, int* month, int* day, int delta, int gregflag) {
   }
 }
 
+// Moves a valid date by whole days through its day number.
+void ShiftDays(int* year, int* month, int* day, double days, int gregflag) {
+  if (*month < 1 || *month > 12 || *day < 1 || *day > 31) return;
+  const double jd = TCalendarUtil::julday(*month, *day, *year, 12.0, gregflag) + days;
+  double hour = 0;
+  TCalendarUtil::revjul(jd, gregflag, month, day, year, &hour);
+}
+
 }  // namespace
 
 double TCalendarUtil::julday(int month, int day, int year, double hour, int gregflag) {
@@ -224,6 +232,15 @@ void LocalFields(double jd, int flag, double zone, double summerTime, int* year,
   double ut = 0;
   TCalendarUtil::revjul(jd, flag, month, day, year, &ut);
   double local = ut + zone + summerTime;
+
+  // Whole days past what the single carries below can take move the date through its day
+  // number; the hour keeps its exact remainder.
+  if (std::isfinite(local) && (local < -24.0 || local >= 48.0)) {
+    const double days = std::floor(local / 24.0);
+    local = std::fmod(local, 24.0);
+    if (local < 0) local += 24.0;
+    ShiftDays(year, month, day, days, flag);
+  }
 
   if (local < 0) {
     local += 24;

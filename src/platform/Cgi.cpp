@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 
 #include "platform/Messages.h"
 
@@ -39,6 +42,36 @@ const char* ReasonFor(int status) {
   }
 }
 
+// An announced length: digits only, saturated far above any limit; -1 for anything else.
+long long ParseLength(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+  long long value = 0;
+  for (char c : text) {
+    value = value * 10 + (c - '0');
+    if (value > (1LL << 48)) return 1LL << 48;
+  }
+  return value;
+}
+
+// Reads up to 'limit' bytes; the first 'keepLimit' of them are appended to 'keep'. Returns
+// the number read (less than 'limit' only at the end of input).
+long long ReadBody(std::istream& in, long long limit, std::string& keep, long long keepLimit) {
+  char buf[16 * 1024];
+  long long done = 0;
+  while (done < limit && in) {
+    const long long want = std::min<long long>(static_cast<long long>(sizeof buf), limit - done);
+    in.read(buf, want);
+    const long long got = in.gcount();
+    if (got <= 0) break;
+    const long long room = keepLimit - static_cast<long long>(keep.size());
+    if (room > 0) keep.append(buf, static_cast<size_t>(std::min(room, got)));
+    done += got;
+  }
+  return done;
+}
+
+}  // namespace
+
 CgiResponse ErrorPage(int status) {
   CgiResponse r;
   r.StatusCode = status;
@@ -49,8 +82,6 @@ CgiResponse ErrorPage(int status) {
                "</h1></body></html>\n");
   return r;
 }
-
-}  // namespace
 
 int StrToInt(const std::string& text) {
   size_t i = 0;
@@ -171,21 +202,29 @@ CgiRequest CgiRequest::FromEnvironment(const std::function<const char*(const cha
   r.From = var("HTTP_FROM");
   r.Title = var("HTTP_TITLE");
   r.Env = getenv;
-  std::string length = var("CONTENT_LENGTH");
-  try {
-    r.ContentLength = length.empty() ? 0 : StrToInt(length);
-  } catch (const ConvertError&) {
-    // Digits beyond the 32-bit range still announce a body, and one far over the limit.
-    const bool digits = length.find_first_not_of("0123456789") == std::string::npos;
-    r.ContentLength = digits ? kMaxBody + 1 : 0;
-  }
-  if (r.ContentLength < 0) r.ContentLength = 0;
-  if (r.ContentLength > kMaxBody) {
-    r.BodyTooLarge = true;
-  } else if (r.ContentLength > 0) {
-    r.Content.resize(static_cast<size_t>(r.ContentLength));
-    body.read(r.Content.data(), r.ContentLength);
-    r.Content.resize(static_cast<size_t>(body.gcount()));
+  // The whole body is taken off the input before anything is answered: a server that is
+  // still delivering it when the program ends answers with an error of its own.
+  const std::string length = var("CONTENT_LENGTH");
+  if (!length.empty()) {
+    // A length that is no number announces nothing.
+    r.ContentLength = std::max(ParseLength(length), 0LL);
+    if (r.ContentLength > kMaxBody) {
+      r.BodyTooLarge = true;
+      std::string none;
+      ReadBody(body, std::min(r.ContentLength, kMaxDrain), none, 0);
+    } else {
+      ReadBody(body, r.ContentLength, r.Content, kMaxBody);
+    }
+  } else {
+    const bool followsBody = !var("HTTP_TRANSFER_ENCODING").empty() || r.Method == "POST" ||
+                             r.Method == "PUT" || r.Method == "PATCH";
+    if (followsBody) {
+      r.ContentLength = ReadBody(body, kMaxDrain, r.Content, kMaxBody + 1);
+      if (r.ContentLength > kMaxBody) {
+        r.BodyTooLarge = true;
+        r.Content.clear();
+      }
+    }
   }
   r.QueryFields = FieldList(r.Query);
   std::string type = r.ContentType.substr(0, r.ContentType.find(';'));
@@ -253,6 +292,22 @@ bool WriteResponse(int fd, const CgiResponse& response) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+int ServeCgi(const std::function<CgiResponse(CgiRequest&)>& respond) {
+  CgiResponse response;
+  try {
+    CgiRequest request = CgiRequest::FromEnvironment([](const char* name) { return std::getenv(name); }, std::cin);
+    response = respond(request);
+  } catch (const std::exception& e) {
+    Diagnostic(std::string("request failed: ") + e.what());
+    response = ErrorPage(500);
+  } catch (...) {
+    Diagnostic("request failed: unknown exception");
+    response = ErrorPage(500);
+  }
+  WriteResponse(STDOUT_FILENO, response);
+  return 0;
 }
 
 }  // namespace host

@@ -54,19 +54,24 @@ struct CgiRequest {
   std::string Method, ScriptName, Host, Query, PathInfo, Protocol, ContentType;
   std::string URL;       // the script's address
   std::string From, Title;
-  long long ContentLength = 0;
+  long long ContentLength = 0;  // as announced (saturated), or the bytes read without a length
   std::string Content;   // the body, at most kMaxBody bytes
   bool BodyTooLarge = false;
   FieldList QueryFields;
   FieldList ContentFields;  // form fields of an urlencoded body
 
   static constexpr long long kMaxBody = 64 * 1024;
+  // A body over kMaxBody is still read and discarded up to this many bytes, so that the
+  // server has delivered it before the answer comes; past it the rest is left unread.
+  static constexpr long long kMaxDrain = 1024 * 1024;
 
   // A request header by its name ("firstname" reads HTTP_FIRSTNAME), or "".
   std::string HeaderField(const std::string& name) const;
   std::function<const char*(const char*)> Env;
 
-  // Reads the meta-variables through 'getenv' and the body from 'body'.
+  // Reads the meta-variables through 'getenv' and the body from 'body': CONTENT_LENGTH
+  // bytes, or, without a length, to the end of input when the request says a body follows
+  // (a Transfer-Encoding header, or a POST, PUT or PATCH).
   static CgiRequest FromEnvironment(const std::function<const char*(const char*)>& getenv,
                                     std::istream& body);
 };
@@ -96,6 +101,9 @@ struct CgiAction {
   CgiHandler Handler;
 };
 
+// The program's own page for an error status (404, 413, 500, ...).
+CgiResponse ErrorPage(int status);
+
 // Dispatches one request to the first action whose path matches: answers 404 for an
 // unknown path, 413 for a body over the limit, 500 when the handler produced nothing or
 // an exception escaped (details to stderr, a generic page to the client).
@@ -103,5 +111,10 @@ CgiResponse Dispatch(CgiRequest& request, const std::vector<CgiAction>& actions)
 
 // Writes the framed response to a file descriptor in one write; true on success.
 bool WriteResponse(int fd, const CgiResponse& response);
+
+// One CGI process: the request from the environment and standard input (its body read or
+// discarded before anything is answered), the response from 'respond' or the 500 page when
+// anything escapes, written to standard output. Returns the process's exit code.
+int ServeCgi(const std::function<CgiResponse(CgiRequest&)>& respond);
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // 8-bit bitmap, the GIF answer. Every stage is guarded on its own; a failed stage reports
 // its fixed text on stderr and the next stage works with what exists.
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,29 @@ bool IsWheelKind(int kind) {
 
 // A whole number of a query field.
 int Number(const host::FieldList& q, const char* name) { return host::StrToInt(q.Value(name)); }
+
+// One line on stderr when an ephemeris error left objects of the request's charts without a
+// position, naming each distinct library text (the file it could not use).
+void ReportEphemerisFailures(std::initializer_list<const TChartData*> charts) {
+  int count = 0;
+  std::string texts;
+  for (const TChartData* chart : charts) {
+    const TChartObjects* objects = chart ? chart->GetChartObjects() : nullptr;
+    if (!objects) continue;
+    for (const auto& failure : objects->GetEphemFailures()) {
+      ++count;
+      std::string text = failure.Text;
+      for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      if (texts.find(text) == std::string::npos) texts += (texts.empty() ? "" : " | ") + text;
+    }
+  }
+  if (count > 0)
+    WebDiagnostic(("TWebModule1::TestPrintWheel(): " + std::to_string(count) +
+                   " chart objects without position, ephemeris error: " + texts)
+                      .c_str());
+}
 
 }  // namespace
 
@@ -142,6 +166,7 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
     } catch (...) {
       WebDiagnostic("TWebModule1::TestPrintWheel() 1.030: unexpected error \n");
     }
+    ReportEphemerisFailures({chart1.get(), chart2.get()});
 
     // Stage 1.090: the bitmap, the wheel painted on it, the GIF.
     try {

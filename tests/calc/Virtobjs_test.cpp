@@ -125,6 +125,34 @@ TEST_F(VirtTest, LongStarNameIsAnEphemerisError) {
   EXPECT_TRUE(log.contains("obj= 75: "));
 }
 
+// Integers at the ends of the int range: a kind beyond one byte is no kind, an asteroid
+// number past the library's range has no body, and nothing overflows on the way.
+TEST_F(VirtTest, ExtremeIntegersOfTheDefinitionFile) {
+  const std::string big = "2147483647", small = "-2147483648";
+  dir_.write("VirtObjs.odf",
+             Section(1, "Name=Far asteroid\nObjectType=4\nIndex=" + big + "\nActive=1\nWeight=" + small +
+                            "\nSymbol=" + big + "\nGlyphWeight=" + big) +
+                 Section(2, "Name=Last asteroid\nObjectType=4\nIndex=2147473647\nActive=1") +
+                 Section(3, "Name=Wrapped kind\nObjectType=260\nIndex=15\nActive=1") +
+                 Section(4, "Name=Low kind\nObjectType=" + small + "\nIndex=" + small + "\nActive=1\nWeight=" + big) +
+                 Section(5, "Name=Far body\nObjectType=3\nIndex=" + big + "\nActive=1") +
+                 Section(6, "Name=Chiron\nObjectType=3\nIndex=15\nActive=1"));
+  TVirtObjectRecords* r = theVirtObjRecs();
+  EXPECT_EQ(r->Rec(0)->Index, 2147483647);
+  EXPECT_DOUBLE_EQ(r->Rec(0)->Weight, -2147483.648);
+  EXPECT_EQ(r->Rec(2)->ObjectType, -1);  // not 260 - 256 = 4, an asteroid
+  EXPECT_EQ(r->Rec(3)->ObjectType, -1);
+  auto info = MakeInput(2000, 1, 1, 12, 0, 0, 21, 52.25);
+  TChartObjects c(nullptr, info.get(), false);
+  EXPECT_EQ(c.GetSwissEphemIndex(75), -5);
+  EXPECT_EQ(c.GetSwissEphemIndex(76), 2147483647);
+  EXPECT_EQ(c.GetSwissEphemIndex(77), -5);
+  EXPECT_EQ(c.GetSwissEphemIndex(78), -5);
+  EXPECT_EQ(c.GetSwissEphemIndex(79), 2147483647);
+  for (int n = 75; n <= 79; ++n) EXPECT_EQ(c.getObjLongitude(n), -1) << n;
+  EXPECT_GE(c.getObjLongitude(80), 0);  // the one real body among them
+}
+
 TEST_F(VirtTest, StarListOfSixtyFourSectionsCorruptsNothing) {
   std::string stars;
   for (int k = 1; k <= 64; ++k)

@@ -263,6 +263,34 @@ TEST_F(CalendarTest, DateFromJulianRoundingOfSeconds) {
   EXPECT_EQ(FromJulian(jd2, AUTO, 0, 0, rv_RoundUp).second, 2.0);
 }
 
+// A zone plus summer time of any size, up to the whole int range of both, carries whole days
+// into the date: the local fields are the library's date of the shifted Julian day.
+TEST_F(CalendarTest, ZoneAndSummerTimeOfAnySizeCarryWholeDays) {
+  const double jd = 2451545.0 + 0.3125;  // 2000-01-01 19:30 UT: never on an hour bound
+  const double zones[] = {-2147483648.0, -1000000, -49, -25, 30, 48, 49, 1000, 2147483647.0};
+  const double summers[] = {0, 1, 2147483647.0, -2147483648.0};
+  for (int flag = 0; flag <= 1; ++flag) {
+    for (double zone : zones) {
+      for (double summer : summers) {
+        const LocalFields f = FromJulian(jd, flag ? GREGORIAN : JULIAN, zone, summer);
+        int y, m, d;
+        double h;
+        swe_revjul(jd + (zone + summer) / 24.0, flag, &y, &m, &d, &h);
+        SCOPED_TRACE("zone " + std::to_string(zone) + " summer " + std::to_string(summer) + " flag " +
+                     std::to_string(flag));
+        EXPECT_EQ(f.year, y);
+        EXPECT_EQ(f.month, m);
+        EXPECT_EQ(f.day, d);
+        EXPECT_EQ(f.hour, static_cast<int>(h));
+        EXPECT_EQ(f.minute, 30);
+        EXPECT_EQ(f.second, 0.0);
+        EXPECT_GE(f.localHours, 0.0);
+        EXPECT_LT(f.localHours, 24.0);
+      }
+    }
+  }
+}
+
 // Local date and time -> UT Julian day -> local fields gives back the same fields, across
 // month, year, leap-day, year-0 and reform bounds and every quarter-hour zone.
 TEST_F(CalendarTest, LocalTimeRoundTripAcrossBounds) {

@@ -1,68 +1,54 @@
 #!/usr/bin/python3
-"""End-to-end tests: the CGI program under a real lighttpd on 127.0.0.1, a real GIF decoder
-(PIL) and a real browser (headless Chromium)."""
+"""End-to-end tests: the CGI program under three real web servers on 127.0.0.1 (lighttpd with
+mod_cgi, nginx with fcgiwrap, Apache with mod_cgi), run directly as a server would run it, a
+real GIF decoder (PIL) and a real browser (headless Chromium).
+
+The same request suite runs under each server; the image bodies must be byte-identical across
+the servers and a direct run, and so must the error pages. Damaged ephemeris files and extreme
+body definitions are tried on laid-out copies of the program."""
+import concurrent.futures
+import http.client
 import io
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 import urllib.error
 import urllib.parse
 import urllib.request
 
 from PIL import Image
 
+import servers
+
 BUILD = os.path.abspath(sys.argv[1])
-HERE = os.path.dirname(os.path.abspath(__file__))
+PROGRAM = os.path.join(BUILD, "orvana.cgi")
+FAULT = os.path.join(BUILD, "fault.cgi")
 FIXED = "year1=1990&mon1=6&day1=15&hour1=14&min1=30&sec1=0&zon1=1&dst1=1&lon1=21E00&lat1=52N15"
 LIME, WHITE = (0, 255, 0), (255, 255, 255)
-DIAGNOSTIC_MARKERS = (b"unexpected error", b"TWebModule1", b"AddressSanitizer", b"runtime error")
+DIAGNOSTIC_MARKERS = (b"unexpected error", b"TWebModule1", b"AddressSanitizer", b"runtime error", b"damaged",
+                      b"ephemeris")
+SANITIZER_MARKERS = (b"AddressSanitizer", b"LeakSanitizer", b"runtime error")
+# Queries whose image bodies must be the same bytes under every server and in a direct run.
+SAME_EVERYWHERE = (
+    FIXED,
+    FIXED + "&width=600&height=400&tm=0",
+    FIXED + "&ctype=1006&width=480&height=640",
+    FIXED + "&tm=2&width=200&height=200",
+    FIXED + "&ctype=2000&year2=2000&mon2=1&day2=1&hour2=12&min2=0&lon2=0E00&lat2=51N30&tm=3",
+    "width=300&height=300&ctype=7",
+)
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+def page(status, reason):
+    """The program's own page for an error status."""
+    return ("<html><head><title>%d %s</title></head><body><h1>%d %s</h1></body></html>\n"
+            % (status, reason, status, reason)).encode()
 
 
-class Server:
-    def __init__(self):
-        self.state = tempfile.mkdtemp(prefix="orvana-e2e-")
-        self.port = free_port()
-        conf = subprocess.check_output([os.path.join(HERE, "lighttpd.sh"), BUILD, str(self.port), self.state],
-                                       text=True).strip()
-        self.proc = subprocess.Popen(["/usr/sbin/lighttpd", "-D", "-f", conf])
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=0.2).close()
-                return
-            except OSError:
-                time.sleep(0.05)
-        raise RuntimeError("lighttpd did not start")
-
-    @property
-    def base(self):
-        return "http://127.0.0.1:%d/cgi-bin/orvana.cgi" % self.port
-
-    def error_log(self):
-        """The program's stderr as the server logged it."""
-        try:
-            with open(os.path.join(self.state, "cgi-error.log"), "rb") as f:
-                return f.read()
-        except OSError:
-            return b""
-
-    def stop(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-        shutil.rmtree(self.state, ignore_errors=True)
+PAGE_404, PAGE_413, PAGE_500 = page(404, "Not Found"), page(413, "Payload Too Large"), page(500, "Internal Server Error")
 
 
 def fetch(url, data=None, timeout=120):
@@ -76,24 +62,58 @@ def fetch(url, data=None, timeout=120):
         return e.code, dict(e.headers), e.read()
 
 
+def post_chunked(url, body, chunk=8192):
+    """A POST whose body comes in chunks, without a Content-Length."""
+    parts = urllib.parse.urlsplit(url)
+    conn = http.client.HTTPConnection(parts.hostname, parts.port, timeout=120)
+    try:
+        conn.request("POST", parts.path + ("?" + parts.query if parts.query else ""),
+                     body=(body[i:i + chunk] for i in range(0, len(body), chunk)), encode_chunked=True,
+                     headers={"Content-Type": "application/x-www-form-urlencoded"})
+        r = conn.getresponse()
+        return r.status, dict(r.getheaders()), r.read()
+    finally:
+        conn.close()
+
+
+def run_direct(query, program=PROGRAM, path="/getimage"):
+    """Runs a program as a server would, without a server: exit code, the response, stderr."""
+    env = {k: v for k, v in os.environ.items() if k not in ("SE_EPHE_PATH", "CONTENT_LENGTH")}
+    env.update(REQUEST_METHOD="GET", SCRIPT_NAME="/cgi-bin/orvana.cgi", PATH_INFO=path,
+               SERVER_PROTOCOL="HTTP/1.1", QUERY_STRING=query)
+    p = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+    return p.returncode, p.stdout, p.stderr
+
+
+def split_response(raw):
+    """Status code and body of a CGI response."""
+    head, _, body = raw.partition(b"\r\n\r\n")
+    return int(head.split(b"\r\n")[0].split()[1]), body
+
+
 class Checks:
     def __init__(self):
         self.passed = 0
         self.failed = 0
+        self.lock = threading.Lock()
 
     def check(self, ok, what):
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print("FAIL:", what, flush=True)
+        with self.lock:
+            if ok:
+                self.passed += 1
+            else:
+                self.failed += 1
+                print("FAIL:", what, flush=True)
 
 
 def gif(server, c, query, what):
     status, headers, body = fetch(server.base + "/getimage?" + query)
+    what = "%s %s" % (server.name, what)
     c.check(status == 200, "%s: status %s" % (what, status))
     c.check(headers.get("Content-Type") == "image/gif", "%s: content type %s" % (what, headers.get("Content-Type")))
-    c.check(headers.get("Content-Length") == str(len(body)), "%s: content length" % what)
+    # Apache sends the body in chunks and leaves the program's length out.
+    c.check(headers.get("Content-Length", str(len(body))) == str(len(body)) and
+            ("Content-Length" in headers or headers.get("Transfer-Encoding") == "chunked"), "%s: content length" % what)
     c.check(body[:6] == b"GIF89a", "%s: GIF89a" % what)
     for marker in DIAGNOSTIC_MARKERS:
         c.check(marker not in body and marker.decode() not in str(headers), "%s: diagnostic in response" % what)
@@ -116,69 +136,92 @@ def expected_root(kind=1005, extra=""):
 
 
 def test_root_page(server, c):
+    n = server.name
     status, headers, body = fetch(server.base)
-    c.check(status == 200, "root: status")
-    c.check(body.decode() == expected_root(), "root: exact page, got %r" % body[:400])
+    c.check(status == 200, "%s root: status" % n)
+    c.check(body.decode() == expected_root(), "%s root: exact page, got %r" % (n, body[:400]))
     status, _, body2 = fetch(server.base + "/")
-    c.check(body2 == body, "root: '/' is the root page")
+    c.check(body2 == body, "%s root: '/' is the root page" % n)
     date = {"year1": "1990", "month1": "6", "day1": "15", "hour1": "14", "minute1": "30", "second1": "5"}
     place = {"town1": "Warszawa", "geolon1": "21E00", "geolat1": "52N15", "zone1": "1", "dst1": "1"}
     date_q = "&year1=1990&mon1=6&day1=15&hour1=14&min1=30&sec1=5"
     place_q = "&town1=Warszawa&lon1=21E00&lat1=52N15&zon1=1&dst1=1"
     for kind, extra in ((1006, ""), (1000, date_q), (2000, date_q + place_q)):
-        form = dict(date, **place, ctype=str(kind))
-        _, _, b = fetch(server.base, urllib.parse.urlencode(form).encode())
-        c.check(b.decode() == expected_root(kind, extra), "root: posted kind %d, got %r" % (kind, b[:400]))
+        form = urllib.parse.urlencode(dict(date, **place, ctype=str(kind))).encode()
+        _, _, b = fetch(server.base, form)
+        c.check(b.decode() == expected_root(kind, extra), "%s root: posted kind %d, got %r" % (n, kind, b[:400]))
+        # The same form in chunks, without a length: read to its end all the same.
+        status, _, b = post_chunked(server.base, form)
+        c.check(status == 200 and b.decode() == expected_root(kind, extra),
+                "%s root: chunked kind %d, got %s %r" % (n, kind, status, b[:200]))
     _, _, b = fetch(server.base, b"ctype=1000&year1=%22%3E%3Cscript%3Ealert(1)%3C/script%3E&debug=")
     text = b.decode()
     c.check("<script>" not in text and "&year1=%22%3E%3Cscript%3Ealert%281%29%3C%2Fscript%3E" in text,
-            "root: posted markup comes back percent-encoded only: %r" % text[:400])
-    c.check("&debug=&param" in text, "root: empty debug still passed on")
-    before = server.error_log()
+            "%s root: posted markup comes back percent-encoded only: %r" % (n, text[:400]))
+    c.check("&debug=&param" in text, "%s root: empty debug still passed on" % n)
+    mark = server.log_mark()
     _, _, b = fetch(server.base, b"ctype=abc")
-    c.check(b.decode() == expected_root(77), "root: kind abc gives 77")
-    c.check(b"unexpected error" not in b, "root: diagnostic not in page")
-    c.check(b"WebModule1WebActionItem1Action() 1.010: unexpected error" in server.error_log()[len(before):],
-            "root: diagnostic in the server's error log")
-    status, _, _ = fetch(server.base + "/nothing-here")
-    c.check(status == 404, "unknown path gives 404, got %s" % status)
-    status, _, _ = fetch(server.base, b"x" * (70 * 1024))
-    c.check(status == 413, "oversized body gives 413, got %s" % status)
+    c.check(b.decode() == expected_root(77), "%s root: kind abc gives 77" % n)
+    c.check(b"unexpected error" not in b, "%s root: diagnostic not in page" % n)
+    line = b"WebModule1WebActionItem1Action() 1.010: unexpected error"
+    c.check(line in server.log_since(mark, line), "%s root: diagnostic in the server's error log" % n)
+
+
+def test_error_pages(server, c):
+    """404 and 500 pages and 413 for bodies over the limit, exactly as the program writes them."""
+    n = server.name
+    for url in (server.base + "/nothing-here", server.base + "/getimage/x"):
+        status, headers, body = fetch(url)
+        c.check((status, body) == (404, PAGE_404), "%s: %s gives the 404 page, got %s %r" % (n, url, status, body))
+    fault = server.base_of("fault.cgi")
+    for path in ("/throws", "/silent", "/escape"):
+        status, headers, body = fetch(fault + path)
+        c.check((status, body) == (500, PAGE_500), "%s: %s gives the 500 page, got %s %r" % (n, path, status, body))
+        c.check(headers.get("Content-Type", "").startswith("text/html"), "%s: %s content type" % (n, path))
+    big = b"ctype=1000&x=" + b"a" * (100 * 1024)
+    for i in range(6):
+        url = (server.base, server.base + "/getimage?" + FIXED, server.base + "/nothing-here")[i % 3]
+        status, _, body = fetch(url, big)
+        c.check((status, body) == (413, PAGE_413), "%s: 100 KB POST %d gives 413, got %s %r" % (n, i, status, body[:200]))
+        status, _, body = post_chunked(url, big)
+        c.check((status, body) == (413, PAGE_413), "%s: chunked POST %d gives 413, got %s %r" % (n, i, status, body[:200]))
+    # The server stays usable after the large bodies.
+    c.check(fetch(server.base)[0] == 200, "%s: root page after the large bodies" % n)
 
 
 def test_image(server, c):
+    n = server.name
     body, img = gif(server, c, FIXED + "&width=600&height=400", "600x400")
-    c.check(img.size == (600, 400), "600x400: size %s" % (img.size,))
+    c.check(img.size == (600, 400), "%s 600x400: size %s" % (n, img.size,))
     rgb = img.convert("RGB")
     c.check(rgb.crop((400, 0, 600, 400)).getcolors() == [(200 * 400, LIME)],
-            "600x400: only the fill colour right of the wheel")
+            "%s 600x400: only the fill colour right of the wheel" % n)
     c.check(any(p != LIME for p in rgb.crop((390, 190, 400, 210)).getdata()),
-            "600x400: the 400-pixel wheel reaches its right edge")
-    c.check(rgb_at(img, 200, 200)[0] != LIME, "600x400: wheel inside the left square")
+            "%s 600x400: the 400-pixel wheel reaches its right edge" % n)
+    c.check(rgb_at(img, 200, 200)[0] != LIME, "%s 600x400: wheel inside the left square" % n)
     for query, size in (("width=50&height=50", (100, 100)), ("width=abc", (480, 480)),
                         ("width=100000&height=100", (8192, 100))):
         _, img = gif(server, c, FIXED + "&" + query, query)
-        c.check(img.size == size, "%s: size %s, expected %s" % (query, img.size, size))
+        c.check(img.size == size, "%s %s: size %s, expected %s" % (n, query, img.size, size))
     # Background modes: mode 1 lime corners, transparent; 0 white, none; 2 white, transparent; 3 white, none.
     for tm, corner, transparent in ((0, WHITE, False), (1, LIME, True), (2, WHITE, True), (3, WHITE, False)):
         _, img = gif(server, c, FIXED + "&tm=%d" % tm, "tm=%d" % tm)
         colour, index = rgb_at(img, 0, 0)
-        c.check(colour == corner, "tm=%d: corner colour %s" % (tm, colour))
+        c.check(colour == corner, "%s tm=%d: corner colour %s" % (n, tm, colour))
         t = img.info.get("transparency")
-        c.check((t is not None) == transparent, "tm=%d: transparency %s" % (tm, t))
+        c.check((t is not None) == transparent, "%s tm=%d: transparency %s" % (n, tm, t))
         if transparent:
-            c.check(t == rgb_at(img, 1, 1)[1], "tm=%d: transparent index is the pixel at (1, 1)" % tm)
+            c.check(t == rgb_at(img, 1, 1)[1], "%s tm=%d: transparent index is the pixel at (1, 1)" % (n, tm))
     _, img = gif(server, c, FIXED + "&ctype=7", "kind 7")
-    c.check(len(img.getcolors()) == 1, "kind 7: one colour only")
+    c.check(len(img.getcolors()) == 1, "%s kind 7: one colour only" % n)
     same = [gif(server, c, FIXED + "&ctype=%d" % k, "kind %d" % k)[0] for k in (1005, 1006, 1000)]
-    c.check(same[0] == same[1] == same[2], "kinds 1005, 1006 and 1000 give the same bytes")
-    c.check(gif(server, c, FIXED, "again")[0] == same[0], "the same query twice gives the same bytes")
+    c.check(same[0] == same[1] == same[2], "%s: kinds 1005, 1006 and 1000 give the same bytes" % n)
     other_year = gif(server, c, FIXED.replace("year1=1990", "year1=1991"), "year 1991")[0]
-    c.check(other_year != same[0], "a different year1 gives a different image")
+    c.check(other_year != same[0], "%s: a different year1 gives a different image" % n)
     two = FIXED + "&ctype=2000&year2=2000&mon2=1&day2=1&hour2=12&min2=0&lon2=0E00&lat2=51N30"
     two_b = gif(server, c, two, "two charts")[0]
     c.check(gif(server, c, two.replace("year2=2000", "year2=2010"), "two charts, other")[0] != two_b,
-            "a different second chart gives a different image")
+            "%s: a different second chart gives a different image" % n)
 
 
 def with_fields(**fields):
@@ -188,44 +231,72 @@ def with_fields(**fields):
     return "&".join("%s=%s" % kv for kv in pairs)
 
 
-def run_direct(query):
-    """Runs the program as the server would, without a server: exit code, stdout, stderr."""
-    env = {k: v for k, v in os.environ.items() if k != "SE_EPHE_PATH"}
-    env.update(REQUEST_METHOD="GET", SCRIPT_NAME="/cgi-bin/orvana.cgi", PATH_INFO="/getimage",
-               SERVER_PROTOCOL="HTTP/1.1", QUERY_STRING=query)
-    p = subprocess.run([os.path.join(BUILD, "orvana.cgi")], env=env, capture_output=True, timeout=300)
-    return p.returncode, p.stdout, p.stderr
+BAD_INPUT = [with_fields(**f) for f in (
+    dict(mon1="0"), dict(mon1="13"), dict(day1="40"), dict(day1="-5"), dict(lat1="95N00"),
+    dict(lon1="9" * 5000 + "E00"), dict(lon1="1E99999999999"), dict(width="8192", height="8192"),
+    dict(width="%zz"), dict(lat1="%"), dict(ctype="%4"), dict(lon1="%00%ff"), dict(year1="-99999999"),
+    dict(year1="2147483647"), dict(zon1="2147483647"), dict(dst1="-2147483648"), dict(sec1="99999999"),
+    dict(hour1="-1", min1="99999"), dict(ctype="2000", year2="0", mon2="99", day2="-1", lat2="91S00"),
+    # Time fields whose sum leaves the int range, in one chart and in both.
+    dict(hour1="25", min1="-1000000000", sec1="60", zon1="14", dst1="2147483647"),
+    dict(ctype="2000", year2="1990", mon2="6", day2="15", hour1="25", min1="-1000000000", sec1="60", zon1="14",
+         dst1="2147483647", hour2="25", min2="-1000000000", sec2="60", zon2="14", dst2="2147483647"),
+)]
 
 
 def test_bad_input(server, c):
-    before = len(server.error_log())
-    cases = (dict(mon1="0"), dict(mon1="13"), dict(day1="40"), dict(day1="-5"), dict(lat1="95N00"),
-             dict(lon1="9" * 5000 + "E00"), dict(lon1="1E99999999999"), dict(width="8192", height="8192"),
-             dict(width="%zz"), dict(lat1="%"), dict(ctype="%4"), dict(lon1="%00%ff"), dict(year1="-99999999"),
-             dict(year1="2147483647"), dict(zon1="2147483647"), dict(dst1="-2147483648"), dict(sec1="99999999"),
-             dict(hour1="-1", min1="99999"), dict(ctype="2000", year2="0", mon2="99", day2="-1", lat2="91S00"))
-    for fields in cases:
-        what = str(fields)[:60]
-        query = with_fields(**dict(fields))
+    n = server.name
+    mark = server.log_mark()
+    for query in BAD_INPUT:
         status, headers, body = fetch(server.base + "/getimage?" + query)
+        what = "%s bad input %s" % (n, query[-70:])
         # 400 can only come from the server itself (it refuses some raw bytes in a query).
-        c.check(status in (200, 400, 500), "bad input %s: status %s" % (what, status))
+        c.check(status in (200, 400), "%s: status %s" % (what, status))
         for marker in DIAGNOSTIC_MARKERS:
-            c.check(marker not in body, "bad input %s: diagnostic in body" % what)
-        # The same query straight to the program, whatever the server lets through.
-        rc, out, err = run_direct(query)
-        c.check(rc == 0 and out.startswith(b"Status: 200 OK\r\nContent-Type: image/gif\r\n"),
-                "bad input %s, direct: exit %d, %r" % (what, rc, out[:80]))
-        c.check(b"AddressSanitizer" not in err and b"runtime error" not in err and b"LeakSanitizer" not in err,
-                "bad input %s, direct: sanitizer report %r" % (what, err[-2000:]))
+            c.check(marker not in body, "%s: diagnostic in body" % what)
         if status == 200:
-            c.check(body[:6] == b"GIF89a", "bad input %s: a GIF" % what)
-    log = server.error_log()[before:]
-    c.check(all(m not in log for m in (b"AddressSanitizer", b"LeakSanitizer", b"runtime error")),
-            "no sanitizer report for bad input: %r" % log[-2000:])
+            c.check(body[:6] == b"GIF89a", "%s: a GIF" % what)
+    log = server.log_since(mark)
+    c.check(all(m not in log for m in SANITIZER_MARKERS), "%s: no sanitizer report for bad input: %r" % (n, log[-2000:]))
+
+
+def test_damaged_ephemeris(server, c):
+    """A program whose planet file is damaged: the image still comes, one line in the error log."""
+    n = server.name
+    mark = server.log_mark()
+    status, headers, body = fetch(server.base_of("damaged.cgi") + "/getimage?" + FIXED)
+    c.check(status == 200 and body[:6] == b"GIF89a", "%s damaged: image sent, got %s" % (n, status))
+    for marker in DIAGNOSTIC_MARKERS:
+        c.check(marker not in body and marker.decode() not in str(headers), "%s damaged: %s in response" % (n, marker))
+    log = server.log_since(mark, b"chart objects without position")
+    lines = [line for line in log.splitlines() if b"chart objects without position" in line]
+    c.check(len(lines) == 1 and b"sepl_18.se1 is damaged" in lines[0],
+            "%s damaged: one line in the error log naming the file, got %r" % (n, log[-1500:]))
+
+
+def suite(server, c):
+    """The request suite under one server; returns the image bodies of SAME_EVERYWHERE."""
+    for test in (test_root_page, test_error_pages, test_image, test_bad_input, test_damaged_ephemeris):
+        try:
+            test(server, c)
+        except Exception as e:  # a crashed check counts as a failure, the others still run
+            c.check(False, "%s: %s raised %r" % (server.name, test.__name__, e))
+    bodies = {}
+    mark = server.log_mark()
+    for query in SAME_EVERYWHERE:
+        try:
+            bodies[query] = fetch(server.base + "/getimage?" + query)[2]
+        except Exception as e:
+            c.check(False, "%s: %s raised %r" % (server.name, query, e))
+    # Ordinary requests leave nothing of the program in the log.
+    log = server.log_since(mark)
+    c.check(b"TWebModule1" not in log and all(m not in log for m in SANITIZER_MARKERS),
+            "%s: log of ordinary requests %r" % (server.name, log[-1500:]))
+    return bodies
 
 
 def test_browser(server, c):
+    n = server.name
     chromium = shutil.which("chromium")
     if not chromium:
         c.check(False, "chromium is installed")
@@ -238,35 +309,170 @@ def test_browser(server, c):
                     "--window-size=600,700", "--screenshot=" + shot, server.base],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
     ok = os.path.exists(shot)
-    c.check(ok, "browser: screenshot taken")
+    c.check(ok, "%s browser: screenshot taken" % n)
     if ok:
         img = Image.open(shot).convert("RGB")
         # The image sits at the page's body margin; the wheel occupies its upper 480x480.
         area = list(img.crop((8, 8, 488, 488)).getdata())
         dark = sum(1 for p in area if sum(p) < 200)
         coloured = sum(1 for p in area if max(p) - min(p) > 80 and p != LIME)
-        c.check(dark > 500, "browser: the wheel's lines shown (%d dark pixels)" % dark)
-        c.check(coloured > 200, "browser: the wheel's coloured glyphs shown (%d pixels)" % coloured)
+        c.check(dark > 500, "%s browser: the wheel's lines shown (%d dark pixels)" % (n, dark))
+        c.check(coloured > 200, "%s browser: the wheel's coloured glyphs shown (%d pixels)" % (n, coloured))
         # Mode 1 corners are transparent: the page shows through, never the lime fill.
         c.check(img.getpixel((10, 10)) == WHITE and LIME not in set(area),
-                "browser: transparent corners, got %s" % (img.getpixel((10, 10)),))
-        c.check(img.getpixel((540, 300)) == WHITE, "browser: page background beside the image")
-        if os.environ.get("ORVANA_KEEP_SCREENSHOT"):
-            shutil.copy(shot, os.environ["ORVANA_KEEP_SCREENSHOT"])
+                "%s browser: transparent corners, got %s" % (n, img.getpixel((10, 10))))
+        c.check(img.getpixel((540, 300)) == WHITE, "%s browser: page background beside the image" % n)
+        keep = os.environ.get("ORVANA_KEEP_SCREENSHOT")  # a path; the server's name is added
+        if keep:
+            root, ext = os.path.splitext(keep)
+            shutil.copy(shot, "%s-%s%s" % (root, n, ext or ".png"))
     shutil.rmtree(out, ignore_errors=True)
 
 
-def main():
-    server = Server()
-    c = Checks()
+def ephemeris_files():
+    folder = os.path.realpath(os.path.join(BUILD, "Ephe"))
+    return folder, sorted(os.listdir(folder))
+
+
+def damaged_ephemeris(folder, name, kind):
+    """An ephemeris folder of links to the build's files with one file damaged in one way."""
+    source, names = ephemeris_files()
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for other in names:
+        if other != name:
+            os.symlink(os.path.join(source, other), os.path.join(folder, other))
+    path = os.path.join(folder, name)
+    if kind == "folder":
+        os.mkdir(path)
+        return
+    with open(os.path.join(source, name), "rb") as f:
+        original = f.read()
+    data = {"truncated": original[:len(original) // 3], "empty": b"",
+            "random": os.urandom(max(len(original) // 4, 4096))}[kind]
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# Damaging these costs the wheel its objects; the other files serve nothing the web image shows.
+OBJECT_FILES = ("sepl_18.se1", "semo_18.se1", "seas_18.se1")
+
+
+def test_damaged_files_in_turn(work, c):
+    """Each ephemeris file damaged in turn, each way: the request answers, a file that costs
+    objects gives one line on stderr, nothing of it reaches the response."""
+    _, names = ephemeris_files()
+
+    def one_kind(kind):
+        results = []
+        folder = os.path.join(work, "turn-" + kind)
+        os.makedirs(os.path.join(folder, "Ephe"))
+        program = servers.lay_out(PROGRAM, folder)
+        for name in names:
+            damaged_ephemeris(os.path.join(folder, "Ephe"), name, kind)
+            results.append((name, kind) + run_direct(FIXED + "&ctype=2000&year2=2000&mon2=1&day2=1", program))
+        return results
+
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        for results in pool.map(one_kind, ("truncated", "empty", "random", "folder")):
+            for name, kind, rc, out, err in results:
+                what = "damaged %s (%s)" % (name, kind)
+                c.check(rc == 0 and out.startswith(b"Status: 200 OK\r\nContent-Type: image/gif\r\n"),
+                        "%s: exit %d, %r" % (what, rc, out[:60]))
+                status, body = split_response(out)
+                for marker in DIAGNOSTIC_MARKERS:
+                    c.check(marker not in body, "%s: %s in the response" % (what, marker))
+                lines = err.splitlines()
+                if name in OBJECT_FILES:
+                    c.check(len(lines) == 1 and name.encode() in lines[0],
+                            "%s: one line on stderr naming the file, got %r" % (what, err[-1500:]))
+                else:
+                    c.check(err == b"", "%s: nothing on stderr, got %r" % (what, err[-1500:]))
+
+
+def test_extreme_definitions(work, c):
+    """Body definitions at the ends of the int range, and glyph values past any drawing."""
+    folder = os.path.join(work, "definitions")
+    program = servers.lay_out(PROGRAM, folder)
+    big, small = "2147483647", "-2147483648"
+    sections = (
+        "Name=Far asteroid\nObjectType=4\nIndex=%s\nActive=1\nWeight=%s\nSymbol=%s\nGlyphWeight=%s" % (big, small, big, big),
+        "Name=Last asteroid\nObjectType=4\nIndex=2147473647\nActive=1",
+        "Name=Wrapped kind\nObjectType=260\nIndex=15\nActive=1",
+        "Name=Low\nObjectType=%s\nIndex=%s\nActive=1\nWeight=%s" % (small, small, big),
+        "Name=Far body\nObjectType=3\nIndex=%s\nActive=1" % big,
+        "Name=Chiron far\nObjectType=3\nIndex=15\nActive=1\nWeight=%s\nSymbol=%s\nGlyphScale=1e308\nMoveX=-1e308"
+        "\nMoveY=1e308\nGlyphWeight=%s" % (big, small, small),
+        "Name=Pholus\nObjectType=3\nIndex=16\nActive=1\nGlyphScale=0\nMoveX=%s\nMoveY=%s" % (big, small),
+    )
+    with open(os.path.join(folder, "VirtObjs.odf"), "w") as f:
+        for k, body in enumerate(sections, 1):
+            f.write("[Virtual body No %d]\n%s\n" % (k, body))
+    with open(os.path.join(folder, "Orvana.cfg"), "w") as f:
+        f.write("[ActiveObjectsUser]\nFar asteroid=%s\nLow=%s\n" % (big, small))
+    queries = (FIXED, FIXED + "&width=1000&height=1000&ctype=1006", FIXED + "&ctype=2000&year2=2000&mon2=1&day2=1")
+    with concurrent.futures.ThreadPoolExecutor(3) as pool:
+        for query, (rc, out, err) in zip(queries, pool.map(lambda q: run_direct(q, program), queries)):
+            what = "extreme definitions %s" % query[-40:]
+            c.check(rc == 0 and out.startswith(b"Status: 200 OK\r\nContent-Type: image/gif\r\n"),
+                    "%s: exit %d, %r" % (what, rc, out[:60]))
+            c.check(all(m not in err for m in SANITIZER_MARKERS), "%s: sanitizer report %r" % (what, err[-2000:]))
+            c.check(err == b"", "%s: nothing on stderr, got %r" % (what, err[-1000:]))
+
+
+def test_direct(c):
+    """Straight to the program: bad input under the sanitizers, whatever a server lets through,
+    and the error pages."""
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        for query, (rc, out, err) in zip(BAD_INPUT, pool.map(run_direct, BAD_INPUT)):
+            what = "direct bad input %s" % query[-70:]
+            c.check(rc == 0 and out.startswith(b"Status: 200 OK\r\nContent-Type: image/gif\r\n"),
+                    "%s: exit %d, %r" % (what, rc, out[:80]))
+            c.check(all(m not in err for m in SANITIZER_MARKERS), "%s: sanitizer report %r" % (what, err[-2000:]))
+    for program, path, expected in ((PROGRAM, "/nothing-here", (404, PAGE_404)), (FAULT, "/throws", (500, PAGE_500)),
+                                    (FAULT, "/escape", (500, PAGE_500))):
+        rc, out, _ = run_direct("", program, path)
+        c.check(rc == 0 and split_response(out) == expected, "direct %s: %r" % (path, out[:200]))
+
+
+def serve(kind, programs, c):
+    """The request suite and the browser under one server; the image bodies of SAME_EVERYWHERE."""
     try:
-        for test in (test_root_page, test_image, test_bad_input, test_browser):
-            try:
-                test(server, c)
-            except Exception as e:  # a crashed check counts as a failure, the others still run
-                c.check(False, "%s raised %r" % (test.__name__, e))
+        with kind(BUILD, programs) as server, concurrent.futures.ThreadPoolExecutor(1) as browser:
+            shot = browser.submit(test_browser, server, c)
+            bodies = suite(server, c)
+            shot.result()
+            return bodies
+    except Exception as e:
+        c.check(False, "%s raised %r" % (kind.name, e))
+        return {}
+
+
+def main():
+    c = Checks()
+    work = tempfile.mkdtemp(prefix="orvana-e2e-programs-")
+    os.chmod(work, 0o755)
+    try:
+        damaged_ephemeris(os.path.join(work, "damaged", "Ephe"), "sepl_18.se1", "truncated")
+        programs = {"fault.cgi": FAULT, "damaged.cgi": servers.lay_out(PROGRAM, os.path.join(work, "damaged"))}
+        # The servers side by side, and the direct runs beside them.
+        with concurrent.futures.ThreadPoolExecutor(6) as pool:
+            served = {kind.name: pool.submit(serve, kind, programs, c) for kind in servers.ALL}
+            others = [pool.submit(test, c) for test in (test_direct, lambda c: test_damaged_files_in_turn(work, c),
+                                                        lambda c: test_extreme_definitions(work, c))]
+            direct = {q: split_response(run_direct(q)[1])[1] for q in SAME_EVERYWHERE}
+            for query, body in direct.items():
+                c.check(body[:6] == b"GIF89a", "direct %s: a GIF" % query)
+                for name, bodies in served.items():
+                    c.check(bodies.result().get(query) == body,
+                            "%s: image of %s differs from the direct run" % (name, query))
+            for future in others:
+                try:
+                    future.result()
+                except Exception as e:
+                    c.check(False, "direct tests raised %r" % e)
     finally:
-        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
     print("%d passed, %d failed" % (c.passed, c.failed))
     return 1 if c.failed else 0
 

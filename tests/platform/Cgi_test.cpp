@@ -124,6 +124,56 @@ TEST(Cgi, BodyLimit) {
   }
 }
 
+// Whatever the program answers, the body has been taken off the input first (up to a bound),
+// so no server is left writing into a closed pipe: a length over the limit is drained, and a
+// body without a length is read to its end when the request says one follows.
+TEST(Cgi, BodyIsTakenOffTheInputBeforeAnswering) {
+  const std::string big(100 * 1024, 'a'), huge(2 * 1024 * 1024, 'b');
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+    const std::string& body;
+    long long consumed;
+    bool tooLarge;
+    std::string content;
+  };
+  const std::string small = "x=1&y=2";
+  const Case cases[] = {
+      {"over the limit", {{"CONTENT_LENGTH", "102400"}, {"REQUEST_METHOD", "POST"}}, big, 102400, true, ""},
+      {"drained up to the bound", {{"CONTENT_LENGTH", "2097152"}}, huge, 1024 * 1024, true, ""},
+      {"length past 64 bits", {{"CONTENT_LENGTH", "99999999999999999999999"}}, big, 102400, true, ""},
+      {"no more than announced", {{"CONTENT_LENGTH", "3"}, {"REQUEST_METHOD", "POST"}}, small, 3, false, "x=1"},
+      {"POST without a length", {{"REQUEST_METHOD", "POST"}}, small, 7, false, small},
+      {"empty length", {{"REQUEST_METHOD", "PUT"}, {"CONTENT_LENGTH", ""}}, small, 7, false, small},
+      {"chunked without a length", {{"REQUEST_METHOD", "POST"}, {"HTTP_TRANSFER_ENCODING", "chunked"}}, big,
+       102400, true, ""},
+      {"chunked GET", {{"REQUEST_METHOD", "GET"}, {"HTTP_TRANSFER_ENCODING", "chunked"}}, small, 7, false, small},
+      {"GET says no body", {{"REQUEST_METHOD", "GET"}}, small, 0, false, ""},
+      {"no method says no body", {}, small, 0, false, ""},
+      {"junk length", {{"CONTENT_LENGTH", "12abc"}, {"REQUEST_METHOD", "POST"}}, small, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.body);
+    CgiRequest r = CgiRequest::FromEnvironment(
+        [&](const char* name) -> const char* {
+          auto it = c.env.find(name);
+          return it == c.env.end() ? nullptr : it->second.c_str();
+        },
+        in);
+    in.clear();
+    const long long left = static_cast<long long>(c.body.size()) - static_cast<long long>(in.tellg());
+    EXPECT_EQ(static_cast<long long>(c.body.size()) - left, c.consumed) << c.what;
+    EXPECT_EQ(r.BodyTooLarge, c.tooLarge) << c.what;
+    EXPECT_EQ(r.Content, c.content) << c.what;
+    // The limit answers before any route: the root page, the image and an unknown path alike.
+    if (!c.tooLarge) continue;
+    for (const char* path : {"", "/getimage", "/nothing"}) {
+      r.PathInfo = path;
+      EXPECT_EQ(host::Dispatch(r, {}).StatusCode, 413) << c.what << " " << path;
+    }
+  }
+}
+
 TEST(Cgi, DispatchRules) {
   int rootCalls = 0;
   std::vector<CgiAction> actions = {

@@ -1,5 +1,6 @@
 // The chart image request in-process: field rules, stage diagnostics on stderr only, the
 // first chart's deferral, and the file copy without a response.
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
@@ -135,7 +136,11 @@ TEST_F(ChartImageTest, FirstChartDeferralAlwaysEnds) {
 TEST_F(ChartImageTest, BadDatesAndPlacesStillAnswer) {
   for (const char* extra : {"&mon1=0", "&mon1=13", "&day1=40", "&lat1=95N00", "&lat1=-95S00", "&lon1=999999E99",
                             "&year1=-99999999", "&year1=2147483647", "&sec1=99999999", "&zon1=2147483647",
-                            "&ctype=2000&year2=0&mon2=99&day2=-1&lat2=91S00&hour2=-5"}) {
+                            "&ctype=2000&year2=0&mon2=99&day2=-1&lat2=91S00&hour2=-5",
+                            // Time fields whose sum leaves the int range, in both charts.
+                            "&hour1=25&min1=-1000000000&sec1=60&zon1=14&dst1=2147483647",
+                            "&ctype=2000&year2=1990&mon2=6&day2=15&hour2=25&min2=-1000000000&sec2=60&zon2=14"
+                            "&dst2=2147483647&hour1=25&min1=-1000000000&sec1=60&zon1=14&dst1=2147483647"}) {
     std::string q = std::string(kFixed) + "&width=200&height=200" + extra;
     const std::string gif = Image(q);
     EXPECT_EQ(ReadGif(gif).width, 200) << extra;
@@ -205,4 +210,26 @@ TEST_F(ChartImageTest, SecondsOfTheFirstChart) {
   EXPECT_TRUE(kept == Image(q + "&sec1=30"));
   EXPECT_TRUE(empty == Image(q + "&sec1=0"));
   EXPECT_TRUE(kept != empty);
+}
+
+// An ephemeris file the library cannot use costs the charts their objects: one line on stderr
+// names it, per request and whatever the number of charts; the image is still sent.
+TEST_F(ChartImageTest, DamagedEphemerisFileGivesOneLineOnStderr) {
+  namespace fs = std::filesystem;
+  testing_support::TempDir dir;
+  fs::create_directory(dir.file("Ephe"));
+  for (const auto& e : fs::directory_iterator(ORVANA_EPHE_DIR))
+    if (e.path().filename() != "sepl_18.se1") fs::create_symlink(e.path(), dir.file("Ephe/") + e.path().filename().string());
+  dir.write("Ephe/sepl_18.se1", "not an ephemeris");
+  testing_support::ExeDirScope exe(dir.path());
+  module_ = std::make_unique<TWebModule1>();
+  for (const std::string extra : {"", "&ctype=2000&year2=2000&mon2=1&day2=1"}) {
+    std::string err;
+    const std::string gif = Image(std::string(kFixed) + "&width=200&height=200" + extra, &err);
+    EXPECT_EQ(ReadGif(gif).width, 200) << extra;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("TWebModule1::TestPrintWheel(): ", 0), 0u) << err;
+    EXPECT_NE(err.find(dir.file("Ephe/sepl_18.se1") + " is damaged"), std::string::npos) << err;
+    EXPECT_EQ(gif.find("damaged"), std::string::npos);
+  }
 }
