@@ -11,7 +11,7 @@ namespace {
 enum class Kind { Natal, Progression, Direction, Davison, Composite, ProgressedComposite };
 
 // A chart of the kind, its input adjusted by `adjust` before the chart is computed.
-TestChart MakeChart(Kind kind, const std::function<void(TChartInfo&)>& adjust) {
+TestChart MakeKindChart(Kind kind, const std::function<void(TChartInfo&)>& adjust) {
   std::unique_ptr<TChartInfo> info;
   switch (kind) {
     case Kind::Natal:
@@ -233,7 +233,7 @@ class InfoPanelPerson : public InfoPanelTest {};
 TEST_F(InfoPanelPerson, LinesOfEveryFamilyAndSwitch) {
   for (const PersonCase& c : kPersonCases) {
     SCOPED_TRACE(c.name);
-    TestChart chart = MakeChart(c.kind, c.input);
+    TestChart chart = MakeKindChart(c.kind, c.input);
     auto p = Panel(chart.objects.get());
     if (c.panel) c.panel(*p);
     const std::vector<std::string> lines = PersonLines(*p);
@@ -243,7 +243,7 @@ TEST_F(InfoPanelPerson, LinesOfEveryFamilyAndSwitch) {
 }
 
 TEST_F(InfoPanelPerson, EventTypeFollowsTheNamesWhenTheSettingsAskForIt) {
-  TestChart chart = MakeChart(Kind::Natal, [](TChartInfo& i) { i.SetTypeOfEvent("Urodziny"); });
+  TestChart chart = MakeKindChart(Kind::Natal, [](TChartInfo& i) { i.SetTypeOfEvent("Urodziny"); });
   auto p = Panel(chart.objects.get());
   EXPECT_EQ(PersonLines(*p)[2], "15-06-1990 h.14:30:00 Friday");
   theCS()->ShowTypeOfEvent = true;
@@ -254,7 +254,7 @@ TEST_F(InfoPanelPerson, EventTypeFollowsTheNamesWhenTheSettingsAskForIt) {
 
 // Progressions and directions are written in their family colours; the rest in the foreground.
 TEST_F(InfoPanelPerson, FamilyColours) {
-  TestChart chart = MakeChart(Kind::Direction, nullptr);
+  TestChart chart = MakeKindChart(Kind::Direction, nullptr);
   auto p = Panel(chart.objects.get());
   PersonLines(*p);
   std::map<std::string, TColor> colour;  // the first line of each text
@@ -273,7 +273,7 @@ TEST_F(InfoPanelPerson, FamilyColours) {
 
 // Right and centred lines keep to the panel whether it is visible or draws to a bitmap only.
 TEST_F(InfoPanelPerson, AlignmentAnchorsInsideThePanel) {
-  TestChart chart = MakeChart(Kind::Natal, nullptr);
+  TestChart chart = MakeKindChart(Kind::Natal, nullptr);
   auto p = Panel(chart.objects.get());
   p->SetDimensions(300, 400);
   for (TQorInfoTextAlign align : {qortaLeft, qortaCenter, qortaRight}) {
