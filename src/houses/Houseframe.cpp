@@ -452,7 +452,9 @@ void THouseFrame::HouseAPC() {
 
 void THouseFrame::RoutineCusps(HouseRoutine routine, char letter) {
   double cusps[13] = {}, ascmc[10] = {};
-  routine(FRAMC * kRadToDeg, FRoutineLatitude, FObliquityHouses, letter, cusps, ascmc);
+  // A negative answer means the library put another system's cusps in place of these.
+  if (routine(FRAMC * kRadToDeg, FRoutineLatitude, FObliquityHouses, letter, cusps, ascmc) < 0)
+    FFormulaFailed = true;
   for (int i = 1; i <= 12; ++i) FCusps[i] = Mod360(cusps[i]);
 }
 
@@ -462,7 +464,9 @@ void THouseFrame::HouseVedicCorvatine() { RoutineCusps(swehouses::swe_houses_arm
 
 void THouseFrame::HouseGauquelin() {
   double g[37] = {}, ascmc[10] = {};
-  swehouses::swe_houses_armc(FRAMC * kRadToDeg, FRoutineLatitude, FObliquityHouses, 'G', g, ascmc);
+  // On the polar circle itself the library has no sectors and answers Porphyry's.
+  if (swehouses::swe_houses_armc(FRAMC * kRadToDeg, FRoutineLatitude, FObliquityHouses, 'G', g, ascmc) < 0)
+    FFormulaFailed = true;
   // The sectors run against the houses: every third of them, counted backwards from the first.
   double r[37];
   r[1] = g[1];

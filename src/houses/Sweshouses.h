@@ -57,9 +57,10 @@ int CalcH_vedic(double th, double fi, double ekl, char hsy, int iteration_count,
 int swe_houses_armc_vedic(double armc, double geolat, double eps, int hsys, double* cusp, double* ascmc);
 
 // Each family from a moment (UT) and a place, as the library's time-based house functions: the
-// ARMC of the true sidereal time and the true obliquity; with kFlgSidereal the library's current
-// sidereal mode chooses the frame (bit 256 the ecliptic of t0, 512 the solar-system plane, else
-// the ayanamsa shift); with kFlgRadians cusps and angles 0..7 come in radians.
+// ARMC of the true sidereal time and the true obliquity (with kFlgNoNut the mean ones); with
+// kFlgSidereal the library's current sidereal mode chooses the frame (bit 256 the ecliptic of
+// t0, 512 the solar-system plane, else the ayanamsa shift); with kFlgRadians cusps and angles
+// 0..7 come in radians.
 int swe_houses_144(double tjd_ut, double geolat, double geolon, int hsys, double* cusp, double* ascmc);
 int swe_houses_ex_144(double tjd_ut, int iflag, double geolat, double geolon, int hsys, double* cusp,
                       double* ascmc);
@@ -70,7 +71,8 @@ int swe_houses_ex_vedic(double tjd_ut, int iflag, double geolat, double geolon, 
 // Sidereal cusps of the families for the true ARMC, obliquity and nutation (nutlo: in longitude
 // and in obliquity, degrees) of tjde (ephemeris time): on the ecliptic of the sidereal mode's t0,
 // on the solar-system plane, or the tropical cusps lowered by the ayanamsa and the nutation.
-// The frames of the first two are the library's for tjde and the current mode's t0.
+// The planes of the first two are the library's for tjde and the current mode's t0, turned onto
+// the true equator of eps and nutlo.
 int sidereal_houses_ecl_t0_144(double tjde, double armc, double eps, const double* nutlo, double lat, int hsys,
                                double* cusp, double* ascmc);
 int sidereal_houses_ssypl_144(double tjde, double armc, double eps, const double* nutlo, double lat, int hsys,

@@ -41,13 +41,42 @@ double UtOfEt(double tjde) {
   return ut;
 }
 
-// The library's sidereal frame of a sidereal plane (bit 256 or 512 with the current mode's
-// t0): the ARMC in the frame is the true ARMC minus armcOffset, the frame's obliquity, and
-// the shift by which the frame's longitudes are lowered. Taken from the library's own
-// sidereal houses: its ARMC, and its MC at frame ARMCs of 0 (the shift) and 45 (the obliquity).
+// The frame of a sidereal plane (bit 256 or 512 with the current mode's t0) on the equator of
+// the moment: the ARMC in the frame is the ARMC minus armcOffset (the right ascension of the
+// plane's node), the plane's inclination, and the shift by which its longitudes are lowered.
 struct SiderealFrame {
   double armcOffset = 0, obliquity = 0, shift = 0;
 };
+
+// Obliquity and nutation (in longitude, in obliquity) of the library at tjde, degrees.
+void LibraryNutation(double tjde, double& eps, double nutlo[2]) {
+  double x[6] = {0, 0, 0, 0, 0, 0};
+  std::string error;
+  eph::Calc(tjde, eph::kEclNut, 0, x, error);
+  eps = x[0];
+  nutlo[0] = x[2];
+  nutlo[1] = x[3];
+}
+
+// A direction (degrees) between the mean equator of the moment and the true one of the true
+// obliquity eps and the nutation nutlo, through the ecliptic of the moment.
+void Rotate(double& lon, double& lat, double angle) {
+  const double in[3] = {lon, lat, 1.0};
+  double out[3];
+  eph::CoTrans(in, out, angle);
+  lon = out[0];
+  lat = out[1];
+}
+void MeanToTrueEquator(double& lon, double& lat, double eps, const double nutlo[2]) {
+  Rotate(lon, lat, eps - nutlo[1]);
+  lon += nutlo[0];
+  Rotate(lon, lat, -eps);
+}
+void TrueToMeanEquator(double& lon, double& lat, double eps, const double nutlo[2]) {
+  Rotate(lon, lat, eps);
+  lon -= nutlo[0];
+  Rotate(lon, lat, -(eps - nutlo[1]));
+}
 
 SiderealFrame LibrarySiderealFrame(double tjde, int planeBit) {
   int mode = 0;
@@ -75,9 +104,31 @@ SiderealFrame LibrarySiderealFrame(double tjde, int planeBit) {
   return f;
 }
 
-int SiderealPlaneHouses(const Family& family, int planeBit, double tjde, double armc, double lat, int hsys,
-                        double* cusp, double* ascmc) {
-  const SiderealFrame f = LibrarySiderealFrame(tjde, planeBit);
+// The library's frame moved onto the true equator of eps and nutlo: its node and pole are
+// taken back to the mean equator with the library's own nutation and forward with these; the
+// plane's longitudes then start at the new node, so the shift follows the old node's longitude.
+SiderealFrame SiderealFrameAt(double tjde, int planeBit, double eps, const double nutlo[2]) {
+  const SiderealFrame lib = LibrarySiderealFrame(tjde, planeBit);
+  double libEps, libNutlo[2];
+  LibraryNutation(tjde, libEps, libNutlo);
+  double nodeLon = lib.armcOffset, nodeLat = 0;
+  double poleLon = lib.armcOffset - 90, poleLat = 90 - lib.obliquity;
+  TrueToMeanEquator(nodeLon, nodeLat, libEps, libNutlo);
+  TrueToMeanEquator(poleLon, poleLat, libEps, libNutlo);
+  MeanToTrueEquator(nodeLon, nodeLat, eps, nutlo);
+  MeanToTrueEquator(poleLon, poleLat, eps, nutlo);
+  SiderealFrame f;
+  f.obliquity = 90 - poleLat;
+  f.armcOffset = eph::DegNorm(poleLon + 90);
+  double oldNode = eph::DegNorm(nodeLon - f.armcOffset);
+  Rotate(oldNode, nodeLat, f.obliquity);
+  f.shift = lib.shift + eph::DifDeg2n(oldNode, 0);
+  return f;
+}
+
+int SiderealPlaneHouses(const Family& family, int planeBit, double tjde, double armc, double eps,
+                        const double nutlo[2], double lat, int hsys, double* cusp, double* ascmc) {
+  const SiderealFrame f = SiderealFrameAt(tjde, planeBit, eps, nutlo);
   const int rc = family.armc(eph::DegNorm(armc - f.armcOffset), lat, f.obliquity, hsys, cusp, ascmc);
   ShiftLongitudes(cusp, CuspCount(family, hsys), ascmc, f.shift);
   return rc;
@@ -99,18 +150,23 @@ int HousesEx(const Family& family, double tjd_ut, int iflag, double geolat, doub
   double x[6] = {0, 0, 0, 0, 0, 0};
   std::string error;
   eph::Calc(tjde, eph::kEclNut, 0, x, error);
-  const double eps = x[0];  // true obliquity
-  const double nutlo[2] = {x[2], x[3]};
+  // The true obliquity and the nutation; without nutation the mean obliquity.
+  const bool noNutation = (iflag & eph::kFlgNoNut) != 0;
+  const double eps = noNutation ? x[1] : x[0];
+  const double nutlo[2] = {noNutation ? 0 : x[2], noNutation ? 0 : x[3]};
   const double armc = eph::DegNorm(eph::SidTime0(tjd_ut, eps, nutlo[0]) * 15 + geolon);
   int rc;
   if (iflag & eph::kFlgSidereal) {
     int mode = 0;
     double t0 = 0, ayanT0 = 0;
-    if (!eph::SidMode(mode, t0, ayanT0)) eph::SetSidMode(0, 0, 0);
+    if (!eph::SidMode(mode, t0, ayanT0)) {
+      mode = 0;
+      eph::SetSidMode(0, 0, 0);
+    }
     if (mode & eph::kSidBitEclT0)
-      rc = SiderealPlaneHouses(family, eph::kSidBitEclT0, tjde, armc, geolat, hsys, cusp, ascmc);
+      rc = SiderealPlaneHouses(family, eph::kSidBitEclT0, tjde, armc, eps, nutlo, geolat, hsys, cusp, ascmc);
     else if (mode & eph::kSidBitSsyPlane)
-      rc = SiderealPlaneHouses(family, eph::kSidBitSsyPlane, tjde, armc, geolat, hsys, cusp, ascmc);
+      rc = SiderealPlaneHouses(family, eph::kSidBitSsyPlane, tjde, armc, eps, nutlo, geolat, hsys, cusp, ascmc);
     else
       rc = TraditionalHouses(family, tjde, armc, eps, nutlo[0], geolat, hsys, cusp, ascmc);
   } else {
@@ -144,14 +200,14 @@ int swe_houses_ex_vedic(double tjd_ut, int iflag, double geolat, double geolon, 
   return HousesEx(kVedic, tjd_ut, iflag, geolat, geolon, hsys, cusp, ascmc);
 }
 
-int sidereal_houses_ecl_t0_144(double tjde, double armc, double, const double*, double lat, int hsys, double* cusp,
-                               double* ascmc) {
-  return SiderealPlaneHouses(k144, eph::kSidBitEclT0, tjde, armc, lat, hsys, cusp, ascmc);
+int sidereal_houses_ecl_t0_144(double tjde, double armc, double eps, const double* nutlo, double lat, int hsys,
+                               double* cusp, double* ascmc) {
+  return SiderealPlaneHouses(k144, eph::kSidBitEclT0, tjde, armc, eps, nutlo, lat, hsys, cusp, ascmc);
 }
 
-int sidereal_houses_ssypl_144(double tjde, double armc, double, const double*, double lat, int hsys, double* cusp,
-                              double* ascmc) {
-  return SiderealPlaneHouses(k144, eph::kSidBitSsyPlane, tjde, armc, lat, hsys, cusp, ascmc);
+int sidereal_houses_ssypl_144(double tjde, double armc, double eps, const double* nutlo, double lat, int hsys,
+                              double* cusp, double* ascmc) {
+  return SiderealPlaneHouses(k144, eph::kSidBitSsyPlane, tjde, armc, eps, nutlo, lat, hsys, cusp, ascmc);
 }
 
 int sidereal_houses_trad_144(double tjde, double armc, double eps, double nutl, double lat, int hsys, double* cusp,
@@ -159,14 +215,14 @@ int sidereal_houses_trad_144(double tjde, double armc, double eps, double nutl, 
   return TraditionalHouses(k144, tjde, armc, eps, nutl, lat, hsys, cusp, ascmc);
 }
 
-int sidereal_houses_ecl_t0_vedic(double tjde, double armc, double, const double*, double lat, int hsys,
+int sidereal_houses_ecl_t0_vedic(double tjde, double armc, double eps, const double* nutlo, double lat, int hsys,
                                  double* cusp, double* ascmc) {
-  return SiderealPlaneHouses(kVedic, eph::kSidBitEclT0, tjde, armc, lat, hsys, cusp, ascmc);
+  return SiderealPlaneHouses(kVedic, eph::kSidBitEclT0, tjde, armc, eps, nutlo, lat, hsys, cusp, ascmc);
 }
 
-int sidereal_houses_ssypl_vedic(double tjde, double armc, double, const double*, double lat, int hsys,
+int sidereal_houses_ssypl_vedic(double tjde, double armc, double eps, const double* nutlo, double lat, int hsys,
                                 double* cusp, double* ascmc) {
-  return SiderealPlaneHouses(kVedic, eph::kSidBitSsyPlane, tjde, armc, lat, hsys, cusp, ascmc);
+  return SiderealPlaneHouses(kVedic, eph::kSidBitSsyPlane, tjde, armc, eps, nutlo, lat, hsys, cusp, ascmc);
 }
 
 int sidereal_houses_trad_vedic(double tjde, double armc, double eps, double nutl, double lat, int hsys,

@@ -63,7 +63,7 @@ struct {
 
 void CloseLibrary() {
   swe_close();
-  sidMode.set = false;
+  sidMode = {};
 }
 }  // namespace
 

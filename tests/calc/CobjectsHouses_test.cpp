@@ -10,6 +10,7 @@
 #include "core/UIStrings.h"
 #include "houses/Housesystems.h"
 #include "houses/Sweshouses.h"
+#include "platform/Text.h"
 
 using namespace calctest;
 
@@ -317,9 +318,18 @@ TEST_F(ChartHouses, ExtremeLatitudeFallsBackToCorvatine) {
   chart.SetShowMessages(false);
   chart.ComputeHouses(info.get(), hsGauquelin, info->GetChartJD(), 21.0, 80.0, 0, 1);
   EXPECT_EQ(messages.count(), shown);
-  // Exactly 90 - obliquity is not extreme: the library's G is asked.
-  chart.ComputeHouses(info.get(), hsGauquelin, info->GetChartJD(), 21.0, 90 - chart.getObliquity(), 0, 1);
+  // Exactly 90 - obliquity is not extreme: the library's G is asked, but it has no sectors
+  // there (it answers Porphyry's), so the formula fails and the Corvatine cusps stay.
+  testing_support::LogScope log;
+  const double polar = 90 - chart.getObliquity();
+  chart.ComputeHouses(info.get(), hsCorvatine, info->GetChartJD(), 21.0, polar, 0, 1);
+  double polarFrame[13];
+  for (int i = 1; i <= 12; ++i) polarFrame[i] = chart.GetCuspLongitude(i);
+  auto polarInfo = MakeInput(2000, 1, 1, 12, 0, 0, 21.0, polar);
+  chart.ComputeHouses(polarInfo.get(), hsGauquelin, info->GetChartJD(), 21.0, polar, 0, 1);
   EXPECT_EQ(messages.count(), shown);
+  EXPECT_TRUE(log.contains(" HouseSys:23 Lon:21 Lat:" + host::FloatToStr(polar) + " geom.:0 failed!"));
+  for (int i = 1; i <= 12; ++i) EXPECT_EQ(chart.GetCuspLongitude(i), polarFrame[i]) << i;
   // Systems without a limit are computed at 80 degrees.
   chart.SetShowMessages(true);
   chart.SetHouseSystem(hsRegiomontanus);

@@ -255,10 +255,14 @@ TEST(HouseFrame, PolarLatitudesStayFiniteOrFallBack) {
         f.FSunLongitude = 200;
         const THouseSystemResult r = f.ComputeHouseSystem(n);
         const bool undefined = HouseSystemFailsAtExtremeLatitude(n) && std::fabs(lat) > polar;
+        // On the polar circle itself the library has no Gauquelin sectors (it answers Porphyry's).
+        const bool noSectors = n == hsGauquelin && std::fabs(lat) == polar;
         if (n == 0 || n == 26) {
           EXPECT_EQ(r, THouseSystemResult::FrameOnly);
+        } else if (undefined) {
+          EXPECT_EQ(r, THouseSystemResult::UndefinedAtLatitude) << "system " << n << " lat " << lat;
         } else {
-          EXPECT_EQ(r, undefined ? THouseSystemResult::UndefinedAtLatitude : THouseSystemResult::Computed)
+          EXPECT_EQ(r, noSectors ? THouseSystemResult::Failed : THouseSystemResult::Computed)
               << "system " << n << " lat " << lat << " armc " << armc;
         }
         for (int i = 1; i <= 12; ++i) {

@@ -34,7 +34,13 @@ class HouseFamiliesFromAMoment : public ::testing::Test {
             {SEFLG_SIDEREAL, SE_SIDM_LAHIRI | SE_SIDBIT_ECL_T0, 0, 0},
             {SEFLG_SIDEREAL, SE_SIDM_FAGAN_BRADLEY | SE_SIDBIT_SSY_PLANE, 0, 0},
             {SEFLG_SIDEREAL, SE_SIDM_USER | SE_SIDBIT_ECL_T0, 2415020.5, 22.46},
-            {SEFLG_SIDEREAL | SEFLG_RADIANS, SE_SIDM_RAMAN, 0, 0}};
+            {SEFLG_SIDEREAL | SEFLG_RADIANS, SE_SIDM_RAMAN, 0, 0},
+            // Without nutation: the mean equator, and the sidereal planes turned onto it.
+            {SEFLG_NONUT, 0, 0, 0},
+            {SEFLG_SIDEREAL | SEFLG_NONUT, SE_SIDM_LAHIRI, 0, 0},
+            {SEFLG_SIDEREAL | SEFLG_NONUT, SE_SIDM_LAHIRI | SE_SIDBIT_ECL_T0, 0, 0},
+            {SEFLG_SIDEREAL | SEFLG_NONUT, SE_SIDM_FAGAN_BRADLEY | SE_SIDBIT_SSY_PLANE, 0, 0},
+            {SEFLG_SIDEREAL | SEFLG_NONUT, SE_SIDM_USER | SE_SIDBIT_ECL_T0, 2415020.5, 22.46}};
   }
 };
 
@@ -93,7 +99,11 @@ TEST_F(HouseFamiliesFromAMoment, CorvatineSubCuspsInEveryFrame) {
 }
 
 TEST_F(HouseFamiliesFromAMoment, SiderealMembersKeepTheModeAndDefaultToZero) {
-  // Without a mode set, the library's default (0) is set first, as the library does.
+  // Without a mode set, the library's default (0) is set first, as the library does; a mode
+  // forgotten when the library state was closed is not used.
+  eph::SetSidMode(SE_SIDM_USER | SE_SIDBIT_ECL_T0, 2415020.5, 22.46);
+  eph::Close();
+  eph::SetEphePath(ORVANA_EPHE_DIR);
   double c[145], am[10], lib[13], lam[10];
   int mode = -1;
   double t0, ayan;
