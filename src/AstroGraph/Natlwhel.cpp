@@ -566,7 +566,3 @@ void TNatalWheel::DrawDesignedAreas() {
   c.FloodFill(host::PixelCoord(Width / 2 - big * Width / 2 + 1), Height / 2, clYellow, host::fsBorder);
   if (r10 > r20) c.SetPixel(host::PixelCoord(r10 * Width / 2 + 1), Height / 2, clBlack);
 }
-
-namespace Natlwhel {
-void Register() {}
-}  // namespace Natlwhel

@@ -104,8 +104,3 @@ class TNatalWheel : public TCustomWheel {
   // The harmonic design applies only to a harmonic number above 0.
   bool HarmonicChart() const;
 };
-
-namespace Natlwhel {
-// Palette registration of the original host; nothing to do here.
-void Register();
-}  // namespace Natlwhel
