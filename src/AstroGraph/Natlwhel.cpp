@@ -40,6 +40,7 @@ TNatalWheel::TNatalWheel(host::TComponent* owner, TChartObjects* objects, TPlane
 void TNatalWheel::InitStartOnly() {
   if (ChartObjects) SetChartObjects(nullptr);
   delete Aspects;
+  Aspects = nullptr;
   BCDims = nullptr;
   delete ChartDims;
   ChartDims = new TNatalChartDims(this);
@@ -92,6 +93,14 @@ void TNatalWheel::SetChartObjects(TChartObjects* value) {
     Aspects->SetR2(ChartObjects);
   }
   Invalidate();
+}
+
+void TNatalWheel::Invalidate() {
+  if (Aspects && !ChartObjects) {
+    Aspects->SetR1(nullptr);
+    Aspects->SetR2(nullptr);
+  }
+  TCustomWheel::Invalidate();
 }
 
 void TNatalWheel::SetActiveAspObjects(TQorActiveObjects* value) {

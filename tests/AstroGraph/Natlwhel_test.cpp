@@ -466,6 +466,10 @@ TEST_F(NatalWheelTest, LifetimesOfWheelAndChart) {
     r.w.Paint();
     c.chart.reset();
     EXPECT_EQ(r.w.ChartObjects, nullptr);
+    // The aspect set's object sets follow the chart: its orbs no longer read the freed one.
+    EXPECT_EQ(r.w.Aspects->GetR1(), nullptr);
+    EXPECT_EQ(r.w.Aspects->GetR2(), nullptr);
+    EXPECT_DOUBLE_EQ(r.w.Aspects->GetMaxAspectOrbExt(1, 1, 2), TChartAspects(nullptr, nullptr, 0).GetMaxAspectOrbExt(1, 1, 2));
     r.Repaint();
     r.w.Recompute();
   }
