@@ -40,6 +40,7 @@ TNatalWheel::TNatalWheel(host::TComponent* owner, TChartObjects* objects, TPlane
 void TNatalWheel::InitStartOnly() {
   if (ChartObjects) SetChartObjects(nullptr);
   delete Aspects;
+  Aspects = nullptr;
   BCDims = nullptr;
   delete ChartDims;
   ChartDims = new TNatalChartDims(this);
@@ -92,6 +93,14 @@ void TNatalWheel::SetChartObjects(TChartObjects* value) {
     Aspects->SetR2(ChartObjects);
   }
   Invalidate();
+}
+
+void TNatalWheel::Invalidate() {
+  if (Aspects && !ChartObjects) {
+    Aspects->SetR1(nullptr);
+    Aspects->SetR2(nullptr);
+  }
+  TCustomWheel::Invalidate();
 }
 
 void TNatalWheel::SetActiveAspObjects(TQorActiveObjects* value) {
@@ -566,7 +575,3 @@ void TNatalWheel::DrawDesignedAreas() {
   c.FloodFill(host::PixelCoord(Width / 2 - big * Width / 2 + 1), Height / 2, clYellow, host::fsBorder);
   if (r10 > r20) c.SetPixel(host::PixelCoord(r10 * Width / 2 + 1), Height / 2, clBlack);
 }
-
-namespace Natlwhel {
-void Register() {}
-}  // namespace Natlwhel

@@ -20,6 +20,9 @@ class TNatalWheel : public TCustomWheel {
   ~TNatalWheel() override;
 
   void Paint() override;
+  // Also lets go of the chart in the aspect set when the chart has gone (a chart that is
+  // destroyed first clears the wheel's field, then invalidates the wheel).
+  void Invalidate() override;
   void SetDimensions(int width, int height) override;
   void SetShowAspects(bool value) override;
   void SetShowRulership(bool value) override;
@@ -104,8 +107,3 @@ class TNatalWheel : public TCustomWheel {
   // The harmonic design applies only to a harmonic number above 0.
   bool HarmonicChart() const;
 };
-
-namespace Natlwhel {
-// Palette registration of the original host; nothing to do here.
-void Register();
-}  // namespace Natlwhel

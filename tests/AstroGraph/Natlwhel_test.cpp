@@ -466,6 +466,10 @@ TEST_F(NatalWheelTest, LifetimesOfWheelAndChart) {
     r.w.Paint();
     c.chart.reset();
     EXPECT_EQ(r.w.ChartObjects, nullptr);
+    // The aspect set's object sets follow the chart: its orbs no longer read the freed one.
+    EXPECT_EQ(r.w.Aspects->GetR1(), nullptr);
+    EXPECT_EQ(r.w.Aspects->GetR2(), nullptr);
+    EXPECT_DOUBLE_EQ(r.w.Aspects->GetMaxAspectOrbExt(1, 1, 2), TChartAspects(nullptr, nullptr, 0).GetMaxAspectOrbExt(1, 1, 2));
     r.Repaint();
     r.w.Recompute();
   }
@@ -561,6 +565,133 @@ TEST_F(NatalWheelTest, FixedZodiacAndTheMarkedAspectObject) {
   EXPECT_NEAR((one[0].Coords[1] + one[0].Coords[3]) / 2, 240 + f * w.RadiusY * std::sin(t), 1.5);
   only.ActivateObject(2);
   EXPECT_TRUE(rings().empty());
+}
+
+// The design editor's highlighting: the edited ring is drawn again on top of everything;
+// for the object ring's two circles they come first in yellow, and the ring between them is
+// filled yellow on the own surface.
+TEST_F(NatalWheelTest, DesignEditorHighlightsTheEditedRing) {
+  Recorded rec(480);
+  TNatalWheel& w = rec.w;
+  TNatalChartDims& d = *w.ChartDims;
+  w.ExternalWheelDesign = true;
+  w.ShowDesignedAreas = true;
+  d.ShowAllWheel();  // every circle shown
+  d.RadiusAspectsCircle = 0.35;  // apart from the house ring's inner circle
+  const double R = w.Width * 0.5 - 1;
+  auto arcRadius = [](const host::TCanvasRecord& r) { return (r.Coords[2] - r.Coords[0]) / 2; };
+  d.EditedRadius = 0;
+  w.Paint();
+  const size_t plain = rec.canvas.Records().size();
+  const std::pair<int, double> cases[] = {{1, 1.0},  {2, 0.97}, {3, 0.45}, {4, 0.82},
+                                          {5, 0.8},  {6, 0.69}, {7, 0.67}, {8, 0.65},
+                                          {9, 0.4},  {10, 0.35}, {11, 0.04}, {12, -1}};
+  for (const auto& [edited, radius] : cases) {
+    rec.canvas.Clear();
+    d.EditedRadius = edited;
+    w.Paint();
+    const auto& all = rec.canvas.Records();
+    const bool objectRing = edited == 2 || edited == 3;
+    if (objectRing) {  // the two yellow circles ahead of the wheel
+      ASSERT_GE(all.size(), 2u);
+      for (int k : {0, 1}) {
+        EXPECT_EQ(all[k].Op, TCanvasOp::Arc) << edited;
+        EXPECT_EQ(all[k].Pen.Color, clYellow) << edited;
+        EXPECT_EQ(arcRadius(all[k]), static_cast<int>((k == 0 ? 0.97 : 0.45) * R)) << edited;
+      }
+    }
+    const size_t before = plain + (objectRing ? 2 : 0);
+    ASSERT_GE(all.size(), before) << edited;
+    std::set<int> radii;
+    for (size_t k = before; k < all.size(); ++k)
+      if (all[k].Op == TCanvasOp::Arc) radii.insert(arcRadius(all[k]));
+    if (radius < 0)
+      EXPECT_TRUE(radii.empty()) << edited;
+    else
+      EXPECT_EQ(radii, std::set<int>{static_cast<int>(radius * R)}) << edited;
+  }
+
+  // On the own surface the object ring is filled, and only while it is the edited ring.
+  for (int edited : {2, 4}) {
+    TNatalWheel own(nullptr);
+    own.SetDimensions(240, 240);
+    own.ExternalWheelDesign = true;
+    own.ShowDesignedAreas = true;
+    own.ChartDims->ShowAllWheel();
+    own.ChartDims->SetWhiteBgColor();  // no yellow of the design's own
+    own.ChartDims->EditedRadius = edited;
+    own.Paint();
+    const host::TBitmap& surface = own.SurfaceBitmap();
+    int inRing = 0, yellow = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 240; ++x) {
+        const double r = std::hypot(x - 120, y - 120) / 119;
+        if (r < 0.47 || r > 0.95) continue;
+        ++inRing;
+        yellow += surface.Color(x, y) == clYellow ? 1 : 0;
+      }
+    if (edited == 2)
+      EXPECT_GT(yellow, inRing * 7 / 10);
+    else
+      EXPECT_EQ(yellow, 0);
+  }
+}
+
+// Markers of an object: the position line across the ring and the triangle at its true
+// angle, the dot at its glyph angle, the aspect-circle pixel at its true angle. The standard
+// designs write the marker switches, so the wheel keeps the design it has.
+TEST_F(NatalWheelTest, MarkersOfTheSun) {
+  auto c = MakeChart();
+  Recorded rec(480, c.chart.get());
+  TNatalWheel& w = rec.w;
+  w.ExternalWheelDesign = true;
+  w.SetShowObjPosLines(true);
+  w.SetShowPlanetPosDots(true);
+  w.Paint();
+  const TNatalChartDims& d = *w.ChartDims;
+  const TColor sun = w.CurrentColors->ColorTable[TInternalColors::kObject + 1];
+  const double R = w.RadiusX, t = w.ObjectAngles[1] * kRad, g = w.GlyphAngles[1] * kRad;
+  auto at = [&](double r, double a) {
+    return std::pair<int, int>(240 + static_cast<int>(r * R * std::cos(a)), 240 + static_cast<int>(r * R * std::sin(a)));
+  };
+  const double r10 = d.R10PlanetsOuterRadius;
+  bool line = false, triangle = false, dot = false, pixel = false;
+  for (const auto& r : rec.canvas.Records()) {
+
+    const auto& k = r.Coords;
+    if (r.Op == TCanvasOp::LineTo && r.Pen.Color == sun) {
+      const auto a = at(r10 + 0.02, t), b = at(r10 - 0.02, t);
+      line = line || (k[0] == a.first && k[1] == a.second && k[2] == b.first && k[3] == b.second);
+      const int tipX = 240 + static_cast<int>((R - 1) * r10 * std::cos(t));
+      const int tipY = 240 + static_cast<int>((R - 1) * r10 * std::sin(t));
+      triangle = triangle || (k[0] == tipX && k[1] == tipY);
+    }
+    if (r.Op == TCanvasOp::Arc && r.Pen.Color == d.PlanetDotsColor) {
+      const auto c = at(d.PlanetDotsRadius, g);
+      const int size = static_cast<int>(d.PlanetDotsRadiusRadius * R);
+      dot = dot || ((k[0] + k[2]) / 2 == c.first && (k[1] + k[3]) / 2 == c.second && (k[2] - k[0]) / 2 == size);
+    }
+    if (r.Op == TCanvasOp::SetPixel && r.Color == sun) {
+      const auto p = at(d.RadiusAspectsCircleMarkDots, t);
+      pixel = pixel || (k[0] == p.first && k[1] == p.second);
+    }
+  }
+  EXPECT_TRUE(line);
+  EXPECT_TRUE(triangle);
+  EXPECT_TRUE(dot);
+  EXPECT_TRUE(pixel);
+}
+
+// Planes whose axes are not an ecliptic cross show no aspects among the axes.
+TEST_F(NatalWheelTest, AxesAspectsByPlane) {
+  auto c = MakeChart();
+  TNatalWheel w(nullptr, c.chart.get(), 0);
+  for (int plane : {0, 9, 2, 27, 8, 4, 6, 7, 1, 25, 5, 28, 33, 3}) {
+    w.InitTNatalWheel(plane);
+    const bool ecliptic = plane == 0 || plane == 9 || plane == 2 || plane == 27 || plane == 8;
+    EXPECT_EQ(w.Aspects->CzyWyswtlPomParaObj(19, 22) != 0, ecliptic) << plane;
+    EXPECT_NE(w.Aspects->CzyWyswtlPomParaObj(1, 2), 0) << plane;
+  }
 }
 
 }  // namespace
