@@ -509,4 +509,24 @@ TEST_F(DesignFileTest, BuiltInOneChartDesignsAsFiles) {
   EXPECT_TRUE(v.GetShowAspects());
 }
 
+TEST_F(DesignFileTest, BuiltInDesignsStopAtTheFirstFileThatCannotBeWritten) {
+  // The second file fails: the first stays written, the rest are not tried.
+  host::TIniFile::SetBeforeReplaceHook([](const std::string& temp) {
+    if (temp.find("/.Standard.w1.") != std::string::npos) throw host::IniError("disk full");
+  });
+  testing_support::LogScope log;
+  testing_support::MessageCapture boxes;
+  TMultiWheel w(nullptr);
+  w.W1_SaveBuiltInDesigns();
+  host::TIniFile::SetBeforeReplaceHook(nullptr);
+  EXPECT_EQ(FormsListing(), std::vector<std::string>{"_DemoAllWheels.w1"});
+  EXPECT_EQ(log.lines(), std::vector<std::string>{
+                             "ERR: TMultiWheel::W1_SaveBuiltInDesigns() --> failed [msg showed]"});
+  EXPECT_EQ(boxes.count(), 1u);
+  // The wheel keeps the design it was writing.
+  EXPECT_EQ(w.BCDims->DesignName, "Orvana standard wheel with aspects");
+  EXPECT_EQ(w.DesignFilePath, Forms("Standard.w1"));
+  EXPECT_EQ(w.DesignIniFile, nullptr);
+}
+
 }  // namespace
