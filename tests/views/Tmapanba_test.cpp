@@ -147,6 +147,14 @@ TEST_F(SkyMapPlotTest, TheAscendantOrRightAscensionZeroStandsOnTheLeftBorder) {
   EXPECT_EQ(map.MapX(90), map.L + map.plotW / 4);  // an exact pixel stays exact
   EXPECT_EQ(map.MapY(90), map.midY - map.plotH / 2);
   EXPECT_EQ(map.MapY(-90), map.midY + map.plotH / 2);
+
+  // Placement multiplies by the stored, rounded scales: on a 104 x 58 plot, 45 degrees of
+  // right ascension come to just under 13 pixels and 90 of declination to just over 29 rows
+  // (45 x 104 / 360 and 90 x 58 / 180 would be exact).
+  map.SetDimensions(108, 64);
+  map.InitTAstrologySkyMap();
+  EXPECT_EQ(map.MapX(45), map.L + 12);
+  EXPECT_EQ(map.MapY(90), map.midY - 30);
 }
 
 TEST_F(SkyMapPlotTest, TheTransplutoMeridianNeedsAPosition) {
@@ -228,8 +236,8 @@ TEST_F(SkyMapTest, EveryPlanetStandsWhereTheLibrarysEquatorialPlacePutsIt) {
     const int flags = swe_calc_ut(jdUt_, object - 1, SEFLG_SWIEPH | SEFLG_EQUATORIAL, xx, err);
     ASSERT_TRUE(flags >= 0 && (flags & SEFLG_SWIEPH)) << object << " " << err;
     // The map's own scale: right ascension shifted so that the Ascendant is on the left.
-    const int x = static_cast<int>(TAstroUtil::Mod360(xx[0] + map->raShift) * map->plotW / 360.0 + map->L);
-    const int y = static_cast<int>(map->midY - xx[1] * map->plotH / 180.0);
+    const int x = static_cast<int>(TAstroUtil::Mod360(xx[0] + map->raShift) * map->xScale + map->L);
+    const int y = static_cast<int>(map->midY - xx[1] * map->yScale);
     EXPECT_TRUE(circles.count({x - r, y - r, x + r, y + r})) << "object " << object << " at " << x << "," << y;
   }
 }

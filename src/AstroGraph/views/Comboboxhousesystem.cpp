@@ -87,7 +87,9 @@ const TOfferedSystem kFullList[kHouseSystemItems] = {
 constexpr int kTextNoHouses = 2223;
 constexpr int kTextEclipticAsHouses = 2225;
 constexpr int kTextFirstSystem = 2870;
-// The display name of plane 6, which the First equatorial planes offer for Corvatine houses.
+// STAND-IN: the First equatorial planes offer Corvatine houses under the display name of
+// plane 6. Until TChartObjects::_GetStrPlane exists this is that name's English text only;
+// replace the use below with TChartObjects::_GetStrPlane(6), which also gives the Polish one.
 constexpr int kTextPlane6 = 2849;
 
 }  // namespace
@@ -131,7 +133,7 @@ void utl_AssignHouseSystemsToList(TPurePlaneType plane, bool isPurePlane, THouse
     case 3:
     case 5:
       add(kTextNoHouses, hsNull);
-      add(kTextPlane6, hsCorvatine);
+      add(kTextPlane6, hsCorvatine);  // STAND-IN for TChartObjects::_GetStrPlane(6), see above
       break;
     case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
     case 24: case 26: case 29: case 34: case 36:

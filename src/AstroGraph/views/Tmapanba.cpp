@@ -104,13 +104,11 @@ void TAstrologySkyMap::InitTAstrologySkyMap() {
 // ---------------------------------------------------------------------------------------
 // Geometry
 
-// x = trunc(ra * xScale + L) and y = trunc(midY - decl * yScale), with the scales' divisions
-// taken last so that a point on an exact pixel (the 30-degree ticks) stays on it.
 int TAstrologySkyMap::MapX(double rightAsc) const {
-  return TruncPixels(TAstroUtil::Mod360(rightAsc + raShift) * plotW / 360.0 + L);
+  return TruncPixels(TAstroUtil::Mod360(rightAsc + raShift) * xScale + L);
 }
 
-int TAstrologySkyMap::MapY(double declin) const { return TruncPixels(midY - declin * plotH / 180.0); }
+int TAstrologySkyMap::MapY(double declin) const { return TruncPixels(midY - declin * yScale); }
 
 double TAstrologySkyMap::Latitude() const {
   const TChartInfo* info = ChartObjects ? ChartObjects->getChartInfo() : nullptr;
@@ -303,7 +301,7 @@ void TAstrologySkyMap::RysujPlanety() {
     UseCurveColor(clRed);
     DrawCircle(x, y, inner, inner);
     SetTurtleScale(2.0);
-    DrawObject(o, x, TruncPixels(midY - decl * plotH / 180.0 - plotH / 24), -1, false);
+    DrawObject(o, x, TruncPixels(midY - decl * yScale - plotH / 24), -1, false);
   }
 
   UseCurveColor(clLime);

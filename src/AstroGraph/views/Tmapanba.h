@@ -2,7 +2,8 @@
 // ascension from left to right, declination +90 at the top to -90 at the bottom. It draws the
 // equator, the ecliptic, the horizon, the first vertical, the Corvatine house circle (the great
 // circle through the Ascendant and the zenith, with its twelve division points) and the
-// chart's objects with their ecliptic latitude lines. The chart it shows is only read.
+// chart's objects with their ecliptic latitude lines. Painting brings the chart to the ecliptic
+// plane; its cusps and axes are never written.
 #pragma once
 #include <memory>
 
