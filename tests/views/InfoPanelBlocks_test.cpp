@@ -2,6 +2,8 @@
 // paint entry and its life cycle, on a recording canvas.
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "AstroGraph/Glyphtables.h"
 #include "core/Utilmath.h"
@@ -421,4 +423,123 @@ TEST_F(InfoPanelBlocks, ReinitialisedPanelLeavesItsChart) {
   }
   chart_.info->SetYear(1991);
   EXPECT_EQ(c.GraphCount(), before);
+}
+
+// The latitude stands one "B" of the text font after the retrograde cell: after "R2" in the
+// sign layout, after "R22" (the mark set half an "R" in) in a harmonic chart.
+TEST_F(InfoPanelBlocks, LatitudeColumnFollowsTheRetrogradeCell) {
+  TChartObjects& c = Chart();
+  auto p = Panel(&c);
+  p->UseTextFont(false);
+  const int wB = p->TextWidth("B"), wR = p->TextWidth("R"), wR2 = p->TextWidth("R2"), wR22 = p->TextWidth("R22");
+  p->UseObjectGlyphFont(1, false);
+  ASSERT_NE(p->TextWidth("B"), wB) << "the glyph cell is measured in another font";
+  for (bool harmonic : {false, true}) {
+    SCOPED_TRACE(harmonic);
+    c.setNHarmonic(harmonic ? 3 : 1);
+    c.setHarmonicChart(harmonic);
+    p->LastMaxY = 0;
+    rec_.Clear();
+    p->PlanetsPositionsInfo(2);
+    std::map<int, int> mark, latitude;  // by row: the x of the mark and of the latitude's sign
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
+      if (r.Font.Name != p->Font.Name) continue;
+      if (r.Text == "R " || r.Text == "  ") mark[r.Coords[1]] = r.Coords[0];
+      if ((r.Text == "+" || r.Text == "-") && !latitude.count(r.Coords[1])) latitude[r.Coords[1]] = r.Coords[0];
+    }
+    ASSERT_GT(latitude.size(), 10u);
+    const int expected = harmonic ? wR22 - wR / 2 + wB : wR2 + wB;
+    for (const auto& [y, x] : latitude) {
+      ASSERT_TRUE(mark.count(y)) << y;
+      EXPECT_EQ(x - mark[y], expected) << y;
+    }
+  }
+}
+
+// Each black-and-white switch makes its own block plain and leaves the other in colour.
+TEST_F(InfoPanelBlocks, BlackAndWhiteSwitchesOfCuspsAndPositions) {
+  struct Case {
+    bool cusps, objects;
+  };
+  auto p = Panel(&Chart());
+  // The colours of the block's text-font records, the grey latitudes left out.
+  const auto colours = [&](const std::function<void()>& draw) {
+    rec_.Clear();
+    draw();
+    std::set<TColor> out;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut))
+      if (r.Font.Name == p->Font.Name && r.Font.Color != static_cast<TColor>(0x808080)) out.insert(r.Font.Color);
+    return out;
+  };
+  const std::set<TColor> plain = {clBlack};
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(std::to_string(c.cusps) + std::to_string(c.objects));
+    p->SetBlackAndWhiteCuspPos(c.cusps);
+    p->SetBlackAndWhiteObjPos(c.objects);
+    const auto cusps = colours([&] { p->SektoryInfoSingle(2, 0); });
+    const auto objects = colours([&] { p->PlanetsPositionsInfo(2); });
+    if (c.cusps) EXPECT_EQ(cusps, plain);
+    else EXPECT_GT(cusps.size(), 3u) << "house and sign colours";
+    if (c.objects) EXPECT_EQ(objects, plain);
+    else EXPECT_GT(objects.size(), 3u) << "sign colours";
+  }
+}
+
+// The cusps as a ruled table: a header row and six rows of one height, the number column as
+// wide as two and a half "B", the right edge after the widest text.
+TEST_F(InfoPanelBlocks, CuspTable) {
+  auto p = Panel(&Chart());
+  p->UseTextFont(false);
+  const int wB = p->TextWidth("B"), w1 = p->TextWidth("1");
+  const int x = 10, top = 40;
+  rec_.Clear();
+  const int end = p->SektoryInfoSingleTable(x, top);
+
+  const auto texts = rec_.RecordsOf(host::TCanvasOp::TextOut);
+  std::vector<int> numberRows;  // the y of each house number, drawn without a dot
+  int right = 0;
+  for (const auto& r : texts) {
+    if (r.Font.Name != p->Font.Name) continue;
+    // One-digit numbers are moved right by a digit.
+    const int numberX = x + wB / 2 + (r.Text.size() == 1 ? w1 : 0);
+    if (r.Coords[0] == numberX && (r.Text == "1" || r.Text == "2" || r.Text == "3" || r.Text == "10" ||
+                                   r.Text == "11" || r.Text == "12"))
+      numberRows.push_back(r.Coords[1]);
+    if (r.TextAlign == host::TA_LEFT)
+      right = std::max(right, r.Coords[0] + static_cast<int>(host::MeasureText(r.Font, r.Text).cx));
+  }
+  ASSERT_EQ(numberRows.size(), 6u);
+  const int rh = numberRows[1] - numberRows[0];
+  ASSERT_GT(rh, 0);
+  for (int j = 0; j < 6; ++j) EXPECT_EQ(numberRows[j], numberRows[0] + rh * j);
+  EXPECT_EQ(end, numberRows[0] + 6 * rh);
+  // The header, centred over the table at its top.
+  const auto header = std::find_if(texts.begin(), texts.end(), [](const auto& r) { return r.Text == "Corvatine"; });
+  ASSERT_NE(header, texts.end());
+  EXPECT_EQ(header->Coords[1], top);
+  EXPECT_EQ(header->TextAlign, host::TA_CENTER);
+
+  // Ruling: horizontal lines at every row boundary across the table, vertical lines at the
+  // left edge, the number column and the right edge.
+  std::set<int> horizontal, vertical;
+  int edge = 0;
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::LineTo)) {
+    const auto& k = r.Coords;
+    EXPECT_EQ(r.Pen.Color, clBlack);
+    if (k[1] == k[3]) {
+      horizontal.insert(k[1]);
+      EXPECT_EQ(k[0], x);
+      edge = k[2];
+    } else {
+      EXPECT_EQ(k[0], k[2]);
+      vertical.insert(k[0]);
+    }
+  }
+  std::set<int> rows;
+  for (int j = 0; j <= 7; ++j) rows.insert(top + rh * j);
+  EXPECT_EQ(horizontal, rows);
+  EXPECT_EQ(vertical, (std::set<int>{x, x + static_cast<int>(2.5 * wB), edge}));
+  EXPECT_GE(edge, right) << "the widest text ends inside the table";
+  EXPECT_GT(header->Coords[0], x);
+  EXPECT_EQ(header->Coords[0], (x + edge) / 2);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "InfoPanelFixture.h"
+#include "platform/FontEngine.h"
 
 using namespace infotest;
 
@@ -289,4 +290,99 @@ TEST_F(InfoPanelPerson, AlignmentAnchorsInsideThePanel) {
     }
     EXPECT_EQ(rec_.GetTextAlign(), host::TA_LEFT) << "the alignment found is restored";
   }
+}
+
+// The compact block for hosts: names with the date and its day, the place with the zone, the
+// kind when it has a name; left at x, centred on the panel or right-aligned 4 pixels in.
+TEST_F(InfoPanelPerson, CompactPersonBlock) {
+  TestChart natal = MakeChart(Kind::Natal, nullptr);
+  TestChart progression = MakeChart(Kind::Progression, nullptr);
+  struct Case {
+    TChartObjects* chart;
+    unsigned kind;
+    int x, flags;
+    std::vector<std::string> lines;
+  };
+  const std::vector<std::string> anna = {"Anna Kowalska, 15-06-1990 hour 14:30:00, Friday", "Warszawa  52N15  21E00, zone GMT +1.00, dst 1.0"};
+  const Case cases[] = {
+      {natal.objects.get(), 0, 50 + 5, host::TA_LEFT, anna},
+      {natal.objects.get(), 1, 50 + 150, host::TA_CENTER, anna},
+      {natal.objects.get(), 2, 50 + 296, host::TA_RIGHT, anna},
+      {progression.objects.get(), 0, 50 + 5, host::TA_LEFT,
+       {"Jan Nowak, 06-05-2020,  7:08:00, Wednesday", "Krakow  50N03'36\"  19E57'00\", zone GMT +2.00, dst 0.0",
+        "Progresje sekundarne"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0] + " " + std::to_string(c.kind));
+    auto p = Panel(c.chart);
+    p->SetPosition(50, 0);
+    p->SetDimensions(300, 400);
+    rec_.Clear();
+    const int end = p->DrawCenteredPersonInfo(5, 20, c.kind);
+    const auto texts = rec_.RecordsOf(host::TCanvasOp::TextOut);
+    ASSERT_EQ(texts.size(), c.lines.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_TRUE(Matches(c.lines[i], texts[i].Text)) << texts[i].Text;
+      EXPECT_EQ(texts[i].Coords[0], c.x);
+      EXPECT_EQ(texts[i].TextAlign, c.flags);
+    }
+    EXPECT_EQ(texts[0].Coords[1], 20);
+    EXPECT_EQ(end, 20 + static_cast<int>(c.lines.size()) * LineHeight(*p));
+    EXPECT_EQ(rec_.GetTextAlign(), host::TA_LEFT);
+  }
+}
+
+// The product header: three lines and a blank one on the screen, the notice on its own line or
+// after the version when printing.
+TEST_F(InfoPanelPerson, ProductHeader) {
+  TestChart chart = MakeChart(Kind::Natal, nullptr);
+  auto p = Panel(chart.objects.get());
+  const int h = LineHeight(*p);
+  rec_.Clear();
+  EXPECT_EQ(p->InfoHeader(6, 10, true), 10 + 4 * h);
+  auto texts = rec_.RecordsOf(host::TCanvasOp::TextOut);
+  ASSERT_EQ(texts.size(), 3u);
+  const std::string title = texts[0].Text;
+  EXPECT_EQ(title.rfind("Orvana ver. ", 0), 0u) << title;
+  EXPECT_EQ(texts[0].Coords[0], 6);
+  EXPECT_EQ(texts[1].Coords[0], 6);
+  EXPECT_EQ(texts[2].Coords[0], 1);
+
+  host::ResetPrinter();
+  p->SetMetafileCanvas(nullptr);
+  p->SetPrinting(true);
+  p->InfoHeader(6, 10, false);
+  texts = host::Printer().Canvas.RecordsOf(host::TCanvasOp::TextOut);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].Text, title);
+  const std::string notice = texts[1].Text;
+  host::ResetPrinter();
+  p->InfoHeader(6, 10, true);
+  texts = host::Printer().Canvas.RecordsOf(host::TCanvasOp::TextOut);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].Text, title + ". " + notice + ".");
+  p->SetPrinting(false);
+  host::ResetPrinter();
+}
+
+// A progressed member's compact line on a right-aligned panel: its pieces follow one another
+// and the whole line ends at the anchor.
+TEST_F(InfoPanelPerson, MemberLineRightAligned) {
+  TestChart chart = MakeChart(Kind::Composite, nullptr);
+  auto p = Panel(chart.objects.get());
+  p->SetDimensions(300, 400);
+  p->SetQorTextAlign(qortaRight);
+  PersonLines(*p);
+  std::vector<host::TCanvasRecord> pieces;
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut))
+    if (r.Text == "2. " || r.Text == "P" || r.Text == ": " || r.Text == "06-05-2020,  7:08:00") pieces.push_back(r);
+  ASSERT_EQ(pieces.size(), 4u);
+  int x = pieces[0].Coords[0];
+  for (const auto& r : pieces) {
+    EXPECT_EQ(r.TextAlign, host::TA_LEFT) << r.Text;
+    EXPECT_EQ(r.Coords[0], x) << r.Text;
+    EXPECT_EQ(r.Coords[1], pieces[0].Coords[1]);
+    x += static_cast<int>(host::MeasureText(r.Font, r.Text).cx);
+  }
+  EXPECT_EQ(x, 300 - 8);
 }

@@ -70,7 +70,3 @@ int TAstrologyDraw::DrawAspectGlyph(int aspect, int x, int y) {
   UseTextFont(false);
   return advance;
 }
-
-namespace Astrologydraw {
-void Register() {}
-}  // namespace Astrologydraw

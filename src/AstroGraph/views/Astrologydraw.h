@@ -27,8 +27,3 @@ class TAstrologyDraw : public TAstrologyGraph {
   // The object's character when its glyph comes from the object glyph font, else 0.
   char FontGlyph(int object) const;
 };
-
-// The unit registers nothing.
-namespace Astrologydraw {
-void Register();
-}

@@ -376,7 +376,3 @@ bool TAstrologyCustomInfo::StillWantThisObjects(int object) const {
   if (object < 0 || object > 98) return false;
   return WantedObjects->IsObjectActive(object);
 }
-
-namespace Tastinfo {
-void Register() {}
-}  // namespace Tastinfo

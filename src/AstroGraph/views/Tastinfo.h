@@ -178,8 +178,3 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
   bool fontHandlers_ = false;
   int lastLineHeight_ = 0;
 };
-
-// The panel's unit registers nothing on this host.
-namespace Tastinfo {
-void Register();
-}

@@ -216,6 +216,7 @@ void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
       // Column widths in the text font.
       const int width30 = getObjectTextWidth_30Sign(), width360 = getObjectTextWidth_360Deg();
       const int wR = TextWidth("R"), wR2 = TextWidth("R2"), wR22 = TextWidth("R22"), w0 = TextWidth("0");
+      const int gap = TextWidth("B");  // before the latitude
       UseObjectGlyphFont(1, false);
       const int w = TextWidth("B"), g = TextHeight("B");
       const TColor fg = CurrentColors->Foreground;
@@ -269,7 +270,7 @@ void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
         }
         if (ShowDeclinations && (LatitudeAllowed(k) || (PlaneType != 0 && PlaneType != 9))) {
           SetDrawColor(BlackAndWhite ? fg : CurrentColors->GreyStrong);
-          DrawTextFixedWin(a + w, row, SzAltitude(c.getObjLatValue(k), false));
+          DrawTextFixedWin(a + gap, row, SzAltitude(c.getObjLatValue(k), false));
         }
         UseTextFont(false);
       }
