@@ -295,8 +295,8 @@ TEST_F(InfoPanelPerson, AlignmentAnchorsInsideThePanel) {
 // The compact block for hosts: names with the date and its day, the place with the zone, the
 // kind when it has a name; left at x, centred on the panel or right-aligned 4 pixels in.
 TEST_F(InfoPanelPerson, CompactPersonBlock) {
-  TestChart natal = MakeChart(Kind::Natal, nullptr);
-  TestChart progression = MakeChart(Kind::Progression, nullptr);
+  TestChart natal = MakeKindChart(Kind::Natal, nullptr);
+  TestChart progression = MakeKindChart(Kind::Progression, nullptr);
   struct Case {
     TChartObjects* chart;
     unsigned kind;
@@ -335,7 +335,7 @@ TEST_F(InfoPanelPerson, CompactPersonBlock) {
 // The product header: three lines and a blank one on the screen, the notice on its own line or
 // after the version when printing.
 TEST_F(InfoPanelPerson, ProductHeader) {
-  TestChart chart = MakeChart(Kind::Natal, nullptr);
+  TestChart chart = MakeKindChart(Kind::Natal, nullptr);
   auto p = Panel(chart.objects.get());
   const int h = LineHeight(*p);
   rec_.Clear();
@@ -368,7 +368,7 @@ TEST_F(InfoPanelPerson, ProductHeader) {
 // A progressed member's compact line on a right-aligned panel: its pieces follow one another
 // and the whole line ends at the anchor.
 TEST_F(InfoPanelPerson, MemberLineRightAligned) {
-  TestChart chart = MakeChart(Kind::Composite, nullptr);
+  TestChart chart = MakeKindChart(Kind::Composite, nullptr);
   auto p = Panel(chart.objects.get());
   p->SetDimensions(300, 400);
   p->SetQorTextAlign(qortaRight);
