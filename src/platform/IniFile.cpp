@@ -11,6 +11,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/Text.h"
 
@@ -107,17 +108,24 @@ Parsed ParseLine(const std::string& text) {
 
 // The file as lines, each with its parse and the index of its section (-1 before the
 // first header); the section header lines carry their own index.
-struct Doc {
+struct Document {
   std::vector<Line> lines;
   std::vector<Parsed> parsed;
   std::vector<std::string> sectionNames;  // by section index
   std::vector<int> sectionOf;             // by line
   bool existed = false;
+  // A document that serves many lookups keeps an index of the first line of every
+  // section and key; Build() drops it.
+  bool useIndex = false;
+  mutable std::unordered_map<std::string, long> index;
+  mutable bool indexed = false;
 
   void Build() {
     parsed.clear();
     sectionNames.clear();
     sectionOf.clear();
+    index.clear();
+    indexed = false;
     int current = -1;
     for (const Line& l : lines) {
       Parsed p = ParseLine(l.text);
@@ -135,9 +143,24 @@ struct Doc {
            SameText(sectionNames[sectionOf[i]], section);
   }
 
+  static std::string IndexKey(const std::string& section, const std::string& key) {
+    return LowerCase(section) + '\n' + LowerCase(key);
+  }
+
   // Index of the first line holding the key in a section of that name, or -1.
   long FindKey(const std::string& section, const std::string& key) const {
     if (section.empty() || key.empty()) return -1;
+    if (useIndex) {
+      if (!indexed) {
+        for (size_t i = 0; i < lines.size(); ++i)
+          if (parsed[i].kind == Kind::Key && sectionOf[i] >= 0 && !parsed[i].name.empty())
+            index.emplace(IndexKey(sectionNames[sectionOf[i]], parsed[i].name),
+                          static_cast<long>(i));
+        indexed = true;
+      }
+      auto it = index.find(IndexKey(section, key));
+      return it == index.end() ? -1 : it->second;
+    }
     for (size_t i = 0; i < lines.size(); ++i)
       if (parsed[i].kind == Kind::Key && InSection(i, section) && !parsed[i].name.empty() &&
           SameText(parsed[i].name, key))
@@ -158,8 +181,8 @@ struct Doc {
 };
 
 // Reads the file for a lookup: a missing or unreadable file is an empty document.
-Doc LoadForRead(const std::string& path) {
-  Doc d;
+Document LoadForRead(const std::string& path) {
+  Document d;
   std::string bytes;
   bool exists = false;
   if (ReadWholeFile(path, bytes, exists)) d.lines = SplitLines(bytes);
@@ -169,8 +192,8 @@ Doc LoadForRead(const std::string& path) {
 }
 
 // Reads the file for an edit: only a missing file may start empty.
-Doc LoadForWrite(const std::string& path) {
-  Doc d;
+Document LoadForWrite(const std::string& path) {
+  Document d;
   std::string bytes;
   bool exists = false;
   if (!ReadWholeFile(path, bytes, exists))
@@ -194,7 +217,10 @@ void ReplaceFile(const std::string& path, const std::string& bytes, bool existed
   mode_t mode = 0644;
   if (existed) {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    if (::stat(path.c_str(), &st) == 0) {
+      if ((st.st_mode & 0222) == 0) throw IniError("'" + path + "' is read-only");
+      mode = st.st_mode & 07777;
+    }
   }
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0)
@@ -258,94 +284,16 @@ void CheckKey(const std::string& key) {
     throw IniError("invalid INI key name '" + key + "'");
 }
 
-}  // namespace
+// --- Lookups and edits of a parsed file, shared by both kinds of INI file. The edits
+// change the lines only; the caller re-parses or writes the document out.
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
-
-void TIniFile::SetBeforeReplaceHook(BeforeReplaceHook hook) {
-  std::lock_guard<std::mutex> lock(gHookMutex);
-  gBeforeReplace = std::move(hook);
-}
-
-std::string TIniFile::ReadString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue) const {
-  Doc d = LoadForRead(fileName_);
+std::string DocReadString(const Document& d, const std::string& section, const std::string& key,
+                          const std::string& defaultValue) {
   long i = d.FindKey(section, key);
   return i < 0 ? defaultValue : d.parsed[i].value;
 }
 
-int TIniFile::ReadInteger(const std::string& section, const std::string& key,
-                          int defaultValue) const {
-  std::string text = ReadString(section, key, "");
-  int v = 0;
-  return TryStrToInt(text, v) ? v : defaultValue;
-}
-
-bool TIniFile::ReadBool(const std::string& section, const std::string& key,
-                        bool defaultValue) const {
-  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
-}
-
-double TIniFile::ReadFloat(const std::string& section, const std::string& key,
-                           double defaultValue) const {
-  std::string text = ReadString(section, key, "");
-  double v = 0;
-  return TryStrToFloat(text, v) ? v : defaultValue;
-}
-
-void TIniFile::WriteString(const std::string& sectionIn, const std::string& keyIn,
-                           const std::string& valueIn) {
-  const std::string section = Trim(Blanked(sectionIn));
-  const std::string key = Trim(Blanked(keyIn));
-  const std::string value = Protected(Blanked(valueIn));
-  CheckSection(section);
-  CheckKey(key);
-  Doc d = LoadForWrite(fileName_);
-  const std::string eol = d.Eol();
-  long i = d.FindKey(section, key);
-  if (i >= 0) {
-    d.lines[i].text = d.parsed[i].name + "=" + value;
-  } else {
-    long last = -1;  // last non-blank line of the first section of that name
-    for (size_t k = 0; k < d.lines.size(); ++k) {
-      int s = d.sectionOf[k];
-      if (s < 0 || !SameText(d.sectionNames[s], section)) continue;
-      if (last >= 0 && d.sectionOf[last] != s) break;  // a later duplicate section
-      if (d.parsed[k].kind == Kind::Section || !Trim(d.lines[k].text).empty())
-        last = static_cast<long>(k);
-    }
-    if (last >= 0) {
-      if (d.lines[last].eol.empty()) d.lines[last].eol = eol;
-      d.lines.insert(d.lines.begin() + last + 1, Line{key + "=" + value, eol});
-    } else {
-      if (!d.lines.empty() && d.lines.back().eol.empty()) d.lines.back().eol = eol;
-      d.lines.push_back(Line{"[" + section + "]", eol});
-      d.lines.push_back(Line{key + "=" + value, eol});
-    }
-  }
-  ReplaceFile(fileName_, d.Join(), d.existed);
-}
-
-void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
-  WriteString(section, key, IntToStr(value));
-}
-
-void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
-}
-
-void TIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
-  WriteString(section, key, FloatToStr(value));
-}
-
-std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
-  std::vector<std::string> keys;
-  for (const auto& kv : ReadSectionValues(section)) keys.push_back(kv.first);
-  return keys;
-}
-
-std::vector<std::string> TIniFile::ReadSections() const {
-  Doc d = LoadForRead(fileName_);
+std::vector<std::string> DocSections(const Document& d) {
   std::vector<std::string> out;
   for (const std::string& name : d.sectionNames) {
     if (name.empty()) continue;
@@ -356,11 +304,10 @@ std::vector<std::string> TIniFile::ReadSections() const {
   return out;
 }
 
-std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
-    const std::string& section) const {
+std::vector<std::pair<std::string, std::string>> DocSectionValues(const Document& d,
+                                                                  const std::string& section) {
   std::vector<std::pair<std::string, std::string>> out;
   if (section.empty()) return out;
-  Doc d = LoadForRead(fileName_);
   for (size_t i = 0; i < d.lines.size(); ++i) {
     if (d.parsed[i].kind != Kind::Key || d.parsed[i].name.empty() || !d.InSection(i, section))
       continue;
@@ -371,22 +318,47 @@ std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
   return out;
 }
 
-bool TIniFile::SectionExists(const std::string& section) const {
+bool DocSectionExists(const Document& d, const std::string& section) {
   if (section.empty()) return false;
-  Doc d = LoadForRead(fileName_);
   for (const std::string& name : d.sectionNames)
     if (SameText(name, section)) return true;
   return false;
 }
 
-bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
-  Doc d = LoadForRead(fileName_);
-  return d.FindKey(section, key) >= 0;
+void DocWriteString(Document& d, const std::string& sectionIn, const std::string& keyIn,
+                    const std::string& valueIn) {
+  const std::string section = Trim(Blanked(sectionIn));
+  const std::string key = Trim(Blanked(keyIn));
+  const std::string value = Protected(Blanked(valueIn));
+  CheckSection(section);
+  CheckKey(key);
+  const std::string eol = d.Eol();
+  long i = d.FindKey(section, key);
+  if (i >= 0) {
+    d.lines[i].text = d.parsed[i].name + "=" + value;
+    return;
+  }
+  long last = -1;  // last non-blank line of the first section of that name
+  for (size_t k = 0; k < d.lines.size(); ++k) {
+    int s = d.sectionOf[k];
+    if (s < 0 || !SameText(d.sectionNames[s], section)) continue;
+    if (last >= 0 && d.sectionOf[last] != s) break;  // a later duplicate section
+    if (d.parsed[k].kind == Kind::Section || !Trim(d.lines[k].text).empty())
+      last = static_cast<long>(k);
+  }
+  if (last >= 0) {
+    if (d.lines[last].eol.empty()) d.lines[last].eol = eol;
+    d.lines.insert(d.lines.begin() + last + 1, Line{key + "=" + value, eol});
+  } else {
+    if (!d.lines.empty() && d.lines.back().eol.empty()) d.lines.back().eol = eol;
+    d.lines.push_back(Line{"[" + section + "]", eol});
+    d.lines.push_back(Line{key + "=" + value, eol});
+  }
 }
 
-void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-  Doc d = LoadForWrite(fileName_);
-  if (d.FindKey(section, key) < 0) return;
+// False when the key is not there.
+bool DocDeleteKey(Document& d, const std::string& section, const std::string& key) {
+  if (d.FindKey(section, key) < 0) return false;
   std::vector<Line> kept;
   for (size_t i = 0; i < d.lines.size(); ++i) {
     if (d.parsed[i].kind == Kind::Key && d.InSection(i, section) &&
@@ -395,12 +367,12 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     kept.push_back(d.lines[i]);
   }
   d.lines = std::move(kept);
-  ReplaceFile(fileName_, d.Join(), d.existed);
+  return true;
 }
 
-void TIniFile::EraseSection(const std::string& section) {
-  if (section.empty()) return;
-  Doc d = LoadForWrite(fileName_);
+// False when there is no such section.
+bool DocEraseSection(Document& d, const std::string& section) {
+  if (section.empty()) return false;
   std::vector<Line> kept;
   bool erased = false;
   for (size_t i = 0; i < d.lines.size(); ++i) {
@@ -411,9 +383,170 @@ void TIniFile::EraseSection(const std::string& section) {
     }
     kept.push_back(d.lines[i]);
   }
-  if (!erased) return;
-  d.lines = std::move(kept);
-  ReplaceFile(fileName_, d.Join(), d.existed);
+  if (erased) d.lines = std::move(kept);
+  return erased;
+}
+
+}  // namespace
+
+// --- TCustomIniFile
+
+TCustomIniFile::TCustomIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+int TCustomIniFile::ReadInteger(const std::string& section, const std::string& key,
+                                int defaultValue) const {
+  std::string text = ReadString(section, key, "");
+  int v = 0;
+  return TryStrToInt(text, v) ? v : defaultValue;
+}
+
+bool TCustomIniFile::ReadBool(const std::string& section, const std::string& key,
+                              bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+double TCustomIniFile::ReadFloat(const std::string& section, const std::string& key,
+                                 double defaultValue) const {
+  std::string text = ReadString(section, key, "");
+  double v = 0;
+  return TryStrToFloat(text, v) ? v : defaultValue;
+}
+
+void TCustomIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+  WriteString(section, key, IntToStr(value));
+}
+
+void TCustomIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+void TCustomIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
+  WriteString(section, key, FloatToStr(value));
+}
+
+std::vector<std::string> TCustomIniFile::ReadSection(const std::string& section) const {
+  std::vector<std::string> keys;
+  for (const auto& kv : ReadSectionValues(section)) keys.push_back(kv.first);
+  return keys;
+}
+
+// --- TIniFile
+
+TIniFile::TIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {}
+
+void TIniFile::SetBeforeReplaceHook(BeforeReplaceHook hook) {
+  std::lock_guard<std::mutex> lock(gHookMutex);
+  gBeforeReplace = std::move(hook);
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+  return DocReadString(LoadForRead(FileName()), section, key, defaultValue);
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+  Document d = LoadForWrite(FileName());
+  DocWriteString(d, section, key, value);
+  ReplaceFile(FileName(), d.Join(), d.existed);
+}
+
+std::vector<std::string> TIniFile::ReadSections() const {
+  return DocSections(LoadForRead(FileName()));
+}
+
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
+    const std::string& section) const {
+  if (section.empty()) return {};
+  return DocSectionValues(LoadForRead(FileName()), section);
+}
+
+bool TIniFile::SectionExists(const std::string& section) const {
+  if (section.empty()) return false;
+  return DocSectionExists(LoadForRead(FileName()), section);
+}
+
+bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  return LoadForRead(FileName()).FindKey(section, key) >= 0;
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  Document d = LoadForWrite(FileName());
+  if (DocDeleteKey(d, section, key)) ReplaceFile(FileName(), d.Join(), d.existed);
+}
+
+void TIniFile::EraseSection(const std::string& section) {
+  if (section.empty()) return;
+  Document d = LoadForWrite(FileName());
+  if (DocEraseSection(d, section)) ReplaceFile(FileName(), d.Join(), d.existed);
+}
+
+// --- TMemIniFile
+
+struct TMemIniFile::Doc : Document {};
+
+TMemIniFile::TMemIniFile(std::string fileName)
+    : TCustomIniFile(std::move(fileName)), doc_(std::make_unique<Doc>()) {
+  std::string bytes;
+  bool exists = false;
+  if (ReadWholeFile(FileName(), bytes, exists))
+    doc_->lines = SplitLines(bytes);
+  else
+    readFailed_ = true;
+  doc_->existed = exists;
+  doc_->useIndex = true;
+  doc_->Build();
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+std::string TMemIniFile::ReadString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue) const {
+  return DocReadString(*doc_, section, key, defaultValue);
+}
+
+void TMemIniFile::WriteString(const std::string& section, const std::string& key,
+                              const std::string& value) {
+  DocWriteString(*doc_, section, key, value);
+  doc_->Build();
+  modified_ = true;
+}
+
+std::vector<std::string> TMemIniFile::ReadSections() const { return DocSections(*doc_); }
+
+std::vector<std::pair<std::string, std::string>> TMemIniFile::ReadSectionValues(
+    const std::string& section) const {
+  return DocSectionValues(*doc_, section);
+}
+
+bool TMemIniFile::SectionExists(const std::string& section) const {
+  return DocSectionExists(*doc_, section);
+}
+
+bool TMemIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  return doc_->FindKey(section, key) >= 0;
+}
+
+void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  if (!DocDeleteKey(*doc_, section, key)) return;
+  doc_->Build();
+  modified_ = true;
+}
+
+void TMemIniFile::EraseSection(const std::string& section) {
+  if (!DocEraseSection(*doc_, section)) return;
+  doc_->Build();
+  modified_ = true;
+}
+
+bool TMemIniFile::Modified() const { return modified_; }
+
+void TMemIniFile::UpdateFile() {
+  if (!modified_) return;
+  if (readFailed_) throw IniError("cannot read INI file '" + FileName() + "'; it is not replaced");
+  ReplaceFile(FileName(), doc_->Join(), doc_->existed);
+  doc_->existed = true;
+  modified_ = false;
 }
 
 }  // namespace host
