@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -55,6 +56,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists) {
 
 std::vector<Line> SplitLines(const std::string& bytes) {
   std::vector<Line> lines;
+  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   size_t pos = 0;
   while (pos < bytes.size()) {
     size_t nl = bytes.find('\n', pos);
@@ -126,6 +128,8 @@ struct Document {
     sectionOf.clear();
     index.clear();
     indexed = false;
+    parsed.reserve(lines.size());
+    sectionOf.reserve(lines.size());
     int current = -1;
     for (const Line& l : lines) {
       Parsed p = ParseLine(l.text);
@@ -284,8 +288,8 @@ void CheckKey(const std::string& key) {
     throw IniError("invalid INI key name '" + key + "'");
 }
 
-// --- Lookups and edits of a parsed file, shared by both kinds of INI file. The edits
-// change the lines only; the caller re-parses or writes the document out.
+// --- Lookups and edits of a parsed file, shared by both kinds of INI file. Deleting and
+// erasing change the lines only; the caller re-parses or writes the document out.
 
 std::string DocReadString(const Document& d, const std::string& section, const std::string& key,
                           const std::string& defaultValue) {
@@ -325,6 +329,8 @@ bool DocSectionExists(const Document& d, const std::string& section) {
   return false;
 }
 
+// Keeps the parse of the document in step with the lines, so that a series of writes needs
+// no re-parse.
 void DocWriteString(Document& d, const std::string& sectionIn, const std::string& keyIn,
                     const std::string& valueIn) {
   const std::string section = Trim(Blanked(sectionIn));
@@ -336,6 +342,7 @@ void DocWriteString(Document& d, const std::string& sectionIn, const std::string
   long i = d.FindKey(section, key);
   if (i >= 0) {
     d.lines[i].text = d.parsed[i].name + "=" + value;
+    d.parsed[i] = ParseLine(d.lines[i].text);
     return;
   }
   long last = -1;  // last non-blank line of the first section of that name
@@ -346,13 +353,26 @@ void DocWriteString(Document& d, const std::string& sectionIn, const std::string
     if (d.parsed[k].kind == Kind::Section || !Trim(d.lines[k].text).empty())
       last = static_cast<long>(k);
   }
+  const std::string text = key + "=" + value;
   if (last >= 0) {
     if (d.lines[last].eol.empty()) d.lines[last].eol = eol;
-    d.lines.insert(d.lines.begin() + last + 1, Line{key + "=" + value, eol});
+    const int s = d.sectionOf[last];
+    d.lines.insert(d.lines.begin() + last + 1, Line{text, eol});
+    d.parsed.insert(d.parsed.begin() + last + 1, ParseLine(text));
+    d.sectionOf.insert(d.sectionOf.begin() + last + 1, s);
+    // Later lines moved down by one.
+    d.index.clear();
+    d.indexed = false;
   } else {
     if (!d.lines.empty() && d.lines.back().eol.empty()) d.lines.back().eol = eol;
-    d.lines.push_back(Line{"[" + section + "]", eol});
-    d.lines.push_back(Line{key + "=" + value, eol});
+    const int s = static_cast<int>(d.sectionNames.size());
+    d.sectionNames.push_back(section);
+    for (const std::string& t : {"[" + section + "]", text}) {
+      d.lines.push_back(Line{t, eol});
+      d.parsed.push_back(ParseLine(t));
+      d.sectionOf.push_back(s);
+    }
+    if (d.indexed) d.index.emplace(Document::IndexKey(section, key), static_cast<long>(d.lines.size() - 1));
   }
 }
 
@@ -508,7 +528,6 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
 void TMemIniFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
   DocWriteString(*doc_, section, key, value);
-  doc_->Build();
   modified_ = true;
 }
 
