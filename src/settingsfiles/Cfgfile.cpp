@@ -144,6 +144,16 @@ std::string LoadFailureText(const std::string& operation, int code) {
          std::to_string(code) + ")! ";
 }
 
+bool FormCfgFileName(std::string& name, const std::string& caption, const std::string& text) {
+  try {
+    name = TChartSettings::GetCfgFileName();
+    return true;
+  } catch (...) {
+    host::ShowMessage(caption, text);
+    return false;
+  }
+}
+
 std::string PlaneKey(const char* prefix, int plane) { return prefix + std::to_string(plane); }
 
 std::span<const HouseSwitchKey> HouseSwitchKeys() {

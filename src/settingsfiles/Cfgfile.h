@@ -89,6 +89,9 @@ void ErrorBox(const std::string& text);
 
 // "Error occured" box of the loaders that could not form the file name.
 std::string LoadFailureText(const std::string& operation, int code);
+// The configuration file's name into `name`; when it cannot be formed, shows the box and
+// gives false.
+bool FormCfgFileName(std::string& name, const std::string& caption, const std::string& text);
 
 // The key of pure plane i in [ActivePlanes]: the prefix followed by i.
 std::string PlaneKey(const char* prefix, int plane);

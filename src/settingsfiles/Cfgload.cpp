@@ -5,7 +5,6 @@
 #include "calc/Activeobjs.h"
 #include "calc/Classephe.h"
 #include "core/UIStrings.h"
-#include "platform/Messages.h"
 #include "platform/Text.h"
 #include "settingsfiles/Cfgfile.h"
 #include "settingsfiles/Settingsfiles.h"
@@ -230,12 +229,7 @@ void set_Qor_UILanguage(const std::string& text) {
 
 void TChartSettings::LoadFromIniFile() {
   std::string fileName;
-  try {
-    fileName = GetCfgFileName();
-  } catch (...) {
-    cfg::ErrorBox(cfg::LoadFailureText("LoadFromIniFile()", 200));
-    return;
-  }
+  if (!cfg::FormCfgFileName(fileName, "Error:", cfg::LoadFailureText("LoadFromIniFile()", 200))) return;
   // The keys read and stored back at once go into this copy, which replaces the file at the
   // end; a file that cannot be written keeps its values.
   std::unique_ptr<host::TMemIniFile> ini;

@@ -95,11 +95,7 @@ void TChartSettings::GetProgramSettings() {
 
 void TChartSettings::GetDataFromIniFile() {
   std::string fileName;
-  try {
-    fileName = GetCfgFileName();
-  } catch (...) {
-    host::ShowMessage("Error", "Error: Orvana config file not set!");
-  }
+  cfg::FormCfgFileName(fileName, "Error", "Error: Orvana config file not set!");
   cfg::Guarded([&] {
     const host::TMemIniFile ini(fileName);
     ReadPlace(ini, "Geographic coords", {&DefaultTownName, &DefaultLatitude, &DefaultLongitude, &DefaultTimeZone});
@@ -139,12 +135,8 @@ std::string TChartSettings::GetExportUrlRootPath(const std::string& name) {
 
 void TChartSettings::GlyphwrightLoadFromIniFile() {
   std::string fileName;
-  try {
-    fileName = GetCfgFileName();
-  } catch (...) {
-    cfg::ErrorBox(cfg::LoadFailureText("GlyphwrightLoadFromIniFile()", 201));
+  if (!cfg::FormCfgFileName(fileName, "Error:", cfg::LoadFailureText("GlyphwrightLoadFromIniFile()", 201)))
     return;
-  }
   cfg::Guarded([&] {
     host::TMemIniFile ini(fileName);
     EnableInterpret = ini.ReadBool("Options", "EnableInterpret", false);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -90,10 +91,19 @@ TEST_F(LoadTest, MissingFileTakesTheLoadersDefaultsAndGetsTheWriteBackKeys) {
   EXPECT_TRUE(cs.LogTime);
   EXPECT_EQ(cs.InterpretTextsPath, ".\\TEXTS");
   EXPECT_EQ(cs.MainMenuFileName, "_test.mnu");
-  EXPECT_EQ(cs.TimerInterval, 15.0);
+  EXPECT_EQ(cs.TimerInterval, 15.0);  // the current value truncated
   EXPECT_EQ(cs.WndMaximizedWheelWidth, cs.WheelWidth);
   EXPECT_EQ(Qor_UILanguage, "en");
-  EXPECT_EQ(ReadCfg(),
+  const std::string created = ReadCfg();
+  // Truncating a current value that no integer holds saturates; NaN gives 0.
+  for (const auto& [current, truncated] :
+       std::vector<std::pair<double, double>>{{1e12, 2147483647.0}, {-1e12, -2147483648.0}, {std::nan(""), 0.0}}) {
+    std::filesystem::remove(CfgPath());
+    CS().TimerInterval = current;
+    CS().LoadFromIniFile();
+    EXPECT_EQ(CS().TimerInterval, truncated) << current;
+  }
+  EXPECT_EQ(created,
             "[Clock settings]\nTimerInterval=15\n[Birthday mode]\nShowBirthdayOnlyIfPersonBirthChart=1\n"
             "[CofirmationOnClose]\nCloseApplication=1\nCloseTransitList=1\nDBSearchDialog=1\n"
             "WndTranSrchAdv=1\n");

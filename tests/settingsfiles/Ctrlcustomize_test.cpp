@@ -1,5 +1,5 @@
 // The setting appliers on charts, chart documents, the stepper, glyph fonts and multi-wheels.
-#include <cmath>
+#include <functional>
 #include <memory>
 
 #include "AstroGraph/multiwheel/Multiwheel.h"
@@ -252,6 +252,24 @@ TEST_F(AppliersTest, BeltTakesTheWheelSettings) {
   belt->SetChartObjects(nullptr);
 }
 
+// A one-chart wheel without aspects painted on a bitmap after `configure`.
+static void PaintWheel(TChartObjects& chart, host::TBitmap& bmp, const std::function<void(TMultiWheel&)>& configure) {
+  TMultiWheel w(nullptr);
+  w.Visible = false;
+  w.SetWidth(bmp.Width());
+  w.SetHeight(bmp.Height());
+  w.RealRectCoords(w.Width, w.Height);
+  w.SetTransparent(false);
+  w.SetBitmapCanvas(&bmp.Canvas());
+  w.GetWheelBeltDims(0)->SetChartObjects(&chart);
+  w.MWDims->InitAllChartDimsLayouts();
+  w.MWDims->W1_SetStandardWheelWithNoAsp();
+  w.SetShowAspects(false);
+  configure(w);
+  w.Paint();
+  w.GetWheelBeltDims(0)->SetChartObjects(nullptr);
+}
+
 // The wheel the applier sets up draws the same picture as a wheel given the same values
 // through its setters.
 TEST_F(AppliersTest, WheelDrawsAsWithTheSameValuesSetDirectly) {
@@ -263,63 +281,35 @@ TEST_F(AppliersTest, WheelDrawsAsWithTheSameValuesSetDirectly) {
   cs.ObjectGlyph = "Orvanum Visual";
   auto info = MakeInput(1990, 6, 15, 12, 30, 0, 21.0, 52.25);
   TChartObjects chart(nullptr, info.get(), false);
-  auto paint = [&](bool applied, host::TBitmap& bmp) {
-    TMultiWheel w(nullptr);
-    w.Visible = false;
-    w.SetWidth(bmp.Width());
-    w.SetHeight(bmp.Height());
-    w.RealRectCoords(w.Width, w.Height);
-    w.SetTransparent(false);
-    w.SetBitmapCanvas(&bmp.Canvas());
-    w.GetWheelBeltDims(0)->SetChartObjects(&chart);
-    w.MWDims->InitAllChartDimsLayouts();
-    w.MWDims->W1_SetStandardWheelWithNoAsp();
-    w.SetShowAspects(false);
-    if (applied) {
-      utl_CustomizeMultiWheel(&w);
-    } else {
-      w.SetBlackAndWhite(false);
-      w.SetWhiteBackground(false);
-      w.SetSymbolFillWheel(true);
-      w.SetStartHousesAtPoint(starthouses1Cusp);
-      host::TFontDesc f = w.FontOfObjectGlyph;
-      f.Name = "Orvanum Visual";
-      f.CharSet = 1;
-      w.SetFontOfObjectGlyph(f);
-      for (host::TFontDesc* g : {&w.FontOfZodiacGlyph, &w.FontOfAspectGlyph, &w.FontOfHousesGlyph}) {
-        host::TFontDesc h = *g;
-        h.CharSet = 1;
-        h.Name = "Orvanum Original";
-        if (g == &w.FontOfZodiacGlyph) w.SetFontOfZodiacGlyph(h);
-        if (g == &w.FontOfAspectGlyph) w.SetFontOfAspectGlyph(h);
-        if (g == &w.FontOfHousesGlyph) w.SetFontOfHousesGlyph(h);
-      }
-    }
+  auto expectSettings = [](TMultiWheel& w) {
     EXPECT_FALSE(w.WhiteBackground);
     EXPECT_TRUE(w.SymbolFillWheel);
     EXPECT_EQ(w.StartHousesAtPoint, starthouses1Cusp);
-    w.Paint();
-    w.GetWheelBeltDims(0)->SetChartObjects(nullptr);
   };
   host::TBitmap a(400, 400), b(400, 400), plain(400, 400);
-  paint(true, a);
-  paint(false, b);
+  PaintWheel(chart, a, [&](TMultiWheel& w) {
+    utl_CustomizeMultiWheel(&w);
+    expectSettings(w);
+  });
+  PaintWheel(chart, b, [&](TMultiWheel& w) {
+    w.SetBlackAndWhite(false);
+    w.SetWhiteBackground(false);
+    w.SetSymbolFillWheel(true);
+    w.SetStartHousesAtPoint(starthouses1Cusp);
+    auto font = [](host::TFontDesc f, const char* name) {
+      f.Name = name;
+      f.CharSet = 1;
+      return f;
+    };
+    w.SetFontOfObjectGlyph(font(w.FontOfObjectGlyph, "Orvanum Visual"));
+    w.SetFontOfZodiacGlyph(font(w.FontOfZodiacGlyph, "Orvanum Original"));
+    w.SetFontOfAspectGlyph(font(w.FontOfAspectGlyph, "Orvanum Original"));
+    w.SetFontOfHousesGlyph(font(w.FontOfHousesGlyph, "Orvanum Original"));
+    expectSettings(w);
+  });
+  PaintWheel(chart, plain, [](TMultiWheel&) {});
   testing_support::SaveTestImage(a, "applied-dark-wheel");
   EXPECT_EQ(a.Indices(), b.Indices());
-  // And differs from a wheel on the built-in settings.
-  TMultiWheel w(nullptr);
-  w.Visible = false;
-  w.SetWidth(400);
-  w.SetHeight(400);
-  w.RealRectCoords(400, 400);
-  w.SetTransparent(false);
-  w.SetBitmapCanvas(&plain.Canvas());
-  w.GetWheelBeltDims(0)->SetChartObjects(&chart);
-  w.MWDims->InitAllChartDimsLayouts();
-  w.MWDims->W1_SetStandardWheelWithNoAsp();
-  w.SetShowAspects(false);
-  w.Paint();
-  w.GetWheelBeltDims(0)->SetChartObjects(nullptr);
   EXPECT_NE(a.Indices(), plain.Indices());
   // The dark scheme fills the wheel's disc.
   auto dark = [this](const host::TBitmap& bmp) {
