@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <map>
 
 #include "EveryKey.h"
 #include "settingsfiles/Settingsfiles.h"
@@ -13,22 +12,6 @@
 using namespace settingstest;
 
 namespace {
-
-const char* const kBodies =
-    "[Virtual body No 1]\nName=Quaoar\nObjectType=4\nIndex=50000\nActive=1\nGlyphScale=1.5\n";
-
-// The rows as an INI text, each section once, in the order the rows first name it.
-std::string FileOf(const std::vector<KeyRow>& rows, const std::string& eol = "\n") {
-  std::vector<std::string> order;
-  std::map<std::string, std::string> body;
-  for (const KeyRow& r : rows) {
-    if (!body.count(r.section)) order.push_back(r.section);
-    body[r.section] += r.key + "=" + r.stored + eol;
-  }
-  std::string text;
-  for (const std::string& s : order) text += "[" + s + "]" + eol + body[s];
-  return text;
-}
 
 class LoadTest : public SettingsTest {
  protected:

@@ -1,7 +1,6 @@
 // The configuration writer: round trips, what it leaves alone, saves that fail, and the
 // maintenance of old sections.
 #include <filesystem>
-#include <map>
 
 #include "EveryKey.h"
 #include "settingsfiles/Settingsfiles.h"
@@ -9,21 +8,6 @@
 using namespace settingstest;
 
 namespace {
-
-const char* const kBodies =
-    "[Virtual body No 1]\nName=Quaoar\nObjectType=4\nIndex=50000\nActive=1\nGlyphScale=1.5\n";
-
-std::string FileOf(const std::vector<KeyRow>& rows) {
-  std::vector<std::string> order;
-  std::map<std::string, std::string> body;
-  for (const KeyRow& r : rows) {
-    if (!body.count(r.section)) order.push_back(r.section);
-    body[r.section] += r.key + "=" + r.stored + "\n";
-  }
-  std::string text;
-  for (const std::string& s : order) text += "[" + s + "]\n" + body[s];
-  return text;
-}
 
 class WriteTest : public SettingsTest {
  protected:

@@ -2,6 +2,7 @@
 // its default, the value that text must load as, and where to look for it afterwards.
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -420,5 +421,22 @@ inline std::vector<KeyRow> EveryKey() {
 
 #undef ROW
 #undef ROW_UNWRITTEN
+
+// The rows as an INI text, each section once, in the order the rows first name it.
+inline std::string FileOf(const std::vector<KeyRow>& rows, const std::string& eol = "\n") {
+  std::vector<std::string> order;
+  std::map<std::string, std::string> body;
+  for (const KeyRow& r : rows) {
+    if (!body.count(r.section)) order.push_back(r.section);
+    body[r.section] += r.key + "=" + r.stored + eol;
+  }
+  std::string text;
+  for (const std::string& s : order) text += "[" + s + "]" + eol + body[s];
+  return text;
+}
+
+// The virtual body the rows name ("Quaoar"), for the definitions files.
+inline const char* const kBodies =
+    "[Virtual body No 1]\nName=Quaoar\nObjectType=4\nIndex=50000\nActive=1\nGlyphScale=1.5\n";
 
 }  // namespace settingstest
