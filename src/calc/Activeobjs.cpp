@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/Chartsettings.h"
 #include "core/Displog.h"
+#include "platform/IniFile.h"
 #include "platform/Messages.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -657,3 +660,86 @@ void TQorActiveObjects::DeleteVirtualBodyFromList(TAllObjects n) {
 namespace Activeobjs {
 void Register() {}
 }  // namespace Activeobjs
+
+// ---- Activation in the configuration file and the activation-profile file ----
+
+const char* const TQorActiveObjects::ActiveGroupKeys[kActiveGroupCount] = {
+    "ActiveGroupPlanets",         "ActiveGroupPlanetsFast",    "ActiveGroupPlanetsLights",
+    "ActiveGroupPlanetsPersonal", "ActiveGroupPlanetsSlow",    "ActiveGroupPlanetsSociety",
+    "ActiveGroupPlanetsTransperson", "ActiveGroupAxes",        "ActiveGroupAxesMinor",
+    "ActiveGroupMoonNodes",       "ActiveGroupHipotet1",       "ActiveGroupAsteroids",
+    "ActiveGroupZodiacSigns",     "ActiveGroupHouseCusps",     "ActiveGroupCentaurs",
+    "ActiveGroupWitte",           "ActiveGroupUser1",          "ActiveGroupUser2"};
+
+namespace {
+
+// A fixed object without a name means a broken name table.
+bool MissingFixedName(int n, const std::string& key) {
+  return n < kFirstVirtual && (key.empty() || key == "0");
+}
+
+std::string MissingNameLine(const char* operation, int n) {
+  return std::string("TChartSettings::") + operation +
+         " --> wrong resource compiled in - missing object name (obj " + std::to_string(n) + ")!";
+}
+
+// Reads the group switches and the activations of one section into `groups` and `active`;
+// the switches default to what `groups` holds, object n to defaults[n]. An object whose
+// key is empty, "0" or "__noname" gets 0.
+void ReadActivation(const host::TCustomIniFile& ini, const std::string& section,
+                    bool groups[kActiveGroupCount], const int defaults[kObjCount],
+                    int active[kObjCount]) {
+  try {
+    for (int g = 0; g < kActiveGroupCount; ++g)
+      groups[g] = ini.ReadBool(section, TQorActiveObjects::ActiveGroupKeys[g], groups[g]);
+  } catch (...) {
+  }
+  for (int n = 0; n < kObjCount; ++n) {
+    // Naming a virtual body may load the body records, which write the global table.
+    const std::string key = host::Trim(TQorActiveObjects::GetObjEngName(n));
+    if (MissingFixedName(n, key)) utl_AddErrLogLine(MissingNameLine("GetStartActiveObjects()", n));
+    active[n] = (key.empty() || key == "0" || key == "__noname")
+                    ? 0
+                    : ini.ReadInteger(section, key, defaults[n]);
+  }
+}
+
+}  // namespace
+
+void TQorActiveObjects::LoadGlobalActiveObjects() {
+  const host::TMemIniFile ini(TChartSettings::GetCfgFileName());
+  for (int g = 0; g < kActiveGroupCount; ++g) global_ActiveGroup[g] = kGroupDefaults[g];
+  int defaults[kObjCount];
+  for (int n = 0; n < kObjCount; ++n) defaults[n] = GetDefaultActive(n);
+  ReadActivation(ini, TChartSettings::ActiveObjectsSection(), global_ActiveGroup, defaults,
+                 global_active);
+}
+
+void TQorActiveObjects::LoadActiveObjects(const std::string& profile) {
+  const host::TMemIniFile ini(TChartSettings::GetObjectsCfgFileName());
+  int current[kObjCount];
+  std::copy(FActive, FActive + kObjCount, current);
+  ReadActivation(ini, profile, FActiveGroup, current, FActive);
+  for (int n = 0; n < kObjCount; ++n) FSavedActive[n] = FActive[n];
+}
+
+void TQorActiveObjects::SaveActiveObjects(const std::string& profile) {
+  host::TMemIniFile ini(TChartSettings::GetObjectsCfgFileName());
+  WriteActivation(ini, profile, profile + "User", FActiveGroup, FActive);
+  ini.UpdateFile();
+}
+
+void TQorActiveObjects::WriteActivation(host::TCustomIniFile& ini, const std::string& section,
+                                        const std::string& userSection,
+                                        const bool groups[kActiveGroupCount],
+                                        const int active[kObjCount]) {
+  for (int g = 0; g < kActiveGroupCount; ++g) ini.WriteBool(section, ActiveGroupKeys[g], groups[g]);
+  for (int n = 0; n < kObjCount; ++n) {
+    const std::string key = GetObjEngName(n);
+    if (MissingFixedName(n, key))
+      utl_AddErrLogLine(MissingNameLine("SaveActivePlanetsToRegistry()", n));
+    const std::string& sec = n < kFirstVirtual ? section : userSection;
+    ini.WriteInteger(sec, key, active[n]);
+    if (n == oEar) ini.WriteInteger(sec, key, 1);
+  }
+}

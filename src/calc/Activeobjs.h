@@ -8,6 +8,10 @@
 #include "calc/Virtobjs.h"
 #include "platform/Components.h"
 
+namespace host {
+class TCustomIniFile;
+}
+
 using host::TComponent;
 
 // Catalogue numbers 0..98. Beyond them: 146/147 stations, 148 + 99*i + j midpoints.
@@ -165,6 +169,21 @@ class TQorActiveObjects : public TComponent {
   void SaveActiveStateAll();
   void SetSavedActiveStateAll();
   void SetSavedState(int i);
+
+  // Activation in the configuration file and the activation-profile file. The
+  // process-wide defaults from the configuration file's [ActiveObjects]; sets created or
+  // reset afterwards take them.
+  static void LoadGlobalActiveObjects();
+  // One named profile of the profile file: read into this set, or written from it.
+  void LoadActiveObjects(const std::string& profile);
+  void SaveActiveObjects(const std::string& profile);
+  // Writes the group switches and objects 0..74 into `section`, objects 75..98 into
+  // `userSection`; Earth is always stored as active. A name that cannot be a key raises.
+  static void WriteActivation(host::TCustomIniFile& ini, const std::string& section,
+                              const std::string& userSection, const bool groups[kActiveGroupCount],
+                              const int active[kObjCount]);
+  // "ActiveGroup" + the group's name, in group order.
+  static const char* const ActiveGroupKeys[kActiveGroupCount];
 
   // Union of activations (the other set's active objects become active here).
   void AddActiveObjects(TQorActiveObjects* other, bool alsoSave);

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace host {
+class TCustomIniFile;
+}
+
 // Defaults of the transit and progression report.
 struct TConfigTransitReport {
   TConfigTransitReport();
@@ -38,7 +42,41 @@ class TChartSettings {
   // The web front end's glyph and colour set-up. Defined in src/AstroGraph.
   void CGIApp_InitGlyphConfig();
 
-  // Settings-file loaders and writers (defined in src/settingsfiles).
+  // Settings-file loaders and writers (defined in src/settingsfiles). Each opens the
+  // configuration file (or a glyph configuration file), works and releases it.
+  // Main loader; ends with LoadGlyphConfig and InitComboBoxHouseSystemDefaults.
+  void LoadFromIniFile();
+  // Saves the settings and the tables they own in one replacement of the file.
+  void WriteProgramSettings();
+  void WriteRulerships(host::TCustomIniFile* file);
+  void WriteRulerships();
+  void EraseIniOldSections();
+  // Object activation, weights, aspect activation and the three orb tables.
+  void GetStartActiveObjects();
+  void SaveActivePlanetsToRegistry();
+  void ReadObjectWeightsFromRegistry();
+  void SaveObjectWeightsToRegistry();
+  void GetStartActiveAspects();
+  void SaveGlobalAspects();
+  void GetNatalAspectsOrbs();
+  void GetCompareAspectsOrbs();
+  void GetTransitAspectsOrbs();
+  void SaveGlobalNatalAspectsOrbsE();
+  void SaveGlobalCompareAspectsOrbs();
+  void SaveGlobalTransitAspectsOrbs();
+  // Glyph configuration files of the glyph fonts.
+  void LoadGlyphConfig();
+  int GetGlyphSymbolLp(int object);
+  void SetGlyphSymbol(int object, int alternative);
+  void SaveGlyphSymbols();
+  // House-system keys of [General].
+  void InitComboBoxHouseSystemDefaults();
+  // Program settings, default place and clocks, export locations, interpretation.
+  void GetProgramSettings();
+  void GetDataFromIniFile();
+  std::string GetExportDriveRootPath(const std::string& name);
+  std::string GetExportUrlRootPath(const std::string& name);
+  void GlyphwrightLoadFromIniFile();
 
   static constexpr int kPurePlanes = 19;
 

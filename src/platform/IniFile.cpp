@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/Text.h"
 
@@ -54,6 +56,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists) {
 
 std::vector<Line> SplitLines(const std::string& bytes) {
   std::vector<Line> lines;
+  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   size_t pos = 0;
   while (pos < bytes.size()) {
     size_t nl = bytes.find('\n', pos);
@@ -107,17 +110,26 @@ Parsed ParseLine(const std::string& text) {
 
 // The file as lines, each with its parse and the index of its section (-1 before the
 // first header); the section header lines carry their own index.
-struct Doc {
+struct Document {
   std::vector<Line> lines;
   std::vector<Parsed> parsed;
   std::vector<std::string> sectionNames;  // by section index
   std::vector<int> sectionOf;             // by line
   bool existed = false;
+  // A document that serves many lookups keeps an index of the first line of every
+  // section and key; Build() drops it.
+  bool useIndex = false;
+  mutable std::unordered_map<std::string, long> index;
+  mutable bool indexed = false;
 
   void Build() {
     parsed.clear();
     sectionNames.clear();
     sectionOf.clear();
+    index.clear();
+    indexed = false;
+    parsed.reserve(lines.size());
+    sectionOf.reserve(lines.size());
     int current = -1;
     for (const Line& l : lines) {
       Parsed p = ParseLine(l.text);
@@ -135,20 +147,27 @@ struct Doc {
            SameText(sectionNames[sectionOf[i]], section);
   }
 
-  // By section index: whether the section bears that name.
-  std::vector<char> Named(const std::string& section) const {
-    std::vector<char> named(sectionNames.size());
-    for (size_t s = 0; s < sectionNames.size(); ++s) named[s] = SameText(sectionNames[s], section);
-    return named;
+  static std::string IndexKey(const std::string& section, const std::string& key) {
+    return LowerCase(section) + '\n' + LowerCase(key);
   }
 
   // Index of the first line holding the key in a section of that name, or -1.
   long FindKey(const std::string& section, const std::string& key) const {
     if (section.empty() || key.empty()) return -1;
-    const std::vector<char> named = Named(section);
+    if (useIndex) {
+      if (!indexed) {
+        for (size_t i = 0; i < lines.size(); ++i)
+          if (parsed[i].kind == Kind::Key && sectionOf[i] >= 0 && !parsed[i].name.empty())
+            index.emplace(IndexKey(sectionNames[sectionOf[i]], parsed[i].name),
+                          static_cast<long>(i));
+        indexed = true;
+      }
+      auto it = index.find(IndexKey(section, key));
+      return it == index.end() ? -1 : it->second;
+    }
     for (size_t i = 0; i < lines.size(); ++i)
-      if (parsed[i].kind == Kind::Key && sectionOf[i] >= 0 && named[sectionOf[i]] &&
-          !parsed[i].name.empty() && SameText(parsed[i].name, key))
+      if (parsed[i].kind == Kind::Key && InSection(i, section) && !parsed[i].name.empty() &&
+          SameText(parsed[i].name, key))
         return static_cast<long>(i);
     return -1;
   }
@@ -163,49 +182,11 @@ struct Doc {
     for (const Line& l : lines) out += l.text + l.eol;
     return out;
   }
-
-  // Replaces the value of the first matching key or inserts the key after the last
-  // non-blank line of its first section (or appends the section); the parse stays current.
-  void SetValue(const std::string& section, const std::string& key, const std::string& value) {
-    const std::string eol = Eol();
-    long i = FindKey(section, key);
-    if (i >= 0) {
-      lines[i].text = parsed[i].name + "=" + value;
-      parsed[i] = ParseLine(lines[i].text);
-      return;
-    }
-    long last = -1;  // last non-blank line of the first section of that name
-    const std::vector<char> named = Named(section);
-    for (size_t k = 0; k < lines.size(); ++k) {
-      int s = sectionOf[k];
-      if (s < 0 || !named[s]) continue;
-      if (last >= 0 && sectionOf[last] != s) break;  // a later duplicate section
-      if (parsed[k].kind == Kind::Section || !Trim(lines[k].text).empty())
-        last = static_cast<long>(k);
-    }
-    const Line keyLine{key + "=" + value, eol};
-    if (last >= 0) {
-      if (lines[last].eol.empty()) lines[last].eol = eol;
-      lines.insert(lines.begin() + last + 1, keyLine);
-      parsed.insert(parsed.begin() + last + 1, ParseLine(keyLine.text));
-      sectionOf.insert(sectionOf.begin() + last + 1, sectionOf[last]);
-    } else {
-      if (!lines.empty() && lines.back().eol.empty()) lines.back().eol = eol;
-      lines.push_back(Line{"[" + section + "]", eol});
-      lines.push_back(keyLine);
-      parsed.push_back(ParseLine(lines[lines.size() - 2].text));
-      parsed.push_back(ParseLine(keyLine.text));
-      sectionNames.push_back(parsed[parsed.size() - 2].name);
-      const int s = static_cast<int>(sectionNames.size()) - 1;
-      sectionOf.push_back(s);
-      sectionOf.push_back(s);
-    }
-  }
 };
 
 // Reads the file for a lookup: a missing or unreadable file is an empty document.
-Doc LoadForRead(const std::string& path) {
-  Doc d;
+Document LoadForRead(const std::string& path) {
+  Document d;
   std::string bytes;
   bool exists = false;
   if (ReadWholeFile(path, bytes, exists)) d.lines = SplitLines(bytes);
@@ -215,8 +196,8 @@ Doc LoadForRead(const std::string& path) {
 }
 
 // Reads the file for an edit: only a missing file may start empty.
-Doc LoadForWrite(const std::string& path) {
-  Doc d;
+Document LoadForWrite(const std::string& path) {
+  Document d;
   std::string bytes;
   bool exists = false;
   if (!ReadWholeFile(path, bytes, exists))
@@ -240,7 +221,10 @@ void ReplaceFile(const std::string& path, const std::string& bytes, bool existed
   mode_t mode = 0644;
   if (existed) {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    if (::stat(path.c_str(), &st) == 0) {
+      if ((st.st_mode & 0222) == 0) throw IniError("'" + path + "' is read-only");
+      mode = st.st_mode & 07777;
+    }
   }
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0)
@@ -304,123 +288,16 @@ void CheckKey(const std::string& key) {
     throw IniError("invalid INI key name '" + key + "'");
 }
 
-}  // namespace
+// --- Lookups and edits of a parsed file, shared by both kinds of INI file. Deleting and
+// erasing change the lines only; the caller re-parses or writes the document out.
 
-struct TIniFile::Pending {
-  Doc doc;
-};
-
-namespace {
-
-// The text reads look at: the pending one during an update, else the file's.
-const Doc& ForRead(const std::shared_ptr<TIniFile::Pending>& pending, const std::string& file,
-                   Doc& holder) {
-  if (pending) return pending->doc;
-  holder = LoadForRead(file);
-  return holder;
-}
-
-Doc& ForWrite(const std::shared_ptr<TIniFile::Pending>& pending, const std::string& file,
-              Doc& holder) {
-  if (pending) return pending->doc;
-  holder = LoadForWrite(file);
-  return holder;
-}
-
-// An edited text: kept for the commit during an update, else written at once.
-void Store(const std::shared_ptr<TIniFile::Pending>& pending, const std::string& file, Doc& d) {
-  d.Build();
-  if (!pending) ReplaceFile(file, d.Join(), d.existed);
-}
-
-}  // namespace
-
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
-
-void TIniFile::BeginUpdate() {
-  auto p = std::make_shared<Pending>();
-  p->doc = LoadForWrite(fileName_);
-  pending_ = std::move(p);
-}
-
-void TIniFile::CommitUpdate() {
-  if (!pending_) return;
-  std::shared_ptr<Pending> p = std::move(pending_);
-  pending_.reset();
-  ReplaceFile(fileName_, p->doc.Join(), p->doc.existed);
-}
-
-void TIniFile::CancelUpdate() { pending_.reset(); }
-
-void TIniFile::SetBeforeReplaceHook(BeforeReplaceHook hook) {
-  std::lock_guard<std::mutex> lock(gHookMutex);
-  gBeforeReplace = std::move(hook);
-}
-
-std::string TIniFile::ReadString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue) const {
-  Doc file;
-  const Doc& d = ForRead(pending_, fileName_, file);
+std::string DocReadString(const Document& d, const std::string& section, const std::string& key,
+                          const std::string& defaultValue) {
   long i = d.FindKey(section, key);
   return i < 0 ? defaultValue : d.parsed[i].value;
 }
 
-int TIniFile::ReadInteger(const std::string& section, const std::string& key,
-                          int defaultValue) const {
-  std::string text = ReadString(section, key, "");
-  int v = 0;
-  return TryStrToInt(text, v) ? v : defaultValue;
-}
-
-bool TIniFile::ReadBool(const std::string& section, const std::string& key,
-                        bool defaultValue) const {
-  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
-}
-
-double TIniFile::ReadFloat(const std::string& section, const std::string& key,
-                           double defaultValue) const {
-  std::string text = ReadString(section, key, "");
-  double v = 0;
-  return TryStrToFloat(text, v) ? v : defaultValue;
-}
-
-void TIniFile::WriteString(const std::string& sectionIn, const std::string& keyIn,
-                           const std::string& valueIn) {
-  const std::string section = Trim(Blanked(sectionIn));
-  const std::string key = Trim(Blanked(keyIn));
-  const std::string value = Protected(Blanked(valueIn));
-  CheckSection(section);
-  CheckKey(key);
-  if (pending_) {
-    pending_->doc.SetValue(section, key, value);
-    return;
-  }
-  Doc d = LoadForWrite(fileName_);
-  d.SetValue(section, key, value);
-  ReplaceFile(fileName_, d.Join(), d.existed);
-}
-
-void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
-  WriteString(section, key, IntToStr(value));
-}
-
-void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
-}
-
-void TIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
-  WriteString(section, key, FloatToStr(value));
-}
-
-std::vector<std::string> TIniFile::ReadSection(const std::string& section) const {
-  std::vector<std::string> keys;
-  for (const auto& kv : ReadSectionValues(section)) keys.push_back(kv.first);
-  return keys;
-}
-
-std::vector<std::string> TIniFile::ReadSections() const {
-  Doc file;
-  const Doc& d = ForRead(pending_, fileName_, file);
+std::vector<std::string> DocSections(const Document& d) {
   std::vector<std::string> out;
   for (const std::string& name : d.sectionNames) {
     if (name.empty()) continue;
@@ -431,16 +308,12 @@ std::vector<std::string> TIniFile::ReadSections() const {
   return out;
 }
 
-std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
-    const std::string& section) const {
+std::vector<std::pair<std::string, std::string>> DocSectionValues(const Document& d,
+                                                                  const std::string& section) {
   std::vector<std::pair<std::string, std::string>> out;
   if (section.empty()) return out;
-  Doc file;
-  const Doc& d = ForRead(pending_, fileName_, file);
-  const std::vector<char> named = d.Named(section);
   for (size_t i = 0; i < d.lines.size(); ++i) {
-    if (d.parsed[i].kind != Kind::Key || d.parsed[i].name.empty() || d.sectionOf[i] < 0 ||
-        !named[d.sectionOf[i]])
+    if (d.parsed[i].kind != Kind::Key || d.parsed[i].name.empty() || !d.InSection(i, section))
       continue;
     bool seen = false;
     for (const auto& kv : out) seen = seen || SameText(kv.first, d.parsed[i].name);
@@ -449,25 +322,63 @@ std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
   return out;
 }
 
-bool TIniFile::SectionExists(const std::string& section) const {
+bool DocSectionExists(const Document& d, const std::string& section) {
   if (section.empty()) return false;
-  Doc file;
-  const Doc& d = ForRead(pending_, fileName_, file);
   for (const std::string& name : d.sectionNames)
     if (SameText(name, section)) return true;
   return false;
 }
 
-bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
-  Doc file;
-  const Doc& d = ForRead(pending_, fileName_, file);
-  return d.FindKey(section, key) >= 0;
+// Keeps the parse of the document in step with the lines, so that a series of writes needs
+// no re-parse.
+void DocWriteString(Document& d, const std::string& sectionIn, const std::string& keyIn,
+                    const std::string& valueIn) {
+  const std::string section = Trim(Blanked(sectionIn));
+  const std::string key = Trim(Blanked(keyIn));
+  const std::string value = Protected(Blanked(valueIn));
+  CheckSection(section);
+  CheckKey(key);
+  const std::string eol = d.Eol();
+  long i = d.FindKey(section, key);
+  if (i >= 0) {
+    d.lines[i].text = d.parsed[i].name + "=" + value;
+    d.parsed[i] = ParseLine(d.lines[i].text);
+    return;
+  }
+  long last = -1;  // last non-blank line of the first section of that name
+  for (size_t k = 0; k < d.lines.size(); ++k) {
+    int s = d.sectionOf[k];
+    if (s < 0 || !SameText(d.sectionNames[s], section)) continue;
+    if (last >= 0 && d.sectionOf[last] != s) break;  // a later duplicate section
+    if (d.parsed[k].kind == Kind::Section || !Trim(d.lines[k].text).empty())
+      last = static_cast<long>(k);
+  }
+  const std::string text = key + "=" + value;
+  if (last >= 0) {
+    if (d.lines[last].eol.empty()) d.lines[last].eol = eol;
+    const int s = d.sectionOf[last];
+    d.lines.insert(d.lines.begin() + last + 1, Line{text, eol});
+    d.parsed.insert(d.parsed.begin() + last + 1, ParseLine(text));
+    d.sectionOf.insert(d.sectionOf.begin() + last + 1, s);
+    // Later lines moved down by one.
+    d.index.clear();
+    d.indexed = false;
+  } else {
+    if (!d.lines.empty() && d.lines.back().eol.empty()) d.lines.back().eol = eol;
+    const int s = static_cast<int>(d.sectionNames.size());
+    d.sectionNames.push_back(section);
+    for (const std::string& t : {"[" + section + "]", text}) {
+      d.lines.push_back(Line{t, eol});
+      d.parsed.push_back(ParseLine(t));
+      d.sectionOf.push_back(s);
+    }
+    if (d.indexed) d.index.emplace(Document::IndexKey(section, key), static_cast<long>(d.lines.size() - 1));
+  }
 }
 
-void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-  Doc loaded;
-  Doc& d = ForWrite(pending_, fileName_, loaded);
-  if (d.FindKey(section, key) < 0) return;
+// False when the key is not there.
+bool DocDeleteKey(Document& d, const std::string& section, const std::string& key) {
+  if (d.FindKey(section, key) < 0) return false;
   std::vector<Line> kept;
   for (size_t i = 0; i < d.lines.size(); ++i) {
     if (d.parsed[i].kind == Kind::Key && d.InSection(i, section) &&
@@ -476,13 +387,12 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     kept.push_back(d.lines[i]);
   }
   d.lines = std::move(kept);
-  Store(pending_, fileName_, d);
+  return true;
 }
 
-void TIniFile::EraseSection(const std::string& section) {
-  if (section.empty()) return;
-  Doc loaded;
-  Doc& d = ForWrite(pending_, fileName_, loaded);
+// False when there is no such section.
+bool DocEraseSection(Document& d, const std::string& section) {
+  if (section.empty()) return false;
   std::vector<Line> kept;
   bool erased = false;
   for (size_t i = 0; i < d.lines.size(); ++i) {
@@ -493,9 +403,169 @@ void TIniFile::EraseSection(const std::string& section) {
     }
     kept.push_back(d.lines[i]);
   }
-  if (!erased) return;
-  d.lines = std::move(kept);
-  Store(pending_, fileName_, d);
+  if (erased) d.lines = std::move(kept);
+  return erased;
+}
+
+}  // namespace
+
+// --- TCustomIniFile
+
+TCustomIniFile::TCustomIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+int TCustomIniFile::ReadInteger(const std::string& section, const std::string& key,
+                                int defaultValue) const {
+  std::string text = ReadString(section, key, "");
+  int v = 0;
+  return TryStrToInt(text, v) ? v : defaultValue;
+}
+
+bool TCustomIniFile::ReadBool(const std::string& section, const std::string& key,
+                              bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+double TCustomIniFile::ReadFloat(const std::string& section, const std::string& key,
+                                 double defaultValue) const {
+  std::string text = ReadString(section, key, "");
+  double v = 0;
+  return TryStrToFloat(text, v) ? v : defaultValue;
+}
+
+void TCustomIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+  WriteString(section, key, IntToStr(value));
+}
+
+void TCustomIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+void TCustomIniFile::WriteFloat(const std::string& section, const std::string& key, double value) {
+  WriteString(section, key, FloatToStr(value));
+}
+
+std::vector<std::string> TCustomIniFile::ReadSection(const std::string& section) const {
+  std::vector<std::string> keys;
+  for (const auto& kv : ReadSectionValues(section)) keys.push_back(kv.first);
+  return keys;
+}
+
+// --- TIniFile
+
+TIniFile::TIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {}
+
+void TIniFile::SetBeforeReplaceHook(BeforeReplaceHook hook) {
+  std::lock_guard<std::mutex> lock(gHookMutex);
+  gBeforeReplace = std::move(hook);
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+  return DocReadString(LoadForRead(FileName()), section, key, defaultValue);
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) {
+  Document d = LoadForWrite(FileName());
+  DocWriteString(d, section, key, value);
+  ReplaceFile(FileName(), d.Join(), d.existed);
+}
+
+std::vector<std::string> TIniFile::ReadSections() const {
+  return DocSections(LoadForRead(FileName()));
+}
+
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
+    const std::string& section) const {
+  if (section.empty()) return {};
+  return DocSectionValues(LoadForRead(FileName()), section);
+}
+
+bool TIniFile::SectionExists(const std::string& section) const {
+  if (section.empty()) return false;
+  return DocSectionExists(LoadForRead(FileName()), section);
+}
+
+bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  return LoadForRead(FileName()).FindKey(section, key) >= 0;
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  Document d = LoadForWrite(FileName());
+  if (DocDeleteKey(d, section, key)) ReplaceFile(FileName(), d.Join(), d.existed);
+}
+
+void TIniFile::EraseSection(const std::string& section) {
+  if (section.empty()) return;
+  Document d = LoadForWrite(FileName());
+  if (DocEraseSection(d, section)) ReplaceFile(FileName(), d.Join(), d.existed);
+}
+
+// --- TMemIniFile
+
+struct TMemIniFile::Doc : Document {};
+
+TMemIniFile::TMemIniFile(std::string fileName)
+    : TCustomIniFile(std::move(fileName)), doc_(std::make_unique<Doc>()) {
+  std::string bytes;
+  bool exists = false;
+  if (ReadWholeFile(FileName(), bytes, exists))
+    doc_->lines = SplitLines(bytes);
+  else
+    readFailed_ = true;
+  doc_->existed = exists;
+  doc_->useIndex = true;
+  doc_->Build();
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+std::string TMemIniFile::ReadString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue) const {
+  return DocReadString(*doc_, section, key, defaultValue);
+}
+
+void TMemIniFile::WriteString(const std::string& section, const std::string& key,
+                              const std::string& value) {
+  DocWriteString(*doc_, section, key, value);
+  modified_ = true;
+}
+
+std::vector<std::string> TMemIniFile::ReadSections() const { return DocSections(*doc_); }
+
+std::vector<std::pair<std::string, std::string>> TMemIniFile::ReadSectionValues(
+    const std::string& section) const {
+  return DocSectionValues(*doc_, section);
+}
+
+bool TMemIniFile::SectionExists(const std::string& section) const {
+  return DocSectionExists(*doc_, section);
+}
+
+bool TMemIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  return doc_->FindKey(section, key) >= 0;
+}
+
+void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  if (!DocDeleteKey(*doc_, section, key)) return;
+  doc_->Build();
+  modified_ = true;
+}
+
+void TMemIniFile::EraseSection(const std::string& section) {
+  if (!DocEraseSection(*doc_, section)) return;
+  doc_->Build();
+  modified_ = true;
+}
+
+bool TMemIniFile::Modified() const { return modified_; }
+
+void TMemIniFile::UpdateFile() {
+  if (!modified_) return;
+  if (readFailed_) throw IniError("cannot read INI file '" + FileName() + "'; it is not replaced");
+  ReplaceFile(FileName(), doc_->Join(), doc_->existed);
+  doc_->existed = true;
+  modified_ = false;
 }
 
 }  // namespace host

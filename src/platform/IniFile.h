@@ -7,7 +7,9 @@
 // - Lines whose first non-blank character is ';' are comments: kept, never matched.
 // - Lines before the first section header and lines without '=' are never matched.
 // - A missing or unreadable file reads as empty; an empty section or key reads as missing.
-// - Nothing is cached: every read opens the file, every write reads, edits and replaces it.
+// - TIniFile caches nothing: every read opens the file, every write reads, edits and
+//   replaces it. TMemIniFile reads the file once; its reads and writes work on that copy
+//   until UpdateFile() replaces the file with it in one step.
 // - A write keeps every other line byte for byte, replaces the value of the first matching
 //   key or inserts the key after the last non-blank line of its first section, or appends
 //   the section. New lines take the file's line ending (CRLF when its first line has one).
@@ -15,10 +17,9 @@
 // - CR or LF inside a written key or value becomes a blank. A value that reading would
 //   change (blanks at either end, a pair of enclosing quotes) is written inside one more
 //   pair of double quotes, so every written value reads back as written.
-// - A write that cannot be done (folder missing, file unreadable, empty or malformed
-//   section or key name) throws host::IniError and leaves the file as it was.
-// - Between BeginUpdate and CommitUpdate the writes edit the text in memory (reads see
-//   them) and the commit replaces the file once; without a commit the file stays as it was.
+// - A write that cannot be done (folder missing, file unreadable, a file without any write
+//   permission bit, empty or malformed section or key name) throws host::IniError and
+//   leaves the file as it was.
 #pragma once
 #include <functional>
 #include <memory>
@@ -34,22 +35,17 @@ class IniError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class TIniFile {
+// The operations both kinds of INI file share; the typed reads and writes go through
+// ReadString and WriteString.
+class TCustomIniFile {
  public:
-  explicit TIniFile(std::string fileName);
+  explicit TCustomIniFile(std::string fileName);
+  virtual ~TCustomIniFile() = default;
 
   const std::string& FileName() const { return fileName_; }
 
-  // Reads the file for an update (throws IniError when it cannot be read).
-  void BeginUpdate();
-  // Replaces the file with the updated text; nothing without an update.
-  void CommitUpdate();
-  // Drops the update; the file stays as it was.
-  void CancelUpdate();
-  bool Updating() const { return pending_ != nullptr; }
-
-  std::string ReadString(const std::string& section, const std::string& key,
-                         const std::string& defaultValue) const;
+  virtual std::string ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const = 0;
   // Decimal integer with optional sign, 32-bit range; anything else gives the default.
   int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
   // An integer: any non-zero value is true; text that is no integer gives the default.
@@ -57,7 +53,8 @@ class TIniFile {
   // A number with ".", "," or ";" as the decimal separator, no locale; else the default.
   double ReadFloat(const std::string& section, const std::string& key, double defaultValue) const;
 
-  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  virtual void WriteString(const std::string& section, const std::string& key,
+                           const std::string& value) = 0;
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);  // "1" / "0"
   void WriteFloat(const std::string& section, const std::string& key, double value);
@@ -65,31 +62,84 @@ class TIniFile {
   // Key names of a section (first spelling, each once, file order).
   std::vector<std::string> ReadSection(const std::string& section) const;
   // Section names (first spelling, each once, file order).
-  std::vector<std::string> ReadSections() const;
+  virtual std::vector<std::string> ReadSections() const = 0;
   // The key=value pairs of a section as read (first match per key, file order).
-  std::vector<std::pair<std::string, std::string>> ReadSectionValues(const std::string& section) const;
+  virtual std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+      const std::string& section) const = 0;
 
-  bool SectionExists(const std::string& section) const;
-  bool ValueExists(const std::string& section, const std::string& key) const;
+  virtual bool SectionExists(const std::string& section) const = 0;
+  virtual bool ValueExists(const std::string& section, const std::string& key) const = 0;
 
   // Removes every line of that key in every section of that name.
-  void DeleteKey(const std::string& section, const std::string& key);
+  virtual void DeleteKey(const std::string& section, const std::string& key) = 0;
   // Removes every section of that name with all its lines.
-  void EraseSection(const std::string& section);
-
-  // Test seam: called with the temporary file's path after it is written and before the
-  // rename; a hook that throws makes the write fail. Null removes the hook.
-  using BeforeReplaceHook = std::function<void(const std::string& tempPath)>;
-  static void SetBeforeReplaceHook(BeforeReplaceHook hook);
+  virtual void EraseSection(const std::string& section) = 0;
 
   // Files above this size read as empty, and writing to them fails.
   static constexpr size_t kMaxFileSize = 16u << 20;
 
-  struct Pending;  // the text of an update in progress
-
  private:
   std::string fileName_;
-  std::shared_ptr<Pending> pending_;
+};
+
+class TIniFile : public TCustomIniFile {
+ public:
+  explicit TIniFile(std::string fileName);
+
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const override;
+  void WriteString(const std::string& section, const std::string& key,
+                   const std::string& value) override;
+  std::vector<std::string> ReadSections() const override;
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+      const std::string& section) const override;
+  bool SectionExists(const std::string& section) const override;
+  bool ValueExists(const std::string& section, const std::string& key) const override;
+  void DeleteKey(const std::string& section, const std::string& key) override;
+  void EraseSection(const std::string& section) override;
+
+  // Test seam: called with the temporary file's path after it is written and before the
+  // rename; a hook that throws makes the write fail. Null removes the hook. It serves
+  // every replacement of a file, TMemIniFile::UpdateFile included.
+  using BeforeReplaceHook = std::function<void(const std::string& tempPath)>;
+  static void SetBeforeReplaceHook(BeforeReplaceHook hook);
+};
+
+// An INI file read once, when it is constructed: reads and writes work on that copy, and
+// UpdateFile() replaces the file with the edited copy in one atomic step, so a series of
+// writes lands whole or not at all. A file that exists but cannot be read (or is larger
+// than kMaxFileSize) reads as empty, and UpdateFile() then fails instead of replacing it.
+class TMemIniFile : public TCustomIniFile {
+ public:
+  explicit TMemIniFile(std::string fileName);
+  ~TMemIniFile() override;
+  TMemIniFile(const TMemIniFile&) = delete;
+  TMemIniFile& operator=(const TMemIniFile&) = delete;
+
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const override;
+  // Checks the names at once (IniError) and changes the copy only.
+  void WriteString(const std::string& section, const std::string& key,
+                   const std::string& value) override;
+  std::vector<std::string> ReadSections() const override;
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+      const std::string& section) const override;
+  bool SectionExists(const std::string& section) const override;
+  bool ValueExists(const std::string& section, const std::string& key) const override;
+  void DeleteKey(const std::string& section, const std::string& key) override;
+  void EraseSection(const std::string& section) override;
+
+  // Whether the copy differs from what was read.
+  bool Modified() const;
+  // Replaces the file with the copy when it was modified (else touches nothing); throws
+  // IniError when that cannot be done, leaving the file as it was.
+  void UpdateFile();
+
+ private:
+  struct Doc;
+  std::unique_ptr<Doc> doc_;
+  bool readFailed_ = false;
+  bool modified_ = false;
 };
 
 }  // namespace host

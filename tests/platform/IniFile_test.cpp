@@ -10,6 +10,7 @@
 
 using host::IniError;
 using host::TIniFile;
+using host::TMemIniFile;
 using testing_support::TempDir;
 
 namespace {
@@ -195,9 +196,9 @@ TEST_P(IniFileTest, DeleteKeyAndEraseSection) {
   EXPECT_EQ(dir_.read("s.ini"), before);
 }
 
-TEST_P(IniFileTest, AnUpdateWritesAtOnceWhatSingleWritesWouldHave) {
+TEST_P(IniFileTest, AMemoryFileWritesAtOnceWhatSingleWritesWouldHave) {
   dir_.write("t.ini", Join(kSample, eol_));
-  const auto edit = [](TIniFile& ini) {
+  const auto edit = [](host::TCustomIniFile& ini) {
     ini.WriteString("general", "NAME", "new value");
     ini.WriteString("General", "other", "changed");   // in the duplicate section
     ini.WriteInteger("General", "Added", 5);           // inserted into the first one
@@ -212,35 +213,31 @@ TEST_P(IniFileTest, AnUpdateWritesAtOnceWhatSingleWritesWouldHave) {
   TIniFile single(path());
   edit(single);
 
-  TIniFile update(dir_.file("t.ini"));
-  update.BeginUpdate();
-  EXPECT_TRUE(update.Updating());
+  TMemIniFile update(dir_.file("t.ini"));
   edit(update);
   // Nothing is on disk yet; reads see the updated text.
   EXPECT_EQ(dir_.read("t.ini"), Join(kSample, eol_));
   EXPECT_EQ(update.ReadString("General", "Added", ""), "  six ");
   EXPECT_EQ(update.ReadString("Numbers", "hex", "<gone>"), "<gone>");
   EXPECT_EQ(update.ReadSectionValues("new section").size(), 2u);
-  update.CommitUpdate();
-  EXPECT_FALSE(update.Updating());
+  update.UpdateFile();
   EXPECT_EQ(dir_.read("t.ini"), dir_.read("s.ini"));
 
   // An update dropped, or one whose replacement fails, leaves the file as it was.
   const std::string before = dir_.read("t.ini");
-  update.BeginUpdate();
-  update.WriteString("General", "Name", "dropped");
-  update.CancelUpdate();
-  EXPECT_EQ(update.ReadString("General", "Name", ""), "new value");
-  update.BeginUpdate();
+  {
+    TMemIniFile dropped(dir_.file("t.ini"));
+    dropped.WriteString("General", "Name", "dropped");
+  }
+  EXPECT_EQ(dir_.read("t.ini"), before);
   update.WriteString("General", "Name", "failed");
   {
     struct Hook {
       Hook() { TIniFile::SetBeforeReplaceHook([](const std::string&) { throw IniError("full"); }); }
       ~Hook() { TIniFile::SetBeforeReplaceHook(nullptr); }
     } hook;
-    EXPECT_THROW(update.CommitUpdate(), IniError);
+    EXPECT_THROW(update.UpdateFile(), IniError);
   }
-  EXPECT_FALSE(update.Updating());
   EXPECT_EQ(dir_.read("t.ini"), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                           std::filesystem::directory_iterator()),
@@ -400,6 +397,131 @@ TEST(IniFile, ReplacementKeepsTheFilesPermissions) {
   ini.WriteString("A", "x", "2");
   EXPECT_EQ(fs::status(dir.file("a.ini")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(IniFile, AFileWithoutWritePermissionIsNotReplaced) {
+  TempDir dir;
+  dir.write("a.ini", "[A]\nx=1\n");
+  namespace fs = std::filesystem;
+  fs::permissions(dir.file("a.ini"), fs::perms::owner_read | fs::perms::group_read,
+                  fs::perm_options::replace);
+  TIniFile ini(dir.file("a.ini"));
+  EXPECT_THROW(ini.WriteString("A", "x", "2"), IniError);
+  EXPECT_THROW(ini.EraseSection("A"), IniError);
+  TMemIniFile mem(dir.file("a.ini"));
+  mem.WriteString("A", "x", "2");
+  EXPECT_THROW(mem.UpdateFile(), IniError);
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n");
+  EXPECT_EQ(ini.ReadInteger("A", "x", 0), 1);
+}
+
+// The in-memory file must read exactly as the file on disk does.
+TEST(MemIniFile, ReadsAsTheFileDoes) {
+  for (const char* eol : {"\n", "\r\n"}) {
+    TempDir dir;
+    dir.write("s.ini", Join(kSample, eol));
+    TIniFile disk(dir.file("s.ini"));
+    TMemIniFile mem(dir.file("s.ini"));
+    const char* sections[] = {"General", "GENERAL", "general", "Spaced", "Numbers", "", "Missing"};
+    const char* keys[] = {"Name",  "nAmE",  "Other", "Quoted",  "Single", "HalfQuote", "Semi",
+                          "Empty", "Blank", "Tab",   "; indented", "Commented", ";Commented",
+                          "NoEquals", "", "orphan", "k", "i", "neg", "comma", "nan", "b2"};
+    for (const char* s : sections)
+      for (const char* k : keys) {
+        EXPECT_EQ(mem.ReadString(s, k, "<d>"), disk.ReadString(s, k, "<d>")) << s << " " << k;
+        EXPECT_EQ(mem.ValueExists(s, k), disk.ValueExists(s, k)) << s << " " << k;
+      }
+    EXPECT_EQ(mem.ReadSections(), disk.ReadSections());
+    for (const char* s : sections) {
+      EXPECT_EQ(mem.ReadSectionValues(s), disk.ReadSectionValues(s)) << s;
+      EXPECT_EQ(mem.SectionExists(s), disk.SectionExists(s)) << s;
+    }
+    EXPECT_FALSE(mem.Modified());
+  }
+}
+
+// A series of edits on the copy gives the bytes the same edits give one by one on disk, and
+// the file changes only when the copy is written out.
+TEST(MemIniFile, EditsLandTogetherAsTheFileWouldHaveThem) {
+  TempDir dir;
+  const std::string original = Join(kSample, "\r\n");
+  dir.write("disk.ini", original);
+  dir.write("mem.ini", original);
+  TIniFile disk(dir.file("disk.ini"));
+  TMemIniFile mem(dir.file("mem.ini"));
+  auto edit = [](host::TCustomIniFile& f) {
+    f.WriteString("general", "NAME", "new value");
+    f.WriteInteger("General", "Added", 5);
+    f.WriteString("New Section", "k", " padded ");
+    f.WriteBool("New Section", "On", true);
+    f.WriteFloat("Numbers", "dot", -2.5);
+    f.DeleteKey("General", "Other");
+    f.EraseSection("Spaced");
+    f.WriteString("Spaced", "again", "v");
+    f.DeleteKey("Nothing", "here");
+  };
+  edit(disk);
+  edit(mem);
+  EXPECT_TRUE(mem.Modified());
+  EXPECT_EQ(dir.read("mem.ini"), original);
+  EXPECT_EQ(mem.ReadString("New Section", "k", ""), " padded ");
+  EXPECT_EQ(mem.ReadString("general", "other", "<d>"), "<d>");
+  mem.UpdateFile();
+  EXPECT_FALSE(mem.Modified());
+  EXPECT_EQ(dir.read("mem.ini"), dir.read("disk.ini"));
+  // Bad names are refused at once and leave the copy alone.
+  EXPECT_THROW(mem.WriteString("A", "k=j", "v"), IniError);
+  EXPECT_THROW(mem.WriteString("A]", "k", "v"), IniError);
+  EXPECT_FALSE(mem.Modified());
+}
+
+TEST(MemIniFile, NothingIsWrittenUnlessTheCopyChanged) {
+  TempDir dir;
+  TMemIniFile missing(dir.file("new.ini"));
+  EXPECT_EQ(missing.ReadString("A", "k", "d"), "d");
+  missing.UpdateFile();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("new.ini")));
+  missing.WriteString("A", "k", "v");
+  missing.UpdateFile();
+  EXPECT_EQ(dir.read("new.ini"), "[A]\nk=v\n");
+}
+
+TEST(MemIniFile, AFailedUpdateLeavesTheFileAndKeepsTheCopy) {
+  TempDir dir;
+  dir.write("a.ini", "[A]\nx=1\n");
+  TMemIniFile mem(dir.file("a.ini"));
+  mem.WriteString("A", "x", "2");
+  mem.WriteString("B", "y", "3");
+  {
+    HookScope hook([](const std::string&) { throw IniError("injected"); });
+    EXPECT_THROW(mem.UpdateFile(), IniError);
+  }
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  EXPECT_TRUE(mem.Modified());
+  mem.UpdateFile();
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nx=2\n[B]\ny=3\n");
+}
+
+// A file that exists but cannot be read is empty to the copy and is never overwritten by it.
+TEST(MemIniFile, AnUnreadableFileIsNeverReplaced) {
+  TempDir dir;
+  std::string big(TIniFile::kMaxFileSize + 1, 'x');
+  big.replace(0, 8, "[A]\nk=1\n");
+  dir.write("big.ini", big);
+  std::filesystem::create_directory(dir.file("isdir.ini"));
+  for (const char* name : {"big.ini", "isdir.ini"}) {
+    TMemIniFile mem(dir.file(name));
+    EXPECT_EQ(mem.ReadString("A", "k", "d"), "d") << name;
+    mem.WriteString("A", "k", "2");
+    EXPECT_THROW(mem.UpdateFile(), IniError) << name;
+  }
+  EXPECT_EQ(std::filesystem::file_size(dir.file("big.ini")), big.size());
 }
 
 }  // namespace

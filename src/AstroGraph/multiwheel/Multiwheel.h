@@ -7,7 +7,7 @@
 #include "AstroGraph/multiwheel/Multiwheeldims.h"
 
 namespace host {
-class TIniFile;
+class TCustomIniFile;
 }
 
 class TMultiWheel : public TCustomWheel {
@@ -85,7 +85,7 @@ class TMultiWheel : public TCustomWheel {
   TMultiWheelDims* MWDims = nullptr;  // owned
   std::string DesignFilePath;
   std::string FormsFolder;
-  host::TIniFile* DesignIniFile = nullptr;  // not owned
+  host::TCustomIniFile* DesignIniFile = nullptr;  // not owned
 
  private:
   void WheelGeometry();

@@ -9,7 +9,7 @@
 
 class TBaseChartDims;
 namespace host {
-class TIniFile;
+class TCustomIniFile;
 }
 
 class TMultiWheelDims : public TLayoutPersistent {
@@ -117,7 +117,7 @@ class TMultiWheelDims : public TLayoutPersistent {
   // are (the latter with a log line). Then reads the wheel colour file.
   void LoadDesignByName(bool whiteBackground, const std::string& name, bool fullPath);
   void ReadAllWheelSections(bool whiteBackground, const std::string& name, bool fullPath);
-  void ReadWheelSectionfromFile(host::TIniFile* file, const std::string& section, int belt);
+  void ReadWheelSectionfromFile(host::TCustomIniFile* file, const std::string& section, int belt);
 
   // --- Wheel colour file (Wheelcolors.cpp) ---
   int ReadAllWheelColorSections(bool whiteBackground);

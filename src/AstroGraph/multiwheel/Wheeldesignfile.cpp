@@ -170,7 +170,7 @@ std::string Thousandths(double value) {
   return host::FloatToStr(x);
 }
 
-void WriteValue(host::TIniFile& ini, const std::string& section, const std::string& key, Code code,
+void WriteValue(host::TCustomIniFile& ini, const std::string& section, const std::string& key, Code code,
                 double value) {
   switch (code) {
     case Code::B:
@@ -193,7 +193,7 @@ void WriteValue(host::TIniFile& ini, const std::string& section, const std::stri
 // or that is negative or too large (with a log line).
 class SectionReader {
  public:
-  SectionReader(const host::TIniFile& ini, std::string section, const char* who)
+  SectionReader(const host::TCustomIniFile& ini, std::string section, const char* who)
       : values_(ini.ReadSectionValues(section)), section_(std::move(section)), who_(who) {}
 
   bool Text(const std::string& key, std::string& out) const {
@@ -274,15 +274,14 @@ void TMultiWheel::WriteDesignFile() {
     throw std::runtime_error("cannot create the folder '" + FormsFolder + "'");
   // The keys go into the text of the older file, so keys this writer does not write stay;
   // the file is replaced once at the end, and a failure leaves it as it was.
-  host::TIniFile ini(DesignFilePath);
+  host::TMemIniFile ini(DesignFilePath);
   struct Release {
-    host::TIniFile*& open;
+    host::TCustomIniFile*& open;
     ~Release() { open = nullptr; }
   } release{DesignIniFile};
-  ini.BeginUpdate();
   DesignIniFile = &ini;
   SaveAllSections();
-  ini.CommitUpdate();
+  ini.UpdateFile();
 }
 
 void TMultiWheel::SaveActualDesign(const std::string& AFileName) {
@@ -325,7 +324,7 @@ void TMultiWheel::W1_SaveBuiltInDesigns() {
 }
 
 int TMultiWheel::SaveAllSections() {
-  host::TIniFile* ini = DesignIniFile;
+  host::TCustomIniFile* ini = DesignIniFile;
   TBaseChartDims* d = BCDims;
   if (!ini || !d) return 0;
   ini->WriteString(kDesignSection, "Design name", d->DesignName);
@@ -442,7 +441,7 @@ void TMultiWheelDims::ReadAllWheelSections(bool whiteBackground, const std::stri
   }
 }
 
-void TMultiWheelDims::ReadWheelSectionfromFile(host::TIniFile* file, const std::string& section,
+void TMultiWheelDims::ReadWheelSectionfromFile(host::TCustomIniFile* file, const std::string& section,
                                                int belt) {
   TWheelBeltDims* b = GetWheelBeltDims(belt);
   if (!file || !b) return;
