@@ -34,6 +34,13 @@ def lay_out(program, folder, ephe=None):
         os.symlink(ephe or os.path.realpath(os.path.join(os.path.dirname(real), "Ephe")), os.path.join(folder, "Ephe"))
     if os.path.isdir(DATA):
         shutil.copytree(DATA, folder, dirs_exist_ok=True)
+    # Whatever the umask of the checkout and the build: a server that drops root reads it all.
+    for top, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(top, name)
+            if not os.path.islink(path):
+                mode = os.stat(path).st_mode
+                os.chmod(path, mode | 0o444 | (0o111 if mode & 0o100 else 0))
     return dest
 
 
@@ -47,6 +54,8 @@ _libc = ctypes.CDLL(None, use_errno=True)
 # Processes a server leaves behind when its leader ends come to the harness rather than to
 # init, which may never reap them; stop() reaps them by their group.
 _libc.prctl(36, 1)  # PR_SET_CHILD_SUBREAPER
+# What the harness creates can be read by a server that drops root.
+os.umask(0o022)
 
 
 def die_with_parent():
