@@ -218,8 +218,8 @@ class TQorActiveObjects : public TComponent {
   bool GetTopoPositions() const { return FTopoPositions; }
   const std::string& GetEphemErrorText() const { return FEphemErrorText; }
   // Objects of the last computation that an ephemeris error left without a position, in
-  // object order, with the library's text. The absent file of a numbered asteroid (Debian
-  // ships none) is expected and not listed.
+  // object order, with the library's text. A file that Debian does not ship (another span of
+  // years, a numbered asteroid) is expected to be absent and not listed.
   struct TEphemFailure {
     int Object;
     std::string Text;

@@ -27,6 +27,20 @@ std::string Num(double x) {
 
 bool IsHouseObject(int n) { return (n >= 19 && n <= 26) || (n >= 39 && n <= 50); }
 
+// An ephemeris file the installation does not hold by design: Debian ships the planet, Moon
+// and main-asteroid files of 1800-2399 only, so the library's "not found" for another span or
+// for a numbered asteroid's file is expected. A shipped file that is missing, and any file
+// that is there but cannot be used, is a failure.
+bool ExpectedAbsentFile(const std::string& err) {
+  const std::string prefix = "SwissEph file '";
+  const size_t start = err.find(prefix);
+  if (start == std::string::npos) return false;
+  const size_t end = err.find('\'', start + prefix.size());
+  if (end == std::string::npos || err.compare(end, 11, "' not found") != 0) return false;
+  const std::string name = err.substr(start + prefix.size(), end - start - prefix.size());
+  return name != "sepl_18.se1" && name != "semo_18.se1" && name != "seas_18.se1";
+}
+
 }  // namespace
 
 double TChartObjects::Mod360(double x) { return TAstroUtil::Mod360(x); }
@@ -346,8 +360,7 @@ bool TChartObjects::ComputeSwissEphemObjPosInner(TChartInfo* info, double jd, TA
     if (ret < 0) {
       FPosValid[n] = false;
       FEphemErrorText = err;
-      if (!(b > eph::kAstOffset && err.find("not found") != std::string::npos))
-        FEphemFailures.push_back({static_cast<int>(n), err});
+      if (!ExpectedAbsentFile(err)) FEphemFailures.push_back({static_cast<int>(n), err});
       utl_AddErrLogLine("ChartObjects::ComputeSwissEphemObjPos(...) - SwissEphem error obj= " +
                         std::to_string(static_cast<int>(n)) + ": " + err);
       return true;

@@ -1,5 +1,6 @@
-// Ephemeris errors that cost a chart its objects are listed with the library's text; the
-// absent file of a numbered asteroid, which Debian does not ship, is expected and not listed.
+// Ephemeris errors that cost a chart its objects are listed with the library's text; a file
+// that Debian does not ship is expected to be absent and not listed.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,8 +12,9 @@ namespace {
 
 class EphemFailureTest : public CalcTest {
  protected:
-  // An ephemeris folder of links to Debian's files, with 'damaged' written in place of one.
-  void UseEphemeris(const std::string& damagedName = "", const std::string& damagedBytes = "") {
+  // An ephemeris folder of links to Debian's files, with 'damaged' written in place of one
+  // (or, without 'write', left out).
+  void UseEphemeris(const std::string& damagedName = "", const std::string& damagedBytes = "", bool write = true) {
     namespace fs = std::filesystem;
     const std::string folder = dir_.path() + "Ephe" + std::to_string(folders_++) + "/";
     fs::create_directory(folder);
@@ -21,7 +23,7 @@ class EphemFailureTest : public CalcTest {
       if (name == damagedName) continue;
       fs::create_symlink(e.path(), folder + name);
     }
-    if (!damagedName.empty()) std::ofstream(folder + damagedName, std::ios::binary) << damagedBytes;
+    if (write && !damagedName.empty()) std::ofstream(folder + damagedName, std::ios::binary) << damagedBytes;
     TChartObjects::AstroSwissEphemPath = folder;
     TChartObjects::swephSetPath();
   }
@@ -30,15 +32,38 @@ class EphemFailureTest : public CalcTest {
 
 }  // namespace
 
-TEST_F(EphemFailureTest, DebiansFilesLoseOnlyTheNumberedAsteroids) {
-  UseEphemeris();
-  auto info = MakeInput(1990, 6, 15, 12, 30, 0, 21, 52.25);
-  TChartObjects c(nullptr, info.get(), false);
-  EXPECT_GE(c.getObjLongitude(1), 0);
-  // Proserpina is a numbered asteroid: no position, and nothing to report.
-  EXPECT_FALSE(c.GetPosValid(11));
-  EXPECT_NE(c.GetEphemErrorText().find("not found"), std::string::npos);
-  EXPECT_TRUE(c.GetEphemFailures().empty());
+// Files Debian does not ship (a numbered asteroid's, the main asteroids' of other centuries)
+// are absent by design and not listed; a shipped file that is missing is.
+TEST_F(EphemFailureTest, AbsentFilesAreListedOnlyWhenDebianShipsThem) {
+  struct Case {
+    const char* what;
+    const char* missing;  // a file taken out of the folder, or ""
+    int year;
+    int lost;             // an object without position
+    const char* listed;   // the file named in the list, or "" for an empty list
+  } const cases[] = {
+      {"Debian's files: Proserpina is a numbered asteroid", "", 1990, 11, ""},
+      {"before 1800 Ceres needs a file Debian does not ship", "", 1600, 12, ""},
+      {"after 2399 likewise", "", 2450, 12, ""},
+      {"the main-asteroid file of 1800-2399 is missing", "seas_18.se1", 1990, 12, "seas_18.se1"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    UseEphemeris(k.missing, "", false);
+    auto info = MakeInput(k.year, 6, 15, 12, 30, 0, 21, 52.25);
+    TChartObjects c(nullptr, info.get(), false);
+    EXPECT_GE(c.getObjLongitude(1), 0);  // the planets fall back to the analytic ephemeris
+    EXPECT_FALSE(c.GetPosValid(k.lost));
+    EXPECT_NE(c.GetEphemErrorText().find("not found"), std::string::npos) << c.GetEphemErrorText();
+    const auto& failures = c.GetEphemFailures();
+    if (*k.listed == 0) {
+      EXPECT_TRUE(failures.empty()) << failures.front().Text;
+    } else {
+      ASSERT_FALSE(failures.empty());
+      for (const auto& f : failures) EXPECT_NE(f.Text.find(k.listed), std::string::npos) << f.Text;
+      EXPECT_TRUE(std::any_of(failures.begin(), failures.end(), [&](const auto& f) { return f.Object == k.lost; }));
+    }
+  }
 }
 
 TEST_F(EphemFailureTest, DamagedPlanetFileIsListedWithItsName) {

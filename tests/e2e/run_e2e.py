@@ -11,6 +11,7 @@ import http.client
 import io
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -21,7 +22,8 @@ import urllib.request
 
 from PIL import Image
 
-import servers
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import servers  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1])
 PROGRAM = os.path.join(BUILD, "orvana.cgi")
@@ -39,7 +41,15 @@ SAME_EVERYWHERE = (
     FIXED + "&tm=2&width=200&height=200",
     FIXED + "&ctype=2000&year2=2000&mon2=1&day2=1&hour2=12&min2=0&lon2=0E00&lat2=51N30&tm=3",
     "width=300&height=300&ctype=7",
+    # Ceres needs a file Debian does not ship: expected, so nothing in the log either.
+    FIXED.replace("year1=1990", "year1=1600"),
 )
+# Set when the harness is interrupted: the servers are gone and the remaining work ends early.
+STOP = threading.Event()
+
+
+class Interrupted(Exception):
+    pass
 
 
 def page(status, reason):
@@ -52,6 +62,8 @@ PAGE_404, PAGE_413, PAGE_500 = page(404, "Not Found"), page(413, "Payload Too La
 
 
 def fetch(url, data=None, timeout=120):
+    if STOP.is_set():
+        raise Interrupted()
     req = urllib.request.Request(url, data=data)
     if data is not None:
         req.add_header("Content-Type", "application/x-www-form-urlencoded")
@@ -78,6 +90,8 @@ def post_chunked(url, body, chunk=8192):
 
 def run_direct(query, program=PROGRAM, path="/getimage"):
     """Runs a program as a server would, without a server: exit code, the response, stderr."""
+    if STOP.is_set():
+        raise Interrupted()
     env = {k: v for k, v in os.environ.items() if k not in ("SE_EPHE_PATH", "CONTENT_LENGTH")}
     env.update(REQUEST_METHOD="GET", SCRIPT_NAME="/cgi-bin/orvana.cgi", PATH_INFO=path,
                SERVER_PROTOCOL="HTTP/1.1", QUERY_STRING=query)
@@ -99,6 +113,8 @@ class Checks:
 
     def check(self, ok, what):
         with self.lock:
+            if STOP.is_set():
+                return
             if ok:
                 self.passed += 1
             else:
@@ -307,7 +323,8 @@ def test_browser(server, c):
                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
                     "--user-data-dir=" + os.path.join(out, "profile"), "--hide-scrollbars",
                     "--window-size=600,700", "--screenshot=" + shot, server.base],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120,
+                   preexec_fn=servers.die_with_parent)
     ok = os.path.exists(shot)
     c.check(ok, "%s browser: screenshot taken" % n)
     if ok:
@@ -448,7 +465,16 @@ def serve(kind, programs, c):
         return {}
 
 
+def interrupt(signum, frame):
+    """SIGINT, SIGTERM or SIGHUP: the servers stop at once, the rest unwinds and cleans up."""
+    STOP.set()
+    servers.stop_all()
+    raise KeyboardInterrupt()
+
+
 def main():
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, interrupt)
     c = Checks()
     work = tempfile.mkdtemp(prefix="orvana-e2e-programs-")
     os.chmod(work, 0o755)
@@ -478,4 +504,8 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        print("interrupted", flush=True)
+        sys.exit(130)

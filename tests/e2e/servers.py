@@ -1,7 +1,8 @@
 """The three web servers of the end-to-end tests on 127.0.0.1: lighttpd with mod_cgi, nginx with
 fcgiwrap, Apache with mod_cgi. Each is started in the foreground in a process group of its own,
 on a free port, with every file it writes in a temporary state folder; stopping it ends the whole
-group and removes the folder. A server also ends when the harness dies (parent-death signal)."""
+group and removes the folder. A server also ends when the harness dies (parent-death signal),
+and stop_all() ends every server still running (the harness calls it when interrupted)."""
 import ctypes
 import os
 import shutil
@@ -9,6 +10,7 @@ import signal
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,6 +34,13 @@ def lay_out(program, folder, ephe=None):
         os.symlink(ephe or os.path.realpath(os.path.join(os.path.dirname(real), "Ephe")), os.path.join(folder, "Ephe"))
     if os.path.isdir(DATA):
         shutil.copytree(DATA, folder, dirs_exist_ok=True)
+    # Whatever the umask of the checkout and the build: a server that drops root reads it all.
+    for top, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(top, name)
+            if not os.path.islink(path):
+                mode = os.stat(path).st_mode
+                os.chmod(path, mode | 0o444 | (0o111 if mode & 0o100 else 0))
     return dest
 
 
@@ -42,14 +51,29 @@ def free_port():
 
 
 _libc = ctypes.CDLL(None, use_errno=True)
-# Processes a server leaves behind when its leader ends (fcgiwrap's workers) come to the
-# harness rather than to init, which may never reap them; stop() reaps them by their group.
+# Processes a server leaves behind when its leader ends come to the harness rather than to
+# init, which may never reap them; stop() reaps them by their group.
 _libc.prctl(36, 1)  # PR_SET_CHILD_SUBREAPER
+# What the harness creates can be read by a server that drops root.
+os.umask(0o022)
 
 
-def _die_with_parent():
-    """Runs in the child before exec: SIGTERM when the harness goes away."""
+def die_with_parent():
+    """Runs in a child before exec: SIGTERM when the harness goes away. Only the child itself
+    gets it, not what it forks later: every server here ends its own workers on SIGTERM."""
     _libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+_live = set()
+_live_lock = threading.Lock()
+
+
+def stop_all():
+    """Stops every server that is still running."""
+    with _live_lock:
+        running = list(_live)
+    for server in running:
+        server.stop()
 
 
 def _wait_for_port(port, procs, seconds=15):
@@ -107,12 +131,14 @@ class Server:
     def spawn(self, argv, log):
         out = open(os.path.join(self.state, log), "ab")
         p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=out, cwd=self.state,
-                             start_new_session=True, preexec_fn=_die_with_parent)
+                             start_new_session=True, preexec_fn=die_with_parent)
         out.close()
         self.procs.append(p)
         return p
 
     def start(self):
+        with _live_lock:
+            _live.add(self)
         try:
             self.launch()
             if not _wait_for_port(self.port, self.procs):
@@ -163,6 +189,8 @@ class Server:
                     break
         self.procs = []
         shutil.rmtree(self.state, ignore_errors=True)
+        with _live_lock:
+            _live.discard(self)
 
     def __enter__(self):
         return self.start()
@@ -189,8 +217,9 @@ class NginxFcgiwrap(Server):
         sock = os.path.join(self.state, "fcgiwrap.sock")
         tmp = os.path.join(self.state, "tmp")
         os.makedirs(tmp)
-        # -f: the program's stderr travels to nginx, which writes it to its error log.
-        self.spawn(["/usr/sbin/fcgiwrap", "-f", "-c", "2", "-s", "unix:" + sock], "fcgiwrap.log")
+        # -f: the program's stderr travels to nginx, which writes it to its error log. One
+        # process, no pre-forked workers: those would outlive a master that is killed.
+        self.spawn(["/usr/sbin/fcgiwrap", "-f", "-s", "unix:" + sock], "fcgiwrap.log")
         deadline = time.time() + 10
         while not os.path.exists(sock) and time.time() < deadline:
             time.sleep(0.02)

@@ -233,3 +233,14 @@ TEST_F(ChartImageTest, DamagedEphemerisFileGivesOneLineOnStderr) {
     EXPECT_EQ(gif.find("damaged"), std::string::npos);
   }
 }
+
+// Files Debian does not ship cost objects on ordinary requests (Proserpina, Ceres outside
+// 1800-2399): expected, so nothing on stderr, request after request.
+TEST_F(ChartImageTest, FilesDebianDoesNotShipWriteNothing) {
+  for (const std::string& q : {With("year1", "1600"), With("year1", "2450"),
+                              std::string(kFixed) + "&ctype=2000&year2=1500&mon2=1&day2=1"}) {
+    std::string err;
+    EXPECT_EQ(ReadGif(Image(q + "&width=200&height=200", &err)).width, 200) << q;
+    EXPECT_EQ(err, "") << q;
+  }
+}
