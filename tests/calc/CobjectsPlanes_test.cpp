@@ -45,9 +45,7 @@ class ChartPlanes : public CalcTest {
 TEST_F(ChartPlanes, EveryPlaneDispatches) {
   testing_support::LogScope log;
   TChartObjects& c = *chart_;
-  const std::set<int> unbuilt = {1, 7, 10, 12, 13, 14, 15, 17, 19, 20, 21, 23, 25, 26, 35, 36};
   for (int p = 0; p <= 40; ++p) {
-    const size_t lines = log.lines().size();
     const auto group = c.ComputeCoordinates(static_cast<TPlaneType>(p));
     const int expected = p == 8 ? 31 : p;
     EXPECT_EQ(c.getPlaneType(), expected);
@@ -59,9 +57,8 @@ TEST_F(ChartPlanes, EveryPlaneDispatches) {
       EXPECT_EQ(c.GetPurePlaneType(), row->pure) << p;
       if (row->isPure) ExpectEqualCusps();
     }
-    EXPECT_EQ(log.lines().size() > lines, unbuilt.count(p) == 1) << "plane " << p;
   }
-  EXPECT_TRUE(log.contains("EqualPlacidusDoubleChart is not available"));
+  EXPECT_TRUE(log.lines().empty());
 }
 
 // Both columns of every plane: which transform runs (seen in the Sun's plane longitude, against
@@ -71,9 +68,10 @@ TEST_F(ChartPlanes, EveryPlaneRunsItsTransformAndMarksItsAxes) {
   TChartObjects& c = *chart_;
   // Transform per plane 0..38: E ecliptic, S sidereal ecliptic, Z sidereal equator, F first
   // equatorial, V first vertical, M equal from MC, W Asc whole sign, Q equator, H horizon,
-  // L Moon orbit, R reversed Moon orbit, '.' none of the transforms built here.
-  const std::string transformA = std::string("E.SZFFV.?E") + ".V....M.H." + "..M.H..SLL" + "QQZRR..WW";
-  const std::string transformB = std::string("E.SZFFV.?E") + "......M.H." + "..M.H...LL" + "QQZRR..WW";
+  // L Moon orbit, R reversed Moon orbit, 1 the Corvatine circle, a lower-case letter the house
+  // position in the system of that letter, '.' no transform (no value).
+  const std::string transformA = std::string("E1SZFFVr?E") + "1VrpkeMvHp" + "keMvHttSLL" + "QQZRRooWW";
+  const std::string transformB = std::string("E1SZFFVr?E") + "1crpkeMvHp" + "keMvHtt.LL" + "QQZRRooWW";
   // Axes: y exist, n do not exist, - left as they were.
   const std::string axesA = std::string("yn-ynnnn?y") + "nnnnnnnnyn" + "nnnnynn-nn" + "yyynnnnyy";
   const std::string axesB = std::string("ynyynnnn?y") + "yyyyyyyyyn" + "nnnnynyynn" + "yyynnnyny";
@@ -113,7 +111,23 @@ TEST_F(ChartPlanes, EveryPlaneRunsItsTransformAndMarksItsAxes) {
         rotated(TChartObjects::Mod360(lon - c.getObjLongitude(15)), lat, incl, l, b);
         EXPECT_LT(AngDiff(value, kind == 'L' ? l : 360 - l), 1e-9) << p;
         break;
-      default: EXPECT_EQ(value, -1234.5) << p << " ran a transform"; break;
+      case '1': {
+        double eq[3] = {ra, decl, 1}, ecl[3];
+        swe_cotrans(eq, ecl, c.getObliquity());
+        char serr[256];
+        const double pos = swe_house_pos(c.GetRAMC(), 40.7, c.getObliquity(), 'U', ecl, serr);
+        EXPECT_LT(AngDiff(value, (pos - 1) * 30), 3e-7) << p;
+        break;
+      }
+      case '.': EXPECT_EQ(value, -1) << p << " ran a transform"; break;
+      default: {
+        double x[2] = {lon, lat};
+        char serr[256];
+        const char letter = static_cast<char>(kind - 32);
+        const double pos = swe_house_pos(c.GetRAMC(), 40.7, c.getObliquity(), letter, x, serr);
+        EXPECT_LT(AngDiff(value, (pos - 1) * 30), 1e-9) << p << " " << letter;
+        break;
+      }
     }
   };
 
