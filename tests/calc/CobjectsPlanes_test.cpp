@@ -1,7 +1,8 @@
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
-#include <set>
+#include <random>
 #include <string>
 
 #include "calc/CalcFixture.h"
@@ -422,6 +423,63 @@ TEST_F(ChartPlanes, GroupsLettersAndPlaneState) {
   chart_->ComputeCoordinates(0);
   ExpectEqualCusps();  // column A through the stored flag
   EXPECT_EQ(chart_->ObjectPositionOnPlane(oSun), chart_->getObjLongitude(1));
+}
+
+// Switching through every plane in a random order gives, plane by plane, what a fresh chart set
+// directly to that plane gives: no value is left over from the plane before, and every value is
+// finite or -1.
+TEST_F(CalcTest, EveryPlaneForgetsThePlaneBefore) {
+  std::mt19937 random(1987);
+  for (double lat : {-45.0, 0.0, 52.25, 60.0})
+    for (bool houses : {false, true}) {
+      auto info = MakeInput(2011, 3, 20, 23, 21, 0, 19.9, lat);
+      // Houses for every plane, and the ecliptic by house positions; the equator's entry is
+      // Corvatine beforehand, as plane 8 leaves it.
+      const auto setUp = [&](TChartObjects& c) {
+        for (int n = 0; n < 19; ++n) c.FHouseSystemTable[0][n] = houses ? (n == 0 ? hsPlacidus : hsKoch) : hsNull;
+        c.FHouseSystemTable[0][0] = houses ? hsPlacidus : hsCorvatine;
+        c.FHouseSystemTable[0][15] = hsCorvatine;
+        c.FEclPosByHouseLatCircle = houses;
+        c.SetActivateAllObjects(true);
+      };
+      TChartObjects c(nullptr, true);
+      setUp(c);
+      c.setChartInfo(info.get());
+      c.SetRefreshLater(false);
+      std::vector<int> order;
+      for (int p = 0; p <= 39; ++p) order.push_back(p);
+      std::shuffle(order.begin(), order.end(), random);
+      for (int p : order) {
+        const auto plane = static_cast<TChartObjects::TPlaneType>(p);
+        c.setPlaneType(plane);
+        c.ComputeCoordinates(plane);
+        // Its own input: attaching takes the input's plane with the flag cleared.
+        auto freshInfo = MakeInput(2011, 3, 20, 23, 21, 0, 19.9, lat);
+        TChartObjects fresh(nullptr, true);
+        setUp(fresh);
+        fresh.setChartInfo(freshInfo.get());
+        fresh.SetRefreshLater(false);
+        fresh.setPlaneType(plane);
+        fresh.ComputeCoordinates(plane);
+        ASSERT_EQ(c.getPlaneType(), fresh.getPlaneType());
+        for (int o = 0; o < 99; ++o) {
+          const double lon = c.FObjLongValue[o];
+          EXPECT_TRUE(lon == -1 || (std::isfinite(lon) && lon > -1)) << p << " " << o << " " << lon;
+          EXPECT_TRUE(std::isfinite(c.FObjLatValue[o])) << p << " " << o;
+        }
+        for (int k = 1; k <= 12; ++k) EXPECT_TRUE(std::isfinite(c.GetCuspLongValue(k))) << p;
+        // A number past the last plane takes the branch of the flag the plane before left.
+        if (p > 38) continue;
+        for (int o = 0; o < 99; ++o) {
+          ASSERT_EQ(c.FObjLongValue[o], fresh.FObjLongValue[o]) << "lat " << lat << " plane " << p << " object " << o;
+          ASSERT_EQ(c.FObjLatValue[o], fresh.FObjLatValue[o]) << "lat " << lat << " plane " << p << " object " << o;
+        }
+        for (int k = 1; k <= 12; ++k)
+          ASSERT_EQ(c.GetCuspLongValue(k), fresh.GetCuspLongValue(k)) << "plane " << p << " cusp " << k;
+        for (int k = 1; k <= 144; ++k)
+          ASSERT_EQ(c.GetCuspSecDwLongVal(k), fresh.GetCuspSecDwLongVal(k)) << "plane " << p << " sub-cusp " << k;
+      }
+    }
 }
 
 }  // namespace
