@@ -43,11 +43,14 @@ void TChartObjects::FindCorvatineHousePlane() {
 void TChartObjects::MovePlanetsToCorvatinePlane() {
   const TCorvatineCircle c{FCorvatinePlaneRAMC, FCorvatinePlaneLatitude};
   for (int i = 0; i < FObjCount && i < kObjCount; ++i) {
+    FObjLongValue[i] = -1;
     FObjLatValue[i] = 0;
-    if (HasPosition(i))
-      CorvatineCirclePoint(c, FObjRightAsc[i], FObjDeclin[i], FObjLongValue[i], FObjLatValue[i]);
-    else
-      FObjLongValue[i] = -1;
+    double angle = 0, lat = 0;
+    if (HasPosition(i)) CorvatineCirclePoint(c, FObjRightAsc[i], FObjDeclin[i], angle, lat);
+    if (HasPosition(i) && std::isfinite(angle) && std::isfinite(lat)) {
+      FObjLongValue[i] = angle;
+      FObjLatValue[i] = lat;
+    }
   }
   // Angles count from the Ascendant; without it there is nothing to count from.
   FCorvatinePlaneAsc = FObjLongValue[19];

@@ -236,6 +236,13 @@ TEST_F(HousePlanes, ForeignHousesMeasureInTheForeignFrame) {
     const double p = swe_house_pos(200.5, -33.9, 23.44, 'U', ecl, serr);
     EXPECT_LT(AngDiff(c.getObjLongValue(o), (p - 1) * 30), 3e-7) << o;
   }
+  // Foreign values without a frame: no object has a place on the circle.
+  testing_support::LogScope log;
+  c.SetRAMCForeignHouses(std::nan(""));
+  c.setPlaneType(10);
+  c.ComputeCoordinates(10);
+  for (int o = 0; o < 99; ++o) EXPECT_EQ(c.getObjLongValue(o), -1) << o;
+  EXPECT_TRUE(log.contains("FindCorvatineHousePlane() --> the foreign house frame failed!"));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "calc/CalcFixture.h"
-#include "calc/ChartView.h"
 #include "core/AstroUtil.h"
 #include "core/UIStrings.h"
 #include "houses/Housesystems.h"
@@ -15,33 +14,13 @@ using namespace calctest;
 
 namespace {
 
-class CountingView : public IChartView {
- public:
-  void Invalidate() override { ++invalidations; }
-  TVirtObjectRecords*& VirtObjRecsRef() override { return recs; }
-  int invalidations = 0;
-  TVirtObjectRecords* recs = nullptr;
-};
-
-class PlaneOptions : public CalcTest {
+class PlaneOptions : public OneChartTest {
  protected:
-  void SetUp() override {
-    CalcTest::SetUp();
-    info_ = MakeInput(1987, 7, 14, 3, 30, 0, -74.0, 40.7);
-    chart_ = std::make_unique<TChartObjects>(nullptr, info_.get(), false);
-  }
-  void TearDown() override {
-    chart_.reset();
-    info_.reset();
-    CalcTest::TearDown();
-  }
   // Recomputes the current plane.
   void Recompute() {
     chart_->SetChangeCounter(1);
     chart_->ComputeCoordinates(chart_->getPlaneType());
   }
-  std::unique_ptr<TChartInfo> info_;
-  std::unique_ptr<TChartObjects> chart_;
 };
 
 // What each setter does to the counters: a change, and then the same value again.

@@ -24,23 +24,11 @@ double Separation(double l1, double b1, double l2, double b2) {
   return std::acos(std::clamp(c, -1.0, 1.0)) / r;
 }
 
-class ChartPlanes : public CalcTest {
+class ChartPlanes : public OneChartTest {
  protected:
-  void SetUp() override {
-    CalcTest::SetUp();
-    info_ = MakeInput(1987, 7, 14, 3, 30, 0, -74.0, 40.7);
-    chart_ = std::make_unique<TChartObjects>(nullptr, info_.get(), false);
-  }
-  void TearDown() override {
-    chart_.reset();
-    info_.reset();
-    CalcTest::TearDown();
-  }
   void ExpectEqualCusps() {
     for (int k = 1; k <= 12; ++k) EXPECT_EQ(chart_->GetCuspLongValue(k), 30.0 * (k - 1)) << k;
   }
-  std::unique_ptr<TChartInfo> info_;
-  std::unique_ptr<TChartObjects> chart_;
 };
 
 TEST_F(ChartPlanes, EveryPlaneDispatches) {

@@ -198,7 +198,9 @@ TEST(HousePositions, EclipticPointOfAHousePositionByTheLibrary) {
             const double got = letter == 'U' && lat == 0 ? StretchedHousePos(HousePosition(f, r, 0))
                                                          : (swe_house_pos(armc, lat, kEps, asked, xin, serr) - 1) * 30;
             EXPECT_LT(AngDiff(got, target), letter == 'T' ? 1e-5 : 1e-6) << letter << " " << lat << " " << lon << " " << b;
-            if (b == 0 && !gaps) EXPECT_LT(AngDiff(r, lon), 1e-7) << letter << " " << lat << " " << lon;
+            if (b == 0 && !gaps) {
+              EXPECT_LT(AngDiff(r, lon), 1e-7) << letter << " " << lat << " " << lon;
+            }
           }
       }
 }
@@ -222,7 +224,10 @@ TEST(HousePositions, NoPointGivesMinusOne) {
     double miss = StretchedHousePos(HousePosition(f, l, 0)) - target;
     if (miss > 180) miss -= 360;
     if (miss < -180) miss += 360;
-    if (l > 0 && std::fabs(miss - before) < 1) EXPECT_FALSE((before <= 0) != (miss <= 0)) << l;
+    // No continuous crossing of the target anywhere.
+    if (l > 0 && std::fabs(miss - before) < 1) {
+      EXPECT_FALSE((before <= 0) != (miss <= 0)) << l;
+    }
     before = miss;
   }
   // A failing routine (Koch for a circumpolar point, anything for a latitude that is no number)
