@@ -270,20 +270,74 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   void Horizon_ENWS_DoubleChart();
   void LunarPlaneCoords(bool reversed, bool withHouses);
 
-  // Options read by the plane step, harmonic and dwadasamsa charts.
-  bool getGeodeticHouses() const { return FGeodeticHouses; }
-  bool getHarmonicChart() const { return FHarmonicChart; }
+  // Plane transforms: the Corvatine house circle (CobjectsHousePlanes.cpp).
+  void FindCorvatineHousePlane();
+  void MovePlanetsToCorvatinePlane();
+  double ObjectOnHouseCorvatinePlane(TAllObjects object);
+  void EqualCorvatineSectorCoords();
+  void SetEclipticAsHousesInCorvatineCoords();
+  void EqualCorvatineDoubleChart();
+  void FindRAMCAndLATITUDEFromCorvatineHousePlane();
+  // House-position planes: every house of the system lettered stretched to 30 degrees.
+  void PlanetsToEqualHouses(char letter);
+  void EclAsHousesToEqualHouses(char letter);
+  void PlanetsToEqualHousesDoubleChart(char letter, bool houses);
+  void EqualCampanusDoubleChart(bool houses);
+  void EqualRegiomontanusDoubleChart(bool houses);
+  void EqualPlacidusDoubleChart(bool houses);
+  void EqualPorphyryDoubleChart(bool houses);
+  void EqualTopocentricDoubleChart(bool houses);
+  void EqualKochDoubleChart(bool houses);
+  void EqualEqualFromAscDoubleChart(bool houses);
+  void EqualVehlowDoubleChart(bool houses);
+  // Each object to the ecliptic point of the same house position (planes 0 and 9).
+  void PlanetsByHousePosToEcl(char letter);
+
+  // Derived houses and plane, planetary shift, harmonic and dwadasamsa charts
+  // (CobjectsPlaneOptions.cpp). The option fields are public below.
+  virtual void SetEclPosByHouseLatCircle(bool on);
+  virtual void SetUseDerivedHouses(bool on);
+  virtual void SetDerivedHousesStartPoint(int object);
+  virtual void SetDerivedHousesStart(double longitude);
+  virtual void SetDerivedHousesAsEqualSectors(bool on);
+  virtual void SetUsePlanetaricRelativeShift(bool on);
+  virtual void SetPlanetaricRelativeStartPoint(int object);
+  virtual void SetPlanetaricRelativeShift(double shift);
+  virtual void SetUseDerivedPlane(bool on);
+  virtual void SetDerivedPlaneStartPoint(int object);
+  virtual void SetDerivedPlaneStart(double longitude);
+  virtual void setGeodeticHouses(bool on);
+  virtual bool getGeodeticHouses() const { return FGeodeticHouses; }
+  virtual void SetDwadaChart(bool on);
+  virtual bool getHarmonicChart() const { return FHarmonicChart; }
   virtual void setHarmonicChart(bool on);
-  double getNHarmonic() const { return FNHarmonic; }
+  virtual double getNHarmonic() const { return FNHarmonic; }
   virtual void setNHarmonic(double n);
+  virtual void SetCompositeThroughHarmonic(bool on);
   void ComputeHarmonic();
   void ComputeHarmonicChart(double n);
   void CurrentPlaneDwadasamsasCoords();
+  void DwadasamsasCoords();
+  void HouseCorvatineDwadasamsasCoords();
+
+  // Plane names (CobjectsPlaneNames.cpp): Windows-1250 texts, Polish while the Polish switch
+  // of the user-interface texts is set.
+  static std::string _GetStrPlane(TPlaneType plane);            // display name
+  static std::string _getPurePlaneName(TPurePlaneType pure);    // name of a pure plane
+  static std::string _GetStrHarmonic(double n);                 // "4 harmonic"
+  static std::string _GetStrPlaneLetters(TPlaneType plane);     // short letters, "e", "fe", ...
 
  private:
   void RunPlaneStep(const struct TPlaneStep& step);
   void SetPlaneCuspsEqual();
-  void ReportNotBuilt(const char* what);
+  // Before a transform: no object keeps a value of the plane shown before.
+  void ClearPlaneValues(bool transformRuns);
+  // After it: a value that is not finite is no value.
+  void DropNonFinitePlaneValues();
+  bool HasPosition(int object) const;
+  struct THousePosFrame HousePosFrame(char letter) const;
+  // ComputeHouses again from the chart input, as the house-system setter does.
+  void RecomputeHouses(int system);
 
  public:
   // ---- end of houses and coordinate planes ----

@@ -1,5 +1,6 @@
 // Coordinate planes of a chart: the dispatch, the plane state, and the ecliptic, equatorial,
-// horizon and Moon-orbit transforms.
+// horizon and Moon-orbit transforms. The planes measured against houses are in
+// CobjectsHousePlanes.cpp, the options applied after a transform in CobjectsPlaneOptions.cpp.
 #include <cmath>
 #include <string>
 
@@ -17,24 +18,7 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kHalfPi = 1.5707963267948966;
 
-bool IsComposite(const TChartInfo* info) { return info && static_cast<int>(info->GetGeneralChartType()) == 3; }
 bool IsObjectIndex(int i) { return i >= 0 && i < kObjCount; }
-
-const char* TransformName(TPlaneTransform t) {
-  switch (t) {
-    case TPlaneTransform::EqualCorvatineSectorCoords: return "EqualCorvatineSectorCoords";
-    case TPlaneTransform::EqualCorvatineDoubleChart: return "EqualCorvatineDoubleChart";
-    case TPlaneTransform::EqualCampanusDoubleChart: return "EqualCampanusDoubleChart";
-    case TPlaneTransform::EqualRegiomontanusDoubleChart: return "EqualRegiomontanusDoubleChart";
-    case TPlaneTransform::EqualPlacidusDoubleChart: return "EqualPlacidusDoubleChart";
-    case TPlaneTransform::EqualKochDoubleChart: return "EqualKochDoubleChart";
-    case TPlaneTransform::EqualEqualFromAscDoubleChart: return "EqualEqualFromAscDoubleChart";
-    case TPlaneTransform::EqualVehlowDoubleChart: return "EqualVehlowDoubleChart";
-    case TPlaneTransform::EqualTopocentricDoubleChart: return "EqualTopocentricDoubleChart";
-    case TPlaneTransform::EqualPorphyryDoubleChart: return "EqualPorphyryDoubleChart";
-    default: return "?";
-  }
-}
 
 }  // namespace
 
@@ -68,15 +52,16 @@ TChartObjects::TCoordinateGroup TChartObjects::ComputePlane(TChartInfo* info, TP
   const TPlaneRow* row = PlaneRow(getPlaneType());
   const int row0 = FIsPurePlane ? 1 : 0;
   auto entry = [&]() { return static_cast<THouseSystem>(FHouseSystemTable[row0][GetPurePlaneType()]); };
-  if (GetIsPurePlane() || entry() == hsNull) {
-    if (row) RunPlaneStep(row->withoutHouses);
+  const bool withHouses = !GetIsPurePlane() && entry() != hsNull;
+  const TPlaneStep* step = row ? (withHouses ? &row->withHouses : &row->withoutHouses) : nullptr;
+  ClearPlaneValues(step && step->transform != TPlaneTransform::None);
+  if (step) RunPlaneStep(*step);
+  if (!withHouses) {
     SetPlaneCuspsEqual();
-  } else if (row) {
-    RunPlaneStep(row->withHouses);
-    // Planes 0 and 9: each object to the ecliptic point of the same house position.
-    if ((FPlaneType == 0 || FPlaneType == 9) && FEclPosByHouseLatCircle && IsSwephHouseSys(entry()))
-      ReportNotBuilt("PlanetsByHousePosToEcl");
+  } else if ((FPlaneType == 0 || FPlaneType == 9) && FEclPosByHouseLatCircle && IsSwephHouseSys(entry())) {
+    PlanetsByHousePosToEcl(GetSwephHouseSys(entry()));
   }
+  DropNonFinitePlaneValues();
 
   if (FUseDerivedPlane && FDerivedPlaneStartPoint >= 0 && FDerivedPlaneStartPoint < 99)
     FDerivedPlaneStart = FObjLongValue[FDerivedPlaneStartPoint];
@@ -96,7 +81,8 @@ TChartObjects::TCoordinateGroup TChartObjects::ComputePlane(TChartInfo* info, TP
   }
   if (FUseDerivedPlane && FDerivedPlaneStart >= 0 && FDerivedPlaneStart < 360) {
     for (int k = 1; k <= 12; ++k) FCuspLongValue[k] = Mod360(FCuspLongValue[k] - FDerivedPlaneStart);
-    for (int i = 0; i < FObjCount && i < kObjCount; ++i) FObjLongValue[i] = Mod360(FObjLongValue[i] - FDerivedPlaneStart);
+    for (int i = 0; i < FObjCount && i < kObjCount; ++i)
+      if (FObjLongValue[i] != -1) FObjLongValue[i] = Mod360(FObjLongValue[i] - FDerivedPlaneStart);
   }
   if (FDwadaChart && IsEqualPlaneType(getPlaneType()))
     CurrentPlaneDwadasamsasCoords();
@@ -124,13 +110,41 @@ void TChartObjects::RunPlaneStep(const TPlaneStep& step) {
     case T::Horizon_ENWS: Horizon_ENWS(); break;
     case T::Horizon_ENWS_DoubleChart: Horizon_ENWS_DoubleChart(); break;
     case T::LunarPlaneCoords: LunarPlaneCoords(step.flag, step.flag2); break;
-    default: ReportNotBuilt(TransformName(step.transform)); break;
+    case T::EqualCorvatineSectorCoords: EqualCorvatineSectorCoords(); break;
+    case T::EqualCorvatineDoubleChart: EqualCorvatineDoubleChart(); break;
+    case T::EqualCampanusDoubleChart: EqualCampanusDoubleChart(step.flag); break;
+    case T::EqualRegiomontanusDoubleChart: EqualRegiomontanusDoubleChart(step.flag); break;
+    case T::EqualPlacidusDoubleChart: EqualPlacidusDoubleChart(step.flag); break;
+    case T::EqualKochDoubleChart: EqualKochDoubleChart(step.flag); break;
+    case T::EqualEqualFromAscDoubleChart: EqualEqualFromAscDoubleChart(step.flag); break;
+    case T::EqualVehlowDoubleChart: EqualVehlowDoubleChart(step.flag); break;
+    case T::EqualTopocentricDoubleChart: EqualTopocentricDoubleChart(step.flag); break;
+    case T::EqualPorphyryDoubleChart: EqualPorphyryDoubleChart(step.flag); break;
   }
 }
 
-void TChartObjects::ReportNotBuilt(const char* what) {
-  utl_AddErrLogLine(std::string("TChartObjects::ComputePlane(...) --> ") + what +
-                    " is not available in this build; the plane values are left as they were");
+// Objects start without a value and the sub-cusp grid plain; the cusps too when nothing will
+// write them.
+void TChartObjects::ClearPlaneValues(bool transformRuns) {
+  for (int i = 0; i < FObjCount && i < kObjCount; ++i) {
+    FObjLongValue[i] = -1;
+    FObjLatValue[i] = 0;
+  }
+  for (int k = 1; k <= 144; ++k) FCuspSecDwLongVal[k] = (k - 1) * 2.5;
+  if (!transformRuns)
+    for (int k = 1; k <= 12; ++k) FCuspLongValue[k] = -1;
+}
+
+void TChartObjects::DropNonFinitePlaneValues() {
+  for (int i = 0; i < FObjCount && i < kObjCount; ++i)
+    if (!std::isfinite(FObjLongValue[i]) || !std::isfinite(FObjLatValue[i])) {
+      FObjLongValue[i] = -1;
+      FObjLatValue[i] = 0;
+    }
+  for (int k = 1; k <= 12; ++k)
+    if (!std::isfinite(FCuspLongValue[k])) FCuspLongValue[k] = -1;
+  for (int k = 1; k <= 144; ++k)
+    if (!std::isfinite(FCuspSecDwLongVal[k])) FCuspSecDwLongVal[k] = -1;
 }
 
 void TChartObjects::SetPlaneCuspsEqual() {
@@ -417,39 +431,4 @@ void TChartObjects::LunarPlaneCoords(bool reversed, bool withHouses) {
   FObjLongValue[21] = FCuspLongValue[7];
   FObjLongValue[20] = FCuspLongValue[4];
   FObjLongValue[22] = FCuspLongValue[10];
-}
-
-// ---- Harmonic and dwadasamsa charts ----
-
-void TChartObjects::setHarmonicChart(bool on) {
-  if (on == FHarmonicChart) return;
-  FHarmonicChart = on;
-  if (IsComposite(FChartInfo)) ++FPendingComputations;
-  InvalidateAllGraphs();
-}
-
-void TChartObjects::setNHarmonic(double n) {
-  FNHarmonic = n;
-  if (IsComposite(FChartInfo)) ++FPendingComputations;
-  InvalidateAllGraphs();
-}
-
-void TChartObjects::ComputeHarmonic() {
-  if (!FChartInfo) return;
-  if (FHarmonicChart && IsEqualPlaneType(getPlaneType()))
-    ComputeHarmonicChart(FNHarmonic);
-  else
-    FHarmonicChart = false;
-}
-
-void TChartObjects::ComputeHarmonicChart(double n) {
-  FNHarmonic = n;
-  SetPlaneCuspsEqual();
-  if (FCompositeHarmonicApplied) return;
-  for (int i = 0; i < FObjCount && i < kObjCount; ++i) FObjLongValue[i] = Mod360(FObjLongValue[i] * n);
-}
-
-void TChartObjects::CurrentPlaneDwadasamsasCoords() {
-  SetPlaneCuspsEqual();
-  for (int i = 0; i < FObjCount && i < kObjCount; ++i) FObjLongValue[i] = Dwadasamsa(FObjLongValue[i]);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/ChartView.h"
 #include "calc/Chartdata.h"
 #include "calc/Cobjects.h"
 #include "core/Chartinf.h"
@@ -86,6 +87,32 @@ class CalcTest : public ::testing::Test {
 
   testing_support::TempDir dir_;
   std::unique_ptr<testing_support::ExeDirScope> exeDir_;
+};
+
+// One computed chart of a fixed moment and place (1987-07-14 03:30 UT, 74 W, 40.7 N).
+class OneChartTest : public CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    info_ = MakeInput(1987, 7, 14, 3, 30, 0, -74.0, 40.7);
+    chart_ = std::make_unique<TChartObjects>(nullptr, info_.get(), false);
+  }
+  void TearDown() override {
+    chart_.reset();
+    info_.reset();
+    CalcTest::TearDown();
+  }
+  std::unique_ptr<TChartInfo> info_;
+  std::unique_ptr<TChartObjects> chart_;
+};
+
+// A view that counts its repaint requests.
+class CountingView : public IChartView {
+ public:
+  void Invalidate() override { ++invalidations; }
+  TVirtObjectRecords*& VirtObjRecsRef() override { return recs; }
+  int invalidations = 0;
+  TVirtObjectRecords* recs = nullptr;
 };
 
 // One line of swetest output split into numbers (the name column removed).

@@ -1,7 +1,8 @@
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
-#include <set>
+#include <random>
 #include <string>
 
 #include "calc/CalcFixture.h"
@@ -23,31 +24,17 @@ double Separation(double l1, double b1, double l2, double b2) {
   return std::acos(std::clamp(c, -1.0, 1.0)) / r;
 }
 
-class ChartPlanes : public CalcTest {
+class ChartPlanes : public OneChartTest {
  protected:
-  void SetUp() override {
-    CalcTest::SetUp();
-    info_ = MakeInput(1987, 7, 14, 3, 30, 0, -74.0, 40.7);
-    chart_ = std::make_unique<TChartObjects>(nullptr, info_.get(), false);
-  }
-  void TearDown() override {
-    chart_.reset();
-    info_.reset();
-    CalcTest::TearDown();
-  }
   void ExpectEqualCusps() {
     for (int k = 1; k <= 12; ++k) EXPECT_EQ(chart_->GetCuspLongValue(k), 30.0 * (k - 1)) << k;
   }
-  std::unique_ptr<TChartInfo> info_;
-  std::unique_ptr<TChartObjects> chart_;
 };
 
 TEST_F(ChartPlanes, EveryPlaneDispatches) {
   testing_support::LogScope log;
   TChartObjects& c = *chart_;
-  const std::set<int> unbuilt = {1, 7, 10, 12, 13, 14, 15, 17, 19, 20, 21, 23, 25, 26, 35, 36};
   for (int p = 0; p <= 40; ++p) {
-    const size_t lines = log.lines().size();
     const auto group = c.ComputeCoordinates(static_cast<TPlaneType>(p));
     const int expected = p == 8 ? 31 : p;
     EXPECT_EQ(c.getPlaneType(), expected);
@@ -59,9 +46,8 @@ TEST_F(ChartPlanes, EveryPlaneDispatches) {
       EXPECT_EQ(c.GetPurePlaneType(), row->pure) << p;
       if (row->isPure) ExpectEqualCusps();
     }
-    EXPECT_EQ(log.lines().size() > lines, unbuilt.count(p) == 1) << "plane " << p;
   }
-  EXPECT_TRUE(log.contains("EqualPlacidusDoubleChart is not available"));
+  EXPECT_TRUE(log.lines().empty());
 }
 
 // Both columns of every plane: which transform runs (seen in the Sun's plane longitude, against
@@ -71,9 +57,10 @@ TEST_F(ChartPlanes, EveryPlaneRunsItsTransformAndMarksItsAxes) {
   TChartObjects& c = *chart_;
   // Transform per plane 0..38: E ecliptic, S sidereal ecliptic, Z sidereal equator, F first
   // equatorial, V first vertical, M equal from MC, W Asc whole sign, Q equator, H horizon,
-  // L Moon orbit, R reversed Moon orbit, '.' none of the transforms built here.
-  const std::string transformA = std::string("E.SZFFV.?E") + ".V....M.H." + "..M.H..SLL" + "QQZRR..WW";
-  const std::string transformB = std::string("E.SZFFV.?E") + "......M.H." + "..M.H...LL" + "QQZRR..WW";
+  // L Moon orbit, R reversed Moon orbit, 1 the Corvatine circle, a lower-case letter the house
+  // position in the system of that letter, '.' no transform (no value).
+  const std::string transformA = std::string("E1SZFFVr?E") + "1VrpkeMvHp" + "keMvHttSLL" + "QQZRRooWW";
+  const std::string transformB = std::string("E1SZFFVr?E") + "1crpkeMvHp" + "keMvHtt.LL" + "QQZRRooWW";
   // Axes: y exist, n do not exist, - left as they were.
   const std::string axesA = std::string("yn-ynnnn?y") + "nnnnnnnnyn" + "nnnnynn-nn" + "yyynnnnyy";
   const std::string axesB = std::string("ynyynnnn?y") + "yyyyyyyyyn" + "nnnnynyynn" + "yyynnnyny";
@@ -113,7 +100,23 @@ TEST_F(ChartPlanes, EveryPlaneRunsItsTransformAndMarksItsAxes) {
         rotated(TChartObjects::Mod360(lon - c.getObjLongitude(15)), lat, incl, l, b);
         EXPECT_LT(AngDiff(value, kind == 'L' ? l : 360 - l), 1e-9) << p;
         break;
-      default: EXPECT_EQ(value, -1234.5) << p << " ran a transform"; break;
+      case '1': {
+        double eq[3] = {ra, decl, 1}, ecl[3];
+        swe_cotrans(eq, ecl, c.getObliquity());
+        char serr[256];
+        const double pos = swe_house_pos(c.GetRAMC(), 40.7, c.getObliquity(), 'U', ecl, serr);
+        EXPECT_LT(AngDiff(value, (pos - 1) * 30), 3e-7) << p;
+        break;
+      }
+      case '.': EXPECT_EQ(value, -1) << p << " ran a transform"; break;
+      default: {
+        double x[2] = {lon, lat};
+        char serr[256];
+        const char letter = static_cast<char>(kind - 32);
+        const double pos = swe_house_pos(c.GetRAMC(), 40.7, c.getObliquity(), letter, x, serr);
+        EXPECT_LT(AngDiff(value, (pos - 1) * 30), 1e-9) << p << " " << letter;
+        break;
+      }
     }
   };
 
@@ -408,6 +411,63 @@ TEST_F(ChartPlanes, GroupsLettersAndPlaneState) {
   chart_->ComputeCoordinates(0);
   ExpectEqualCusps();  // column A through the stored flag
   EXPECT_EQ(chart_->ObjectPositionOnPlane(oSun), chart_->getObjLongitude(1));
+}
+
+// Switching through every plane in a random order gives, plane by plane, what a fresh chart set
+// directly to that plane gives: no value is left over from the plane before, and every value is
+// finite or -1.
+TEST_F(CalcTest, EveryPlaneForgetsThePlaneBefore) {
+  std::mt19937 random(1987);
+  for (double lat : {-45.0, 0.0, 52.25, 60.0})
+    for (bool houses : {false, true}) {
+      auto info = MakeInput(2011, 3, 20, 23, 21, 0, 19.9, lat);
+      // Houses for every plane, and the ecliptic by house positions; the equator's entry is
+      // Corvatine beforehand, as plane 8 leaves it.
+      const auto setUp = [&](TChartObjects& c) {
+        for (int n = 0; n < 19; ++n) c.FHouseSystemTable[0][n] = houses ? (n == 0 ? hsPlacidus : hsKoch) : hsNull;
+        c.FHouseSystemTable[0][0] = houses ? hsPlacidus : hsCorvatine;
+        c.FHouseSystemTable[0][15] = hsCorvatine;
+        c.FEclPosByHouseLatCircle = houses;
+        c.SetActivateAllObjects(true);
+      };
+      TChartObjects c(nullptr, true);
+      setUp(c);
+      c.setChartInfo(info.get());
+      c.SetRefreshLater(false);
+      std::vector<int> order;
+      for (int p = 0; p <= 39; ++p) order.push_back(p);
+      std::shuffle(order.begin(), order.end(), random);
+      for (int p : order) {
+        const auto plane = static_cast<TChartObjects::TPlaneType>(p);
+        c.setPlaneType(plane);
+        c.ComputeCoordinates(plane);
+        // Its own input: attaching takes the input's plane with the flag cleared.
+        auto freshInfo = MakeInput(2011, 3, 20, 23, 21, 0, 19.9, lat);
+        TChartObjects fresh(nullptr, true);
+        setUp(fresh);
+        fresh.setChartInfo(freshInfo.get());
+        fresh.SetRefreshLater(false);
+        fresh.setPlaneType(plane);
+        fresh.ComputeCoordinates(plane);
+        ASSERT_EQ(c.getPlaneType(), fresh.getPlaneType());
+        for (int o = 0; o < 99; ++o) {
+          const double lon = c.FObjLongValue[o];
+          EXPECT_TRUE(lon == -1 || (std::isfinite(lon) && lon > -1)) << p << " " << o << " " << lon;
+          EXPECT_TRUE(std::isfinite(c.FObjLatValue[o])) << p << " " << o;
+        }
+        for (int k = 1; k <= 12; ++k) EXPECT_TRUE(std::isfinite(c.GetCuspLongValue(k))) << p;
+        // A number past the last plane takes the branch of the flag the plane before left.
+        if (p > 38) continue;
+        for (int o = 0; o < 99; ++o) {
+          ASSERT_EQ(c.FObjLongValue[o], fresh.FObjLongValue[o]) << "lat " << lat << " plane " << p << " object " << o;
+          ASSERT_EQ(c.FObjLatValue[o], fresh.FObjLatValue[o]) << "lat " << lat << " plane " << p << " object " << o;
+        }
+        for (int k = 1; k <= 12; ++k)
+          ASSERT_EQ(c.GetCuspLongValue(k), fresh.GetCuspLongValue(k)) << "plane " << p << " cusp " << k;
+        for (int k = 1; k <= 144; ++k)
+          ASSERT_EQ(c.GetCuspSecDwLongVal(k), fresh.GetCuspSecDwLongVal(k)) << "plane " << p << " sub-cusp " << k;
+      }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <string>
 
 #include "houses/Planes.h"
 
@@ -102,6 +103,142 @@ TEST(PlaneTable, PurePlanesMapBothWays) {
     EXPECT_EQ(PlaneOfPurePlane(n, false), withHouses[n]);
     EXPECT_EQ(PlaneOfPurePlane(n, true), without[n]);
   }
+}
+
+// ---- The Corvatine house circle ----
+
+constexpr double kEps = 23.4392911;
+
+// Right ascension and declination of an ecliptic point, by the library.
+void ToEquator(double lon, double lat, double eps, double& ra, double& decl) {
+  double in[3] = {lon, lat, 1}, out[3];
+  swe_cotrans(in, out, -eps);
+  ra = out[0];
+  decl = out[1];
+}
+
+TEST(CorvatineCircle, AnglesUndoTheHourCircleProjection) {
+  for (double incl : {0.05, 0.4, 1.1, 1.5})
+    for (double u = 0; u < 360; u += 7.3) {
+      // The point u degrees along a circle inclined by incl, seen on the circle of reference.
+      double in[3] = {u, 0, 1}, out[3];
+      swe_cotrans(in, out, incl * 180 / kPi);
+      EXPECT_LT(AngDiff(InclinedCircleAngle(out[0] * kPi / 180, incl), u), 1e-9) << incl << " " << u;
+    }
+}
+
+// The circle of a frame is the one the library's U houses divide: its cusps lie 30 degrees apart
+// from the Ascendant along it, and the zenith 90 degrees before the Ascendant.
+TEST(CorvatineCircle, IsTheCircleOfTheLibrarysUHouses) {
+  for (double lat : {-60.0, -45.0, -10.0, 0.0, 10.0, 30.0, 52.25, 60.0, 70.0, 85.0})
+    for (double armc = 3.1; armc < 360; armc += 23.7) {
+      double cusp[13], ascmc[10];
+      swe_houses_armc(armc, lat, kEps, 'U', cusp, ascmc);
+      const TCorvatineCircle c = CorvatineCircle(armc * kPi / 180, lat, ascmc[0], kEps);
+      double ra, decl;
+      ToEquator(ascmc[0], 0, kEps, ra, decl);
+      const double asc = CorvatineCircleAngle(c, ra);
+      for (int k = 1; k <= 12; ++k) {
+        ToEquator(cusp[k], 0, kEps, ra, decl);
+        ASSERT_LT(AngDiff(CorvatineCircleAngle(c, ra) - asc, 30.0 * (k - 1)), 1e-8)
+            << "lat " << lat << " armc " << armc << " cusp " << k;
+      }
+      double zra, zdecl;
+      CorvatineCircleToEquator(c, asc - 90, zra, zdecl);
+      EXPECT_LT(AngDiff(zra, armc), 1e-8) << lat << " " << armc;
+      EXPECT_NEAR(zdecl, lat, 1e-8) << lat << " " << armc;
+    }
+}
+
+TEST(CorvatineCircle, PointsKeepTheirHourCircle) {
+  const TCorvatineCircle c = CorvatineCircle(1.3, 52.25, 201.5, kEps);
+  for (double ra = 0; ra < 360; ra += 11.1)
+    for (double decl : {-89.0, -30.0, 0.0, 12.5, 80.0}) {
+      double angle, lat, cra, cdecl;
+      CorvatineCirclePoint(c, ra, decl, angle, lat);
+      EXPECT_GE(lat, -90);
+      EXPECT_LE(lat, 90);
+      // The circle's point at that angle lies on the point's hour circle, lat below it (the
+      // latitude taken across the pole when it would pass 90).
+      CorvatineCircleToEquator(c, angle, cra, cdecl);
+      EXPECT_LT(AngDiff(cra, ra), 1e-9) << ra << " " << decl;
+      const double off = AngDiff(cdecl + lat, decl);
+      EXPECT_TRUE(off < 1e-9 || std::fabs(off - 180) < 1e-9) << ra << " " << decl << " " << off;
+    }
+}
+
+// ---- House positions ----
+
+TEST(HousePositions, EclipticPointOfAHousePositionByTheLibrary) {
+  for (char letter : std::string("PKRCOTEVUHBS"))
+    for (double lat : {-45.0, 0.0, 30.0, 52.25, 60.0, -75.0})
+      for (double armc : {17.0, 200.5}) {
+        const THousePosFrame f{armc, lat, kEps, letter};
+        // B and S are answered as Placidus; the library is asked so as well.
+        const char asked = letter == 'B' || letter == 'S' ? 'P' : letter;
+        // Koch and Placidus have no position for circumpolar points. Inside the polar circle
+        // Placidus and Topocentric leave houses that no point of the ecliptic reaches (below);
+        // the other systems, there in reverse order along the ecliptic, are still found.
+        const bool failing = std::string("PBSK").find(letter) != std::string::npos;
+        const bool gaps = lat == -75 && std::string("PBSTK").find(letter) != std::string::npos;
+        for (double lon = 5; lon < 360; lon += 50)
+          for (double b : {-5.0, 0.0, 5.0, 40.0}) {
+            const double p = HousePosition(f, lon, b);
+            if (failing && p == 0) continue;
+            ASSERT_GE(p, 1) << letter << " " << lat << " " << lon;
+            ASSERT_LT(p, 13) << letter << " " << lat << " " << lon;
+            const double target = StretchedHousePos(p);
+            const double r = EclipticLongitudeOfHousePos(f, lon, target);
+            if (gaps && r == -1) continue;
+            ASSERT_NE(r, -1) << letter << " " << lat << " " << armc << " " << lon << " " << b;
+            char serr[256];
+            double xin[2] = {r, 0};
+            // The library's U is rounding noise at the equator (our own routine is asked there),
+            // and its topocentric positions are iterated to about 1e-7 of a house.
+            const double got = letter == 'U' && lat == 0 ? StretchedHousePos(HousePosition(f, r, 0))
+                                                         : (swe_house_pos(armc, lat, kEps, asked, xin, serr) - 1) * 30;
+            EXPECT_LT(AngDiff(got, target), letter == 'T' ? 1e-5 : 1e-6) << letter << " " << lat << " " << lon << " " << b;
+            if (b == 0 && !gaps) {
+              EXPECT_LT(AngDiff(r, lon), 1e-7) << letter << " " << lat << " " << lon;
+            }
+          }
+      }
+}
+
+TEST(HousePositions, NoPointGivesMinusOne) {
+  // Placidus at 75 south: a house position the ecliptic never takes. A fine scan of the
+  // ecliptic confirms that no point has it.
+  const THousePosFrame f{123.4, -75.0, kEps, 'P'};
+  double target = -1;
+  for (double lon = 5; lon < 360 && target < 0; lon += 10)
+    for (double b : {-5.0, 5.0, 40.0}) {
+      const double t = StretchedHousePos(HousePosition(f, lon, b));
+      if (EclipticLongitudeOfHousePos(f, lon, t) == -1) {
+        target = t;
+        break;
+      }
+    }
+  ASSERT_GE(target, 0) << "expected a position without an ecliptic point";
+  double before = 0;
+  for (double l = 0; l <= 360; l += 0.01) {
+    double miss = StretchedHousePos(HousePosition(f, l, 0)) - target;
+    if (miss > 180) miss -= 360;
+    if (miss < -180) miss += 360;
+    // No continuous crossing of the target anywhere.
+    if (l > 0 && std::fabs(miss - before) < 1) {
+      EXPECT_FALSE((before <= 0) != (miss <= 0)) << l;
+    }
+    before = miss;
+  }
+  // A failing routine (Koch for a circumpolar point, anything for a latitude that is no number)
+  // answers 0, and a search through it or for a target that is no number finds nothing.
+  EXPECT_EQ(HousePosition(THousePosFrame{17.0, -75.0, kEps, 'K'}, 0, 0), 0);
+  const THousePosFrame nowhere{17.0, std::nan(""), kEps, 'P'};
+  EXPECT_EQ(HousePosition(nowhere, 100, 0), 0);
+  EXPECT_EQ(EclipticLongitudeOfHousePos(nowhere, 100, 30), -1);
+  EXPECT_EQ(EclipticLongitudeOfHousePos(THousePosFrame{17.0, 52.0, kEps, 'P'}, 100, std::nan("")), -1);
+  EXPECT_EQ(StretchedHousePos(0), 0);
+  EXPECT_EQ(StretchedHousePos(4.5), 105);
 }
 
 }  // namespace
