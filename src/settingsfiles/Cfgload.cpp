@@ -119,7 +119,7 @@ const cfg::Key kEditRecord[] = {
 };
 
 const cfg::Key kPositionTexts[] = {
-    CS_KEY("General", ObjPosStrType, cfg::kCurrent, cfg::Within(0, 2)),
+    CS_KEY("General", ObjPosStrType),
     CS_KEY("General", ShowDateSeconds),
     CS_KEY("General", ShowObjSeconds),
     CS_KEY("General", ShowCuspSeconds),

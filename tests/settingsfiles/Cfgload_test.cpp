@@ -157,11 +157,13 @@ TEST_F(LoadTest, LimitsAndRules) {
       {"[Wheels]\nSectorLineType=0", [&] { return Text(cs()->SectorLineType); }, "0"},
       {"[Wheels]\nChart2ObjGlyphSize=0", [&] { return Text(cs()->Chart2ObjGlyphSize); }, "1.7"},
       {"[Wheels]\nChart2ObjGlyphSize=2,25", [&] { return Text(cs()->Chart2ObjGlyphSize); }, "2.25"},
+      // Modes and layouts without a limit of their own are taken as read; their users treat
+      // unknown values themselves.
       {"[Wheels]\nStartHousesAtPoint=3\nPlaceGlyphsOnWheel=-1",
-       [&] { return Text(cs()->StartHousesAtPoint) + Text(cs()->PlaceGlyphsOnWheel); }, "00"},
+       [&] { return Text(cs()->StartHousesAtPoint) + "," + Text(cs()->PlaceGlyphsOnWheel); }, "3,-1"},
       {"[AspectTables]\nShowAspectType=11\nTightAspectType=2",
-       [&] { return Text(cs()->ShowAspectType) + Text(cs()->TightAspectType); }, "00"},
-      {"[General]\nObjPosStrType=3", [&] { return Text(cs()->ObjPosStrType); }, "0"},
+       [&] { return Text(cs()->ShowAspectType) + "," + Text(cs()->TightAspectType); }, "11,2"},
+      {"[General]\nObjPosStrType=5", [&] { return Text(cs()->ObjPosStrType); }, "5"},
       {"[General]\nHouseSystem=26", [&] { return Text(cs()->HouseSystem); }, "0"},
       {"[General]\nHouseSystem=-1", [&] { return Text(cs()->HouseSystem); }, "0"},
       {"[General]\nHouseSystem=25", [&] { return Text(cs()->HouseSystem); }, "25"},

@@ -1,5 +1,8 @@
 // Object activation, weights, aspect activation and the three orb tables in the
 // configuration file.
+#include <functional>
+#include <stdexcept>
+
 #include "SettingsFixture.h"
 #include "calc/Activeobjs.h"
 #include "calc/Virtobjs.h"
@@ -121,4 +124,38 @@ TEST_F(ObjectsTest, OrbTables) {
   }
   EXPECT_EQ(Cfg().ReadSection("NatalAspectOrbs").size(), 19u);
   EXPECT_EQ(Cfg().ReadString("NatalAspectOrbs", "Orb_154_29_deg", ""), "2");
+}
+
+// A loader that fails part way shows its own box and leaves the rest of its keys unread.
+TEST_F(ObjectsTest, AFailingLoaderSaysSoAndStops) {
+  // The converter's box fails, which makes the read of that real fail.
+  std::vector<std::pair<std::string, std::string>> boxes;
+  host::SetMessageSink([&boxes](const std::string& caption, const std::string& text) {
+    if (caption != "Error:") throw std::runtime_error("box");
+    boxes.emplace_back(caption, text);
+  });
+  WriteCfg("[ObjectWeights]\nSun=2\nMoon=junk\nMercury=3\n[NatalAspectOrbs]\nOrb_180_deg=junk\n"
+           "[CompareAspectOrbs]\nOrb_180_deg=junk\n[TransitAspectOrbs]\nOrb_180_deg=junk\n");
+  TQorActiveObjects::globalplanetweight[oMer] = 7;
+  for (int s = 0; s < 3; ++s) TablesSnapshot::Orbs(s)[3] = -9;
+  struct Case {
+    std::function<void()> load;
+    const char* box;
+  };
+  const Case cases[] = {
+      {[] { theCS()->ReadObjectWeightsFromRegistry(); }, "TChartSettings::ReadObjectWeightsFromRegistry() - unexpected error!"},
+      {[] { theCS()->GetNatalAspectsOrbs(); }, "TChartSettings::GetNatalAspectsOrbs() - unexpected error!"},
+      {[] { theCS()->GetCompareAspectsOrbs(); }, "TChartSettings::GetCompareAspectsOrbs() - unexpected error!"},
+      {[] { theCS()->GetTransitAspectsOrbs(); }, "TChartSettings::GetTransitAspectsOrbs() - unexpected error!"},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    c.load();
+    EXPECT_EQ(boxes, (std::vector<std::pair<std::string, std::string>>{{"Error:", c.box}}));
+  }
+  host::SetMessageSink(nullptr);
+  EXPECT_EQ(TQorActiveObjects::globalplanetweight[oSun], 2);
+  EXPECT_EQ(TQorActiveObjects::globalplanetweight[oMer], 7);  // after the failure: not read
+  EXPECT_EQ(A::singleorb[1], 8.5);
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(TablesSnapshot::Orbs(s)[3], -9) << s;
 }

@@ -34,8 +34,10 @@ TEST_F(ProgramTest, ValueRules) {
   cs.GetProgramSettings();
   EXPECT_TRUE(cs.DrawPointAsLine);
   EXPECT_EQ(cs.CoordsCenterBody, 0);     // a centre body outside 0..98
-  EXPECT_EQ(cs.CustomInfoFontSize, 1);   // a size step outside 0..4
-  EXPECT_EQ(cs.SaveLastTimeGeoStepMode, 1);
+  // The size step and the step mode are kept as read, in their 8-bit fields; their users
+  // leave unknown values alone.
+  EXPECT_EQ(cs.CustomInfoFontSize, 7);
+  EXPECT_EQ(cs.SaveLastTimeGeoStepMode, 300 & 0xFF);
 }
 
 TEST_F(ProgramTest, DefaultPlaceAndClocks) {

@@ -140,6 +140,7 @@ TEST_F(AppliersTest, StepperStepsFromTheRememberedOnes) {
       {2, gctProgressions, 6, 11, 3, 11, 3},
       {2, gctComposite, 6, 11, 3, 4, 3},  // keeps the step the stepper chose
       {0, gctSingle, 6, 11, 3, 4, 7},     // nothing remembered
+      {44, gctSingle, 6, 11, 3, 4, 7},    // an unknown mode changes nothing either
       {1, gctSingle, 0, 11, -2, 1, 1},    // 0 or less becomes 1
       {1, gctSingle, 17, 11, 12, 16, 10},
       {2, gctDirections, 6, 40, 3, 16, 3},
