@@ -7,6 +7,7 @@
 #include "AstroGraph/views/Infotexts.h"
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
+#include "core/Calendar.h"
 #include "core/Chartinf.h"
 #include "core/Chartsettings.h"
 #include "platform/RecordingCanvas.h"
@@ -114,7 +115,10 @@ void TAspectsTableBase::GetShortInfoStrings(TChartObjects* chart, std::string& d
   zoneLine = "GMT " + FormatSignedDegMinSec(zone) + ", DST " + FormatDegMin(summer) + suffix;
   dateLine = progressed ? info->GetLongProgDate(cs->DateFormat, cs->DateSeparator, cs->TimeSeparator, true)
                         : info->GetLongBaseDate(cs->DateFormat, cs->DateSeparator, cs->TimeSeparator, true);
-  dayLine = info->GetDayOfWeekName(false);
+  // The day of the moment described (the chart input's own day name is empty for every
+  // composite, the Davison chart included).
+  dayLine = progressed ? TCalendarUtil::DayOfWeekName(info->getProgYear(), info->getProgMonth(), info->getProgDay())
+                       : TCalendarUtil::DayOfWeekName(info->GetYear(), info->GetMonth(), info->GetDay());
 }
 
 void TAspectsTableBase::DrawDateTimeDstLine(TChartObjects* first, TChartObjects* second, bool oneLine,
