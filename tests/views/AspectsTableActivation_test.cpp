@@ -102,3 +102,20 @@ TEST_F(AspectsTableActivation, DefaultSwitchesAndTheirCopy) {
   EXPECT_FALSE(b.DefActive_oSun);
   EXPECT_TRUE(b.DefActive_oCer);
 }
+
+TEST_F(AspectsTableActivation, FollowsItsChart) {
+  Chart chart = MakeChart(1990, 6, 15, 12, 30, 21.0, 52.25);
+  auto t = Table(chart.chart.get(), 720, 480);
+  EXPECT_EQ(t->OwnAspects->GetR1(), chart.chart.get());
+  EXPECT_EQ(t->OwnAspects->GetR2(), chart.chart.get());
+  // A recomputed chart asks the table to repaint.
+  t->ClearInvalidation();
+  chart.info->SetHour(13);
+  EXPECT_GT(t->InvalidationCount(), 0);
+  // A chart freed before the table leaves it without a chart: a paint then draws nothing.
+  chart.chart.reset();
+  EXPECT_EQ(t->ChartObjects, nullptr);
+  rec_.Clear();
+  t->Paint();
+  EXPECT_TRUE(rec_.Records().empty());
+}

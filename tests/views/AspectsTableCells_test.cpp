@@ -89,6 +89,13 @@ TEST_F(AspectsTableCells, OrbsFramesAndGlyphs) {
       {"whole-sign glyph alone", {28, 33}, [](TAspectsTable& t) { t.setShowAspectType(satShowGlyphBySign); },
        {kInconjunct, "", "", false}},
       {"no aspect", {10, 50}, nullptr, {}},
+      {"orbs of another aspect set", {10, 12.13},
+       [](TAspectsTable& t) {
+         TChartAspects narrow(nullptr, nullptr, 0);
+         narrow.SetAspectOrb(1, 2.0);
+         t.SetChartAspects(&narrow);
+       },
+       {}},
       {"arc of an aspect, halves down", {10, 100.5}, [](TAspectsTable& t) { t.setShowAspectType(satShowArc); },
        {0, "907", "a", true}},
       {"every arc", {10, 50.6}, [](TAspectsTable& t) { t.setShowAspectType(satShowAllArcs); }, {0, "41", "", false}},

@@ -135,3 +135,47 @@ TEST_F(AspectsTableInfoLines, DrawnInOneLineOrThree) {
     y += host::MeasureText(r[i].Font, r[i].Text).cy;
   }
 }
+
+TEST_F(AspectsTableInfoLines, FootnotesOnScreenTargetsAndOnThePrinter) {
+  Chart chart = MakeChart(1990, 6, 15, 12, 30, 21.0, 52.25);
+  auto t = Table(chart.chart.get(), 720, 480);
+  int left = 0;  // the control's place during the paint
+  auto lines = [&](const host::TRecordingCanvas& canvas) {
+    std::vector<std::string> out;
+    for (const auto& r : canvas.RecordsOf(host::TCanvasOp::TextOut))
+      if (r.Coords[0] == left + 2 && r.Text.size() > 20) out.push_back(r.Text);
+    return out;
+  };
+  rec_.Clear();
+  t->Paint();
+  EXPECT_EQ(lines(rec_), std::vector<std::string>({"* Orby w procentach maksymalnego zakresu.",
+                                                   "Orvana v.1.0 (c) Orvana authors (orvana.example)."}));
+  // Orbs in degrees need no note; the address can be left to the printed line.
+  t->SetPercentAspectShow(false);
+  t->ShowWWWAddressOnPrintouts = true;
+  rec_.Clear();
+  t->Paint();
+  EXPECT_EQ(lines(rec_), std::vector<std::string>({"Orvana v.1.0 (c) Orvana authors."}));
+
+  // On the printer the address gets a line of its own, centred on the page.
+  host::ResetPrinter();
+  t->SetMetafileCanvas(nullptr);
+  t->SetPrinting(true);
+  t->SetPosition(100, 50);
+  left = 100;
+  t->Paint();
+  // Printing moves the control to a fiftieth of the page width.
+  EXPECT_EQ(t->Left, host::Printer().PageWidth / 50);
+  const host::TPrinter& printer = host::Printer();
+  const auto printed = printer.Canvas.RecordsOf(host::TCanvasOp::TextOut);
+  EXPECT_EQ(lines(printer.Canvas), std::vector<std::string>({"Orvana v.1.0 (c) Orvana authors."}));
+  const auto address = std::find_if(printed.begin(), printed.end(), [](const auto& r) { return r.Text == "orvana.example"; });
+  ASSERT_NE(address, printed.end());
+  EXPECT_EQ(address->Coords[0], (printer.PageWidth - host::MeasureText(address->Font, address->Text).cx) / 2);
+  // The element table stands in the last quarter of the page.
+  const auto heading = std::find_if(printed.begin(), printed.end(), [](const auto& r) { return r.Text == "Cardinal"; });
+  ASSERT_NE(heading, printed.end());
+  EXPECT_GT(heading->Coords[0], printer.PageWidth * 3 / 4);
+  t->SetPrinting(false);
+  host::ResetPrinter();
+}
