@@ -81,33 +81,45 @@ TEST_F(AspectsTableCells, OrbsFramesAndGlyphs) {
       {"12.6 per cent shows 13", {10, 11.075}, nullptr, {kConjunction, "13", "a", true}},
       {"at the edge of the orb 100", {10, 18.495}, nullptr, {kConjunction, "100", "a", false}},
       {"separating: the faster one ahead", {12.13, 10}, nullptr, {kConjunction, "25", "s", true}},
-      {"orb in degrees", {10, 16.1}, [](TAspectsTable& t) { t.SetPercentAspectShow(false); },
+      {"orb in degrees",
+       {10, 16.1},
+       [](TAspectsTable& t) { t.SetPercentAspectShow(false); },
        {kConjunction, "6", "a", false}},
       {"not tight, only tight ones", {10, 12.14}, tight(tatPercentOfOrb), {}},
       {"dwads apart, only tight ones", {10, 14}, tight(tatDwadaOnly), {}},
       {"dwads together, only tight ones", {10, 12.4}, tight(tatDwadaOnly), {kConjunction, "28", "a", true}},
-      {"whole-sign glyph alone", {28, 33}, [](TAspectsTable& t) { t.setShowAspectType(satShowGlyphBySign); },
+      {"whole-sign glyph alone",
+       {28, 33},
+       [](TAspectsTable& t) { t.setShowAspectType(satShowGlyphBySign); },
        {kInconjunct, "", "", false}},
       {"no aspect", {10, 50}, nullptr, {}},
-      {"orbs of another aspect set", {10, 12.13},
+      {"orbs of another aspect set",
+       {10, 12.13},
        [](TAspectsTable& t) {
          TChartAspects narrow(nullptr, nullptr, 0);
          narrow.SetAspectOrb(1, 2.0);
          t.SetChartAspects(&narrow);
        },
        {}},
-      {"arc of an aspect, halves down", {10, 100.5}, [](TAspectsTable& t) { t.setShowAspectType(satShowArc); },
+      {"arc of an aspect, halves down",
+       {10, 100.5},
+       [](TAspectsTable& t) { t.setShowAspectType(satShowArc); },
        {0, "907", "a", true}},
       {"every arc", {10, 50.6}, [](TAspectsTable& t) { t.setShowAspectType(satShowAllArcs); }, {0, "41", "", false}},
-      {"every arc from the slower object", {10, 100.4},
-       [](TAspectsTable& t) { t.setShowAspectType(satShowAllArcsFull); }, {0, "270", "", false}},
-      {"latitude difference", {10, 200, 1.3, -0.7},
+      {"every arc from the slower object",
+       {10, 100.4},
+       [](TAspectsTable& t) { t.setShowAspectType(satShowAllArcsFull); },
+       {0, "270", "", false}},
+      {"latitude difference",
+       {10, 200, 1.3, -0.7},
        [](TAspectsTable& t) {
          t.setParallel(true);
          t.setShowAspectType(satShowAllArcs);
        },
        {0, "2", "", false}},
-      {"parallel without applying letter", {10, 200, 1.3, 1.0}, [](TAspectsTable& t) { t.setParallel(true); },
+      {"parallel without applying letter",
+       {10, 200, 1.3, 1.0},
+       [](TAspectsTable& t) { t.setParallel(true); },
        {kConjunction, "20", "", true}},
   };
   for (const Case& c : kCases) {

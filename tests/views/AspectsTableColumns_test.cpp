@@ -90,8 +90,12 @@ TEST_F(AspectsTableColumns, HarmonicPositionsWithoutSigns) {
   t->Paint();
   const std::vector<std::string> rows = RowTexts(*t, 0, GridLeft(*t));
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], " 25\xB0" "00'  ");
-  EXPECT_EQ(rows[1], " 62\xB0" "52' R");
+  EXPECT_EQ(rows[0],
+            " 25\xB0"
+            "00'  ");
+  EXPECT_EQ(rows[1],
+            " 62\xB0"
+            "52' R");
   // No sign glyph beside them.
   int signGlyphs = 0;
   for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {

@@ -21,9 +21,7 @@ enum Element { kFire, kEarth, kAir, kWater };
 
 int ElementOfSign(int sign) { return (sign - 1) % 4; }
 int QualityOfSign(int sign) { return (sign - 1) % 3; }
-Element ElementOfLabel(const std::string& l) {
-  return l == "F" ? kFire : l == "E" ? kEarth : l == "A" ? kAir : kWater;
-}
+Element ElementOfLabel(const std::string& l) { return l == "F" ? kFire : l == "E" ? kEarth : l == "A" ? kAir : kWater; }
 
 class AspectsTableElements : public AspectsTableTest {
  protected:
@@ -46,7 +44,8 @@ class AspectsTableElements : public AspectsTableTest {
     std::vector<Piece> pieces;
     for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
       const host::TPoint c = Centre(r);
-      if (c.x >= left && c.x < right && c.y >= top && c.y < bottom) pieces.push_back({c, r.Coords[1], r.Text, r.Font.Name});
+      if (c.x >= left && c.x < right && c.y >= top && c.y < bottom)
+        pieces.push_back({c, r.Coords[1], r.Text, r.Font.Name});
     }
     // Headings give the column pitch, row labels the row pitch.
     std::vector<host::TPoint> headings, rowLabels;

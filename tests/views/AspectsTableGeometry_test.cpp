@@ -59,12 +59,10 @@ TEST_F(AspectsTableGeometry, SizesNamedForTheTable) {
     int width, height, design, cellW, cellH;
   };
   const Case kCases[] = {
-      {720, 480, 479, 31, 21},   // exactly 1.5 x the height: two thirds of the width, 0.6666 not 2/3
-      {721, 480, 480, 31, 21},   // wider: the height; 480 is a multiple of 15
-      {540, 360, 359, 23, 16},   {541, 360, 360, 23, 16},
-      {361, 240, 240, 15, 10},   {360, 240, 239, 15, 10},
-      {7500, 5000, 4999, 333, 235},
-      {5000, 5000, 3332, 222, 156},  // 5000 x 0.6666 falls just short of 3333
+      {720, 480, 479, 31, 21},  // exactly 1.5 x the height: two thirds of the width, 0.6666 not 2/3
+      {721, 480, 480, 31, 21},  // wider: the height; 480 is a multiple of 15
+      {540, 360, 359, 23, 16},      {541, 360, 360, 23, 16},      {361, 240, 240, 15, 10}, {360, 240, 239, 15, 10},
+      {7500, 5000, 4999, 333, 235}, {5000, 5000, 3332, 222, 156},  // 5000 x 0.6666 falls just short of 3333
   };
   TAspectsTable t(nullptr);
   for (const Case& c : kCases) {

@@ -104,7 +104,8 @@ TEST_F(AspectsTableInfoLines, DrawnInOneLineOrThree) {
   t->TAspectsTableBase::DrawDateTimeDstLine(first.chart.get(), progressed.chart.get(), true, true, 40, 700);
   std::vector<host::TCanvasRecord> r = texts();
   ASSERT_EQ(r.size(), 1u);
-  EXPECT_EQ(r[0].Text, "1990-06-15 h.14:30:00, GMT +1:00, DST 1:00 | 2020-05-06,  7:08:00, GMT +2:00, DST 0:00 | Wednesday");
+  EXPECT_EQ(r[0].Text,
+            "1990-06-15 h.14:30:00, GMT +1:00, DST 1:00 | 2020-05-06,  7:08:00, GMT +2:00, DST 0:00 | Wednesday");
   EXPECT_EQ(r[0].Font.Height, host::FontHeightFromPoints(8));
   EXPECT_EQ(r[0].Coords[0] + host::MeasureText(r[0].Font, r[0].Text).cx, 700);
   EXPECT_EQ(r[0].Coords[1], 40);
@@ -169,7 +170,8 @@ TEST_F(AspectsTableInfoLines, FootnotesOnScreenTargetsAndOnThePrinter) {
   const host::TPrinter& printer = host::Printer();
   const auto printed = printer.Canvas.RecordsOf(host::TCanvasOp::TextOut);
   EXPECT_EQ(lines(printer.Canvas), std::vector<std::string>({"Orvana v.1.0 (c) Orvana authors."}));
-  const auto address = std::find_if(printed.begin(), printed.end(), [](const auto& r) { return r.Text == "orvana.example"; });
+  const auto address =
+      std::find_if(printed.begin(), printed.end(), [](const auto& r) { return r.Text == "orvana.example"; });
   ASSERT_NE(address, printed.end());
   EXPECT_EQ(address->Coords[0], (printer.PageWidth - host::MeasureText(address->Font, address->Text).cx) / 2);
   // The element table stands in the last quarter of the page.

@@ -14,10 +14,10 @@ using namespace aspectstest;
 namespace {
 
 // The catalogue: angle and natal orb of kinds 1..19.
-const double kAngle[20] = {0, 0, 180, 90, 120, 60, 150, 30, 45, 135, 72, 144, 36, 108, 360.0 / 7, 720.0 / 7,
-                           1080.0 / 7, 40, 80, 160};
-const double kNatalOrb[20] = {0, 8.5, 7.8, 7.0, 6.6, 4.6, 4.9, 3.5, 1.5, 1.5, 1.5, 1.5, 1.0, 1.0, 1.0, 1.0, 1.0,
-                              1.0, 1.0, 1.0};
+const double kAngle[20] = {0,  0,   180, 90,  120,       60,        150,        30, 45, 135,
+                           72, 144, 36,  108, 360.0 / 7, 720.0 / 7, 1080.0 / 7, 40, 80, 160};
+const double kNatalOrb[20] = {0,   8.5, 7.8, 7.0, 6.6, 4.6, 4.9, 3.5, 1.5, 1.5,
+                              1.5, 1.5, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
 // The aspect glyph characters of kinds 1..19.
 const unsigned char kGlyph[20] = {0,    0x74, 0x7A, 0x77, 0x78, 0x76, 0x79, 0x75, 0x7C, 0x7B,
                                   0x7D, 0x7E, 0x87, 0x87, 0x88, 0x89, 0x82, 0x83, 0x84, 0x86};
@@ -31,8 +31,9 @@ double Weight(int object) {
 
 // Opposite axes are never paired.
 bool PairShown(int a, int b) {
-  auto opposite = [](int x, int y) { return (x == 19 && y == 21) || (x == 20 && y == 22) || (x == 23 && y == 24) ||
-                                            (x == 25 && y == 26); };
+  auto opposite = [](int x, int y) {
+    return (x == 19 && y == 21) || (x == 20 && y == 22) || (x == 23 && y == 24) || (x == 25 && y == 26);
+  };
   return !opposite(a, b) && !opposite(b, a);
 }
 
@@ -44,11 +45,16 @@ struct Position {
 int Body(int object) {
   if (object >= 1 && object <= 10) return SE_SUN + object - 1;
   switch (object) {
-    case 12: return SE_CERES;
-    case 13: return SE_MEAN_NODE;
-    case 15: return SE_TRUE_NODE;
-    case 17: return SE_MEAN_APOG;
-    default: return -1;
+    case 12:
+      return SE_CERES;
+    case 13:
+      return SE_MEAN_NODE;
+    case 15:
+      return SE_TRUE_NODE;
+    case 17:
+      return SE_MEAN_APOG;
+    default:
+      return -1;
   }
 }
 
@@ -202,7 +208,8 @@ TEST_F(AspectsTableOracle, ListedAspectsOfRealCharts) {
       for (size_t s = 1; s < objects.size(); ++s) {
         for (size_t k = 0; k < s; ++k) {
           const int oa = objects[k], ob = objects[s];
-          const Expected e = cs.parallel ? Parallel(pos[oa], pos[ob], oa, ob) : Longitude(pos[oa], pos[ob], oa, ob, kinds);
+          const Expected e =
+              cs.parallel ? Parallel(pos[oa], pos[ob], oa, ob) : Longitude(pos[oa], pos[ob], oa, ob, kinds);
           const auto it = cells.find({static_cast<int>(k) + 1, static_cast<int>(s) + 1});
           const bool shown = it != cells.end() && !it->second.digits.empty();
           SCOPED_TRACE("pair " + std::to_string(oa) + "-" + std::to_string(ob));

@@ -1,8 +1,6 @@
 // The aspect table painted on a real raster in every cell mode and its variants: everything
 // lands inside the control's rectangle (read back from the bitmap and, as a GIF, by PIL), and
 // tiny and very wide controls paint without fault.
-#include <cstdio>
-
 #include "AspectsTableFixture.h"
 #include "support/LogScope.h"
 #include "support/RasterDump.h"
@@ -101,23 +99,10 @@ TEST_F(AspectsTableRaster, EveryModeInsideItsRectangle) {
 
     const std::string gif = testing_support::SaveTestImage(bmp, std::string("aspects_table_") + v.name);
     ASSERT_FALSE(gif.empty());
-    const std::string script =
-        "from PIL import Image\n"
-        "im = Image.open('" + gif + "').convert('RGB')\n"
-        "w, h = im.size\n"
-        "px = im.load()\n"
-        "box = (" + std::to_string(kLeft) + ", " + std::to_string(kTop) + ", " + std::to_string(kLeft + kWidth) +
-        ", " + std::to_string(kTop + kHeight) + ")\n"
-        "out = sum(1 for y in range(h) for x in range(w)\n"
-        "          if not (box[0] <= x < box[2] and box[1] <= y < box[3]) and px[x, y] != (255, 255, 0))\n"
-        "colours = len(set(px[x, y] for y in range(box[1], box[3]) for x in range(box[0], box[2])))\n"
-        "print(out, colours)\n";
-    dir_.write("check.py", script);
-    const std::string answer = testing_support::RunCommand("/usr/bin/python3 " + dir_.file("check.py"));
-    int pilOutside = -1, colours = 0;
-    ASSERT_EQ(std::sscanf(answer.c_str(), "%d %d", &pilOutside, &colours), 2) << answer;
-    EXPECT_EQ(pilOutside, 0);
-    EXPECT_GE(colours, v.blackAndWhite ? 2 : 6);
+    const testing_support::PilBoxReading pil =
+        testing_support::PilReadBox(gif, kLeft, kTop, kLeft + kWidth, kTop + kHeight);
+    EXPECT_EQ(pil.outside, 0);
+    EXPECT_GE(pil.colours, v.blackAndWhite ? 2 : 6);
   }
 }
 

@@ -388,8 +388,8 @@ int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
     UseTextFont(false);
     const int tx = x + TextWidth("B") / 2;
     const int ty = TruncPixels(RowTop(j) + (CellHeight - TextHeight("0")) * 0.625);
-    const int after = harmonic ? DrawInfoSign(tx, ty, 360, lon / ChartObjects->getNHarmonic(), true, ShowObjSeconds,
-                                              0, false, false, BlackAndWhiteObjPos, ObjPosStrType)
+    const int after = harmonic ? DrawInfoSign(tx, ty, 360, lon / ChartObjects->getNHarmonic(), true, ShowObjSeconds, 0,
+                                              false, false, BlackAndWhiteObjPos, ObjPosStrType)
                                : DrawInfoSign(tx, ty, 30, lon, true, ShowObjSeconds, 1, false, false,
                                               BlackAndWhiteObjPos, ObjPosStrType);
     SetFontColor(CurrentColors->Foreground);
@@ -555,7 +555,8 @@ namespace {
 // Where a text of a cell goes: the corner transposed when mirrored, the offset kept.
 host::TPoint CellTextPoint(int ox, int oy, int x, int y, int dx, int dy, int cw, int ch, bool mirror) {
   if (!mirror) return {ox + x + dx, oy + y + dy};
-  return {TruncPixels(static_cast<double>(cw) / ch * y + ox + dx), TruncPixels(static_cast<double>(ch) / cw * x + oy + dy)};
+  return {TruncPixels(static_cast<double>(cw) / ch * y + ox + dx),
+          TruncPixels(static_cast<double>(ch) / cw * x + oy + dy)};
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ void TAspectsTable::DrawCellTexts(int k, int s, bool mirror) {
   if (PercentAspectShow) {
     orb = RoundHalfDown(std::fabs(p * 0.1));
   } else {
-    const double m = Parallel ? OwnAspects->GetParAspectOrb(column, row) : OwnAspects->GetMaxAspectOrbExt(A, column, row);
+    const double m =
+        Parallel ? OwnAspects->GetParAspectOrb(column, row) : OwnAspects->GetMaxAspectOrbExt(A, column, row);
     orb = RoundHalfDown(std::fabs(m * p * 0.001));
   }
   const std::string orbText = std::to_string(orb);

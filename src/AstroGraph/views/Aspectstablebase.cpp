@@ -30,9 +30,9 @@ TAspectsTableBase::TAspectsTableBase(host::TComponent* owner) : TAstrologyGraph(
 
 void TAspectsTableBase::InitTAspectsTableBase() {
   ShowDateTimeLabel = false;
-  static const bool kDefaults[kDefActiveCount] = {true,  true,  true,  true,  true,  true, true,
-                                                  true,  true,  true,  true,  false, false, true,
-                                                  false, false, true,  false, false, true,  false};
+  static const bool kDefaults[kDefActiveCount] = {true,  true,  true, true,  true,  true,  true,
+                                                  true,  true,  true, true,  false, false, true,
+                                                  false, false, true, false, false, true,  false};
   for (int i = 0; i < kDefActiveCount; ++i) this->*DefActiveTable[i].Switch = kDefaults[i];
 }
 
@@ -59,12 +59,8 @@ void TAspectsTableBase::SetDefActive_oPro(bool v) { SetDefActiveSwitch(&TAspects
 void TAspectsTableBase::SetDefActive_oCer(bool v) { SetDefActiveSwitch(&TAspectsTableBase::DefActive_oCer, v); }
 void TAspectsTableBase::SetDefActive_oMNo(bool v) { SetDefActiveSwitch(&TAspectsTableBase::DefActive_oMNo, v); }
 void TAspectsTableBase::SetDefActive_oNod(bool v) { SetDefActiveSwitch(&TAspectsTableBase::DefActive_oNod, v); }
-void TAspectsTableBase::SetDefActive_ooLilith(bool v) {
-  SetDefActiveSwitch(&TAspectsTableBase::DefActive_ooLilith, v);
-}
-void TAspectsTableBase::SetDefActive_ooSelena(bool v) {
-  SetDefActiveSwitch(&TAspectsTableBase::DefActive_ooSelena, v);
-}
+void TAspectsTableBase::SetDefActive_ooLilith(bool v) { SetDefActiveSwitch(&TAspectsTableBase::DefActive_ooLilith, v); }
+void TAspectsTableBase::SetDefActive_ooSelena(bool v) { SetDefActiveSwitch(&TAspectsTableBase::DefActive_ooSelena, v); }
 void TAspectsTableBase::SetDefActive_oAsc(bool v) { SetDefActiveSwitch(&TAspectsTableBase::DefActive_oAsc, v); }
 void TAspectsTableBase::SetDefActive_oIC(bool v) { SetDefActiveSwitch(&TAspectsTableBase::DefActive_oIC, v); }
 void TAspectsTableBase::SetDefActive_oDes(bool v) { SetDefActiveSwitch(&TAspectsTableBase::DefActive_oDes, v); }
@@ -179,8 +175,8 @@ TColor TAspectsTableBase::SignColor(int sign) const {
   return CurrentColors->ColorTable[TInternalColors::kSign + sign];
 }
 
-void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* second, int firstObject,
-                                        int secondObject, int column, int row, bool mirror) {
+void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* second, int firstObject, int secondObject,
+                                        int column, int row, bool mirror) {
   if (ShowAspectType < satShowMidpointSign || ShowAspectType > satShowMidpointFullPos) return;
   if (!first || !second) return;
   double a, b;
@@ -206,8 +202,7 @@ void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* sec
     SetDrawColor(SignColor(sign));
     DrawSign(sign, TruncPixels(x0 + 0.5 * CellWidth), TruncPixels(atY), false);
   };
-  auto position = [&](double textScale, double glyphScale, double dx, double dy, bool minutes, int marker,
-                      int layout) {
+  auto position = [&](double textScale, double glyphScale, double dx, double dy, bool minutes, int marker, int layout) {
     SetFontHeight(Font, CellWidth, MidpointTextScale * textScale, CellHeight);
     SetFontHeight(FontOfZodiacGlyph, CellWidth, glyphScale, CellHeight);
     UseTextFont(false);

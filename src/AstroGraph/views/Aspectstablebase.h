@@ -118,12 +118,10 @@ class TAspectsTableBase : public TAstrologyGraph {
   // The date, zone and day lines of a chart: the progressed moment for progressions,
   // directions and secondary kinds, nothing for a composite other than a Davison chart, else
   // the natal moment. Sets the font colour to the foreground.
-  void GetShortInfoStrings(TChartObjects* chart, std::string& dateLine, std::string& zoneLine,
-                           std::string& dayLine);
+  void GetShortInfoStrings(TChartObjects* chart, std::string& dateLine, std::string& zoneLine, std::string& dayLine);
   // The lines of the first chart at (x, y): in one line (with a second chart, both moments
   // and the second chart's day) or in three. Right-aligned lines end at x.
-  void DrawDateTimeDstLine(TChartObjects* first, TChartObjects* second, bool oneLine, bool rightAligned, int y,
-                           int x);
+  void DrawDateTimeDstLine(TChartObjects* first, TChartObjects* second, bool oneLine, bool rightAligned, int y, int x);
   // Sizes a font of the table for a cell: on a printer, metafile or bitmap target
   // scale x cellWidth x 0.707106781 (divided by the printer-to-screen resolution ratio while
   // printing), on screen cellHeight x scale; the height is set to minus the truncated size.
