@@ -169,3 +169,17 @@ TEST_F(AspectsTableCells, MirroredMidpointCellsAreTransposed) {
     EXPECT_EQ(static_cast<unsigned char>(glyph[0]), 0xE0 + static_cast<int>(m / 30)) << a << "/" << b;
   }
 }
+
+TEST_F(AspectsTableCells, PartsCalledOutsideAPaintDrawNothing) {
+  Chart chart = MakeChart(1990, 6, 15, 12, 30, 21.0, 52.25);
+  auto t = Table(chart.chart.get(), 720, 480);
+  t->ActiveRowCount = 14;  // rows never set up by a paint
+  rec_.Clear();
+  t->TabPozycjeBoczne(false, false);
+  t->TablicaAspektow(false);
+  EXPECT_EQ(t->DrawBootomSignLine(0, false), t->CellHeight);
+  EXPECT_EQ(t->DrawObjectEclLongitudeColumn(5, false), 5);
+  t->DrawSingleQARow(0, 1, 100, 100, 0, 0);
+  EXPECT_TRUE(rec_.RecordsOf(host::TCanvasOp::TextOut).empty());
+  EXPECT_TRUE(rec_.RecordsOf(host::TCanvasOp::LineTo).empty());
+}

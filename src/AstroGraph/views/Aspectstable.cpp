@@ -216,6 +216,11 @@ TColor TAspectsTable::LightFrameColor() const {
 
 int TAspectsTable::LineDash() const { return CurrentColors->UseColors ? 0 : 1; }
 
+bool TAspectsTable::ReadyToDraw() const {
+  return ChartObjects && OwnAspects && ActiveRowCount == static_cast<int>(rowObjects_.size()) && CellWidth >= 1 &&
+         CellHeight >= 1;
+}
+
 void TAspectsTable::ColumnLine(int x) {
   SetDrawColor(FrameColor());
   DrawDash(x, OriginY, x, OriginY + ActiveRowCount * CellHeight, LineDash());
@@ -323,6 +328,7 @@ void TAspectsTable::TabUstawWartosci() {
 // Side columns
 
 void TAspectsTable::TabPozycjeBoczne(bool mirror, bool measureOnly) {
+  if (!ReadyToDraw()) return;
   {
     TFontChangingScope changing(*this);
     SetFontHeight(Font, CellWidth, OffScreenTarget() ? 0.65 : 0.56, CellHeight);
@@ -358,7 +364,7 @@ void TAspectsTable::TabPozycjeBoczne(bool mirror, bool measureOnly) {
 }
 
 int TAspectsTable::DrawObjectGlyphColumn(int x, bool measureOnly) {
-  if (!ShowObjectGlyphAtLeft) return x;
+  if (!ShowObjectGlyphAtLeft || !ReadyToDraw()) return x;
   const int width = TruncPixels(0.75 * CellWidth);
   if (measureOnly) return x + width;
   ColumnLine(x);
@@ -371,7 +377,7 @@ int TAspectsTable::DrawObjectGlyphColumn(int x, bool measureOnly) {
 }
 
 int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
-  if (!ShowEclipticPos || measureOnly) return x;
+  if (!ShowEclipticPos || measureOnly || !ReadyToDraw()) return x;
   ColumnLine(x);
   if (!Printing) {
     TFontChangingScope changing(*this);
@@ -407,7 +413,7 @@ TColor TAspectsTable::SectorColor(int object) {
 
 template <typename RowText>
 int TAspectsTable::DrawTextColumn(int x, bool measureOnly, bool shown, int width, RowText rowText) {
-  if (!shown) return x;
+  if (!shown || !ReadyToDraw()) return x;
   if (measureOnly) return x + width;
   ColumnLine(x);
   SetBrushStyle(host::bsClear);
@@ -441,7 +447,7 @@ int TAspectsTable::DrawObjectInSectorColumn(int x, bool measureOnly) {
 }
 
 int TAspectsTable::DrawObjectDwadaColumn(int x, bool measureOnly) {
-  if (!ShowDwadas) return x;
+  if (!ShowDwadas || !ReadyToDraw()) return x;
   SetFontHeight(FontOfZodiacGlyph, CellWidth, 0.75, CellHeight);
   const int width = TruncPixels(0.75 * CellWidth);
   if (measureOnly) return x + width;
@@ -489,6 +495,7 @@ int TAspectsTable::DrawObjectActualCoordsLongColumn(int x, bool measureOnly) {
 // Bottom sign lines
 
 int TAspectsTable::DrawBootomSignLine(int kind, bool mirror) {
+  if (!ReadyToDraw()) return CellHeight;
   // The lines keep their place under the grid in a mirrored table too (the columns of a
   // mirrored grid belong to the same objects); their label then stands at their right end,
   // on the side of the side columns.

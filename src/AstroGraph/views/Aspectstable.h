@@ -171,6 +171,9 @@ class TAspectsTable : public TAspectsTableBase {
   int LineDash() const;
   // A full-length vertical line at x over the rows, in the frame colour.
   void ColumnLine(int x);
+  // The state a paint sets up (chart, aspect finder, rows, cells of a pixel or more): the
+  // drawing parts called on their own draw nothing without it.
+  bool ReadyToDraw() const;
   // Top of row j (1..ActiveRowCount).
   int RowTop(int j) const { return OriginY + (j - 1) * CellHeight; }
 

@@ -129,7 +129,7 @@ void TAspectsTable::RysujTabelaZywiolyJakosci(int kind, int x, int y, int width,
 }
 
 void TAspectsTable::DrawSingleQARow(int kind, int row, int bodyHeight, int bodyWidth, int bodyTop, int bodyLeft) {
-  if (row < 0 || row > 3) return;
+  if (row < 0 || row > 3 || !ChartObjects) return;
   UseObjectGlyphFont(0, false);
   const std::string sun(1, GetTTFObjectGlyph(1, CharTableObjGlyphs));
   const int gw = TextWidth(sun), gh = TextHeight(sun);

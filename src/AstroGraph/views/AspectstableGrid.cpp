@@ -33,6 +33,7 @@ bool GlyphCellType(TShowAspectType t) {
 }  // namespace
 
 void TAspectsTable::TablicaAspektow(bool mirror) {
+  if (!ReadyToDraw()) return;
   UseTextFont(false);
   for (int s = 1; s <= ActiveRowCount; ++s)
     for (int k = 1; k <= ActiveRowCount; ++k) DrawGridCell(k, s, mirror);
@@ -172,6 +173,7 @@ void TAspectsTable::DrawAspectInTable(int aspect, int column, int row, bool mirr
 }
 
 void TAspectsTable::DrawAspectArc(int columnObject, int rowObject, bool mirror, int row, int column) {
+  if (!OwnAspects) return;
   const TChartAspects& a = *OwnAspects;
   double v;
   if (!Parallel) {
