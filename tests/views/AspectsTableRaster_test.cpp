@@ -122,6 +122,8 @@ TEST_F(AspectsTableRaster, TinyAndVeryWideControlsPaintWithoutFault) {
     EXPECT_EQ(PaintOnRaster(t, bmp, 4, 4), 0);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     EXPECT_EQ(ActivationOf(*chart.chart), before);
+    EXPECT_FALSE(
+        testing_support::SaveTestImage(bmp, "aspects_table_" + std::to_string(s.w) + "x" + std::to_string(s.h)).empty());
     if (t.CellWidth < 1 || t.CellHeight < 1) {
       // Only the frame: its corners are drawn, the inside stays white.
       EXPECT_EQ(bmp.Color(4, 4), clBlack);
