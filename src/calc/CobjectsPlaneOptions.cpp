@@ -116,7 +116,7 @@ void TChartObjects::setHarmonicChart(bool on) {
 }
 
 void TChartObjects::setNHarmonic(double n) {
-  FNHarmonic = n;
+  if (!std::isnan(n)) FNHarmonic = n;
   if (HasCompositeInput()) ++FPendingComputations;
   InvalidateAllGraphs();
 }

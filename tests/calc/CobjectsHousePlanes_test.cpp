@@ -188,6 +188,19 @@ TEST_F(HousePlanes, OneObjectOnTheCircleAndTheFrameBackFromIt) {
   for (double lat : {-45.0, 52.25}) {
     auto chart = Chart(lat);
     TChartObjects& c = *chart;
+    {
+      // Before any circle was found there is nothing to measure along or to give back.
+      testing_support::LogScope log;
+      c.SetRAMCForeignHouses(12);
+      c.SetLatitudeForeignHouses(34);
+      EXPECT_EQ(c.ObjectOnHouseCorvatinePlane(oMar), -1);
+      EXPECT_EQ(c.getObjLongValue(oMar), -1);
+      c.FindRAMCAndLATITUDEFromCorvatineHousePlane();
+      EXPECT_EQ(c.GetRAMCForeignHouses(), 12);
+      EXPECT_EQ(c.GetLatitudeForeignHouses(), 34);
+      EXPECT_EQ(c.GetObliquityForeignHouses(), 23.43929111);
+      EXPECT_TRUE(log.contains("TChartObjects::FindRAMCAndLATITUDEFromCorvatineHousePlane() --> failed!"));
+    }
     c.ComputeCoordinates(1);
     const double mars = c.getObjLongValue(oMar), asc = c.FCorvatinePlaneAsc;
     // From another plane the one object still counts from the Ascendant.
@@ -208,6 +221,22 @@ TEST_F(HousePlanes, OneObjectOnTheCircleAndTheFrameBackFromIt) {
     EXPECT_EQ(c.GetAltitudeAboveSeaForeignHouses(), 0);
     EXPECT_EQ(c.GetObliquityForeignHouses(), 23.43929111);
   }
+}
+
+// Angles along the circle count from the Ascendant: without it nothing has a place, the signs
+// as houses neither.
+TEST_F(HousePlanes, CircleWithoutTheAscendant) {
+  auto chart = Chart(30);
+  TChartObjects& c = *chart;
+  c.FHouseSystemTable[0][1] = hsCorvatine;
+  c.setObjLongitude(oAsc, -1);
+  c.setPlaneType(10);
+  c.ComputeCoordinates(10);
+  for (int o = 0; o < 99; ++o) EXPECT_EQ(c.getObjLongValue(o), -1) << o;
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(c.GetCuspLongValue(k), -1) << k;
+  testing_support::LogScope log;
+  c.FindRAMCAndLATITUDEFromCorvatineHousePlane();
+  EXPECT_TRUE(log.contains("FindRAMCAndLATITUDEFromCorvatineHousePlane() --> failed!"));
 }
 
 // With foreign houses every house plane is measured in the foreign frame.
