@@ -7,7 +7,7 @@
 
 #include "calc/CalcFixture.h"
 #include "houses/Housesystems.h"
-#include "houses/Sweshouses.h"
+#include "support/LibraryHousePos.h"
 
 using namespace calctest;
 
@@ -15,8 +15,6 @@ namespace {
 
 double AngDiff(double a, double b) { return std::fabs(swe_difdeg2n(a, b)); }
 
-// The latitudes of the charts; the library's U is rounding noise at the equator itself, so
-// there our own routine (the one the chart uses, tested against the library elsewhere) answers.
 const double kLatitudes[] = {-45, 0, 30, 52.25, 60};
 
 class HousePlanes : public CalcTest {
@@ -30,14 +28,10 @@ class HousePlanes : public CalcTest {
     c->SetRefreshLater(false);
     return c;
   }
-  // Stretched house position of an ecliptic point in the frame of the chart.
+  // Stretched house position of an ecliptic point in the frame of the chart, by the library.
   static double LibraryPos(const TChartObjects& c, double lat, char letter, double lon, double blat) {
-    double x[2] = {lon, blat};
-    char serr[256];
-    const double armc = c.FRAMC * 57.29577951308232;
-    const double p = letter == 'U' && lat == 0 ? swehouses::swe_house_pos(armc, lat, c.getObliquity(), 'U', x, nullptr)
-                                               : swe_house_pos(armc, lat, c.getObliquity(), letter, x, serr);
-    return p > 0 ? (p - 1) * 30 : -1;
+    return testing_support::LibraryStretchedHousePos(c.FRAMC * 57.29577951308232, lat, c.getObliquity(), letter, lon,
+                                                     blat);
   }
   // The object's own point, from its right ascension and declination by the library.
   static void EclipticOf(const TChartObjects& c, int o, double& lon, double& lat) {
