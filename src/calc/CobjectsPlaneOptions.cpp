@@ -8,21 +8,10 @@
 
 namespace {
 
-bool IsComposite(const TChartInfo* info) { return info && info->GetGeneralChartType() == gctComposite; }
-
 // A value that is not a number never counts as a change.
 bool SameValue(double stored, double value) { return std::isnan(value) || stored == value; }
 
 }  // namespace
-
-void TChartObjects::RecomputeHouses(int system) {
-  TChartInfo* info = FChartInfo;
-  if (!info) return;
-  const bool composite = IsComposite(info);
-  ComputeHouses(info, system, info->GetChartJD(), info->GetLongitude(), info->GetLatitude(), composite ? 1 : 0,
-                composite ? 0 : 1);
-  KeepACopy();
-}
 
 // ---- Setters ----
 
@@ -122,13 +111,13 @@ void TChartObjects::SetDwadaChart(bool on) {
 void TChartObjects::setHarmonicChart(bool on) {
   if (on == FHarmonicChart) return;
   FHarmonicChart = on;
-  if (IsComposite(FChartInfo)) ++FPendingComputations;
+  if (HasCompositeInput()) ++FPendingComputations;
   InvalidateAllGraphs();
 }
 
 void TChartObjects::setNHarmonic(double n) {
-  FNHarmonic = n;
-  if (IsComposite(FChartInfo)) ++FPendingComputations;
+  if (!std::isnan(n)) FNHarmonic = n;
+  if (HasCompositeInput()) ++FPendingComputations;
   InvalidateAllGraphs();
 }
 
@@ -136,7 +125,7 @@ void TChartObjects::SetCompositeThroughHarmonic(bool on) {
   if (on == FCompositeThroughHarmonic) return;
   FCompositeThroughHarmonic = on;
   if (FChartInfo) FChartInfo->ComputPart.CompositeThroughHarmonic = on;
-  if (IsComposite(FChartInfo)) ++FPendingComputations;
+  if (HasCompositeInput()) ++FPendingComputations;
   InvalidateAllGraphs();
 }
 
