@@ -11,6 +11,7 @@
 #include "RectViewsFixture.h"
 #include "core/Chartsettings.h"
 #include "core/NeighbourData.h"
+#include "core/UIStrings.h"
 #include "support/LogScope.h"
 #include "support/ResetState.h"
 #include "support/TestSupport.h"
@@ -171,6 +172,26 @@ TEST_F(HousePickerTest, TheFullListFollowsTheSwitchesTheCurrentSystemAndTheSortS
               << "sort " << sort << " current " << current << " plane " << int(plane);
         }
       }
+}
+
+TEST_F(HousePickerTest, TheFirstEquatorialPlanesNameTheirHousesAfterPlaneSixInEitherLanguage) {
+  // Only a Polish switch of exactly 1 gives the plane names in Polish (Windows-1250).
+  const std::pair<unsigned char, std::string> languages[] = {
+      {0, "Equal houses (Campanus)"}, {1, "Pierwszy wertyka\xB3 (Campanus)"}, {2, "Equal houses (Campanus)"}};
+  for (const auto& [polish, name] : languages) {
+    SCOPED_TRACE(int(polish));
+    Qor_Use_Polish_Lang_Ver = polish;
+    for (TPurePlaneType pure : {2, 17}) {
+      host::TStrings list;
+      int systems[27];
+      utl_AssignHouseSystemsToList(pure, false, hsCorvatine, &list, systems);
+      EXPECT_EQ(Listed(list, systems), Items({{"No houses", hsNull}, {name, hsCorvatine}})) << int(pure);
+    }
+    TComboBoxHouseSystem picker(nullptr);
+    picker.SetPurePlaneType(17);
+    picker.SetHouseSystem(hsCorvatine);
+    EXPECT_EQ(picker.Text(), name);
+  }
 }
 
 TEST_F(HousePickerTest, ADisabledSystemIsListedOnlyWhileItIsCurrent) {

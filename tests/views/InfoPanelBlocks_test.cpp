@@ -6,6 +6,7 @@
 #include <set>
 
 #include "AstroGraph/Glyphtables.h"
+#include "core/UIStrings.h"
 #include "core/Utilmath.h"
 #include "platform/FontEngine.h"
 #include "InfoPanelFixture.h"
@@ -50,15 +51,32 @@ struct FrameCase {
   bool blankLine;
 };
 
+// A panel setting that shows the chart in another plane.
+std::function<void(TChartObjects&, TAstrologyCustomInfo&)> InPlane(int plane, bool hideStandardPlane = false) {
+  return [=](TChartObjects&, TAstrologyCustomInfo& p) {
+    p.SetPlaneType(static_cast<TPlaneType>(plane));
+    p.SetHideStandardPlaneType(hideStandardPlane);
+  };
+}
+
+// The same in the built-in Polish texts (the plane names are Windows-1250).
+std::function<void(TChartObjects&, TAstrologyCustomInfo&)> InPolish(int plane, bool hideStandardPlane = false,
+                                                                    unsigned char polish = 1) {
+  return [=](TChartObjects& c, TAstrologyCustomInfo& p) {
+    Qor_Use_Polish_Lang_Ver = polish;
+    InPlane(plane, hideStandardPlane)(c, p);
+  };
+}
+
 }  // namespace
 
 TEST_F(InfoPanelBlocks, FrameLines) {
   const FrameCase cases[] = {
-      {"defaults", nullptr, {"Apparent planet positions"}, true},
+      {"defaults", nullptr, {"Ecliptic", "Apparent planet positions"}, true},
       {"centre shown", [](TChartObjects&, TAstrologyCustomInfo& p) { p.SetHideStandardCoordsCenter(false); },
-       {"Geocentric coords", "Apparent planet positions"}, true},
+       {"Ecliptic", "Geocentric coords", "Apparent planet positions"}, true},
       {"position kind hidden", [](TChartObjects&, TAstrologyCustomInfo& p) { p.SetHideStandardPositionType(true); },
-       {}, true},
+       {"Ecliptic"}, true},
       {"everything standard hidden",
        [](TChartObjects&, TAstrologyCustomInfo& p) {
          p.SetHideStandardPositionType(true);
@@ -70,46 +88,73 @@ TEST_F(InfoPanelBlocks, FrameLines) {
          p.SetHideStandardPositionType(true);
          c.SetTruePositions(true);
        },
-       {"Real planet positions"}, true},
+       {"Ecliptic", "Real planet positions"}, true},
       {"topocentric", [](TChartObjects& c, TAstrologyCustomInfo&) { c.SetTopoPositions(true); },
-       {"Apparent planet positions", "Topocentric planet positions"}, true},
+       {"Ecliptic", "Apparent planet positions", "Topocentric planet positions"}, true},
       {"heliocentric", [](TChartObjects& c, TAstrologyCustomInfo&) { c.SetCoordsCenterBody(oSun); },
-       {"Heliocentric coords", "Apparent planet positions"}, true},
+       {"Ecliptic", "Heliocentric coords", "Apparent planet positions"}, true},
       {"fifth harmonic",
        [](TChartObjects& c, TAstrologyCustomInfo&) {
          c.setNHarmonic(5);
          c.setHarmonicChart(true);
        },
-       {"5th harmonic", "Apparent planet positions"}, true},
+       {"Ecliptic", "5th harmonic", "Apparent planet positions"}, true},
       {"fractional harmonic",
        [](TChartObjects& c, TAstrologyCustomInfo&) {
          c.setNHarmonic(2.5);
          c.setHarmonicChart(true);
        },
-       {"2.5nd harmonic", "Apparent planet positions"}, true},
+       {"Ecliptic", "2.5nd harmonic", "Apparent planet positions"}, true},
       {"dwadasamsa chart", [](TChartObjects& c, TAstrologyCustomInfo&) { c.FDwadaChart = true; },
-       {"Planety w dwadasamsach", "Apparent planet positions"}, true},
+       {"Ecliptic", "Planety w dwadasamsach", "Apparent planet positions"}, true},
       {"foreign houses", [](TChartObjects& c, TAstrologyCustomInfo&) { c.SetUseForeignSectorPlane(true); },
-       {"Planety w domach", "    drugiego kosmogramu", "Apparent planet positions"}, true},
+       {"Ecliptic", "Planety w domach", "    drugiego kosmogramu", "Apparent planet positions"}, true},
       {"explicit start point",
        [](TChartObjects& c, TAstrologyCustomInfo&) {
          c.FDerivedPlaneStartPoint = 99;
          c.FDerivedPlaneStart = 123.5;
        },
-       {"Start point: 123.5", "Apparent planet positions"}, true},
+       {"Ecliptic", "Start point: 123.5", "Apparent planet positions"}, true},
       {"start point of an object", [](TChartObjects& c, TAstrologyCustomInfo&) { c.FDerivedPlaneStartPoint = 1; },
-       {"Apparent planet positions"}, true},
+       {"Ecliptic", "Apparent planet positions"}, true},
       {"longitudes by house circles", [](TChartObjects& c, TAstrologyCustomInfo&) { c.FEclPosByHouseLatCircle = true; },
-       {"Ecl. lon. by house circle", "Apparent planet positions"}, true},
+       {"Ecliptic", "Ecl. lon. by house circle", "Apparent planet positions"}, true},
       {"no house circles for a system of our own",
        [](TChartObjects& c, TAstrologyCustomInfo&) {
          c.FEclPosByHouseLatCircle = true;
          c.SetHouseSystem(hsAPCHouseSystem);
        },
-       {"Apparent planet positions"}, true},
+       {"Ecliptic", "Apparent planet positions"}, true},
+      // The plane line: plane 9 is named as the ecliptic and hidden with it; every other
+      // plane is named whatever the switch says.
+      {"ecliptic hidden", InPlane(0, true), {"Apparent planet positions"}, true},
+      {"ecliptic only", InPlane(9), {"Ecliptic", "Apparent planet positions"}, true},
+      {"ecliptic only hidden", InPlane(9, true), {"Apparent planet positions"}, true},
+      {"ecliptic only, everything standard hidden",
+       [](TChartObjects& c, TAstrologyCustomInfo& p) {
+         InPlane(9, true)(c, p);
+         p.SetHideStandardPositionType(true);
+       },
+       {}, true},  // not plane 0: the blank line stays
+      {"Corvatine houses", InPlane(1, true), {"Equal houses (Corvatine)", "Apparent planet positions"}, true},
+      {"first vertical", InPlane(6), {"Equal houses (Campanus)", "Apparent planet positions"}, true},
+      {"equatorial sectors", InPlane(8), {"Sektory na r\xF3wniku", "Apparent planet positions"}, true},
+      {"Placidus plane", InPlane(19, true), {"Equal houses (Placidus)", "Apparent planet positions"}, true},
+      {"Moon orbit", InPlane(28), {"Moon orbit plane", "Apparent planet positions"}, true},
+      {"polish ecliptic", InPolish(0), {"Ekliptyka", "Apparent planet positions"}, true},
+      {"polish ecliptic only", InPolish(9), {"Ekliptyka", "Apparent planet positions"}, true},
+      {"polish ecliptic only hidden", InPolish(9, true), {"Apparent planet positions"}, true},
+      {"polish first vertical", InPolish(6, true),
+       {"Pierwszy wertyka\xB3 (Campanus)", "Apparent planet positions"}, true},
+      {"polish Placidus plane", InPolish(19), {"P\xB3. dom\xF3w Placidusa", "Apparent planet positions"}, true},
+      {"polish switch other than 1", InPolish(6, false, 2), {"Equal houses (Campanus)", "Apparent planet positions"},
+       true},
+      {"dark background", [](TChartObjects&, TAstrologyCustomInfo& p) { p.SetWhiteBackground(false); },
+       {"Ecliptic", "Apparent planet positions"}, true},
   };
   for (const FrameCase& fc : cases) {
     SCOPED_TRACE(fc.name);
+    Qor_Use_Polish_Lang_Ver = 0;
     TestChart chart = Compute(AnnaInput());
     auto p = Panel(chart.objects.get());
     if (fc.set) fc.set(*chart.objects, *p);
@@ -120,6 +165,9 @@ TEST_F(InfoPanelBlocks, FrameLines) {
     const int drawn = static_cast<int>(fc.lines.size());
     EXPECT_EQ(end, 100 + h * (drawn + (fc.blankLine ? 1 : 0)));
     for (const TextRow& r : rows) EXPECT_EQ(r.y % h, 100 % h);
+    // Every line of the block in green, dark on a light background, light on a dark one.
+    const TColor green = p->WhiteBackground ? 0x008000 : 0x00FF00;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) EXPECT_EQ(r.Font.Color, green) << r.Text;
     // Count mode: the same number of lines, nothing drawn, the blank line still taken.
     const auto none = Drawn(*p, [&] { EXPECT_EQ(p->UkladOdniesienia(2, 100, true), drawn); });
     EXPECT_TRUE(none.empty());
@@ -134,6 +182,8 @@ TEST_F(InfoPanelBlocks, SiderealPlanesNameTheAyanamsa) {
     p->SetPlaneType(static_cast<TPlaneType>(plane));
     const auto rows = Drawn(*p, [&] { p->UkladOdniesienia(2, 0, false); });
     const bool ecliptic = plane == 2 || plane == 27;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].text, ecliptic ? "Syderial zodiac" : "Equatorial zodiac");  // the plane first
     const double expected =
         TAstrologyGraph::Mod360(ecliptic ? Chart().GetAyanamsa() : Chart().GetEquatorialAyanamsa());
     const std::string prefix = "0 of Aries = ";

@@ -87,10 +87,6 @@ const TOfferedSystem kFullList[kHouseSystemItems] = {
 constexpr int kTextNoHouses = 2223;
 constexpr int kTextEclipticAsHouses = 2225;
 constexpr int kTextFirstSystem = 2870;
-// STAND-IN: the First equatorial planes offer Corvatine houses under the display name of
-// plane 6. Until TChartObjects::_GetStrPlane exists this is that name's English text only;
-// replace the use below with TChartObjects::_GetStrPlane(6), which also gives the Polish one.
-constexpr int kTextPlane6 = 2849;
 
 }  // namespace
 
@@ -100,10 +96,11 @@ void utl_AssignHouseSystemsToList(TPurePlaneType plane, bool isPurePlane, THouse
   list->Clear();
   for (int i = 0; i < kHouseSystemItems; ++i) systems[i] = -1;
   int n = 0;
-  auto add = [&](int textId, THouseSystem system) {
-    list->Add(GetUIString(textId));
+  auto addText = [&](const std::string& text, THouseSystem system) {
+    list->Add(text);
     systems[n++] = system;
   };
+  auto add = [&](int textId, THouseSystem system) { addText(GetUIString(textId), system); };
 
   TChartObjects::TPlaneType type = 0;
   TChartObjects::ParsePurePlaneTypeToPlaneType(plane, isPurePlane, type);
@@ -133,7 +130,8 @@ void utl_AssignHouseSystemsToList(TPurePlaneType plane, bool isPurePlane, THouse
     case 3:
     case 5:
       add(kTextNoHouses, hsNull);
-      add(kTextPlane6, hsCorvatine);  // STAND-IN for TChartObjects::_GetStrPlane(6), see above
+      // Corvatine houses on the first equatorial planes, named as plane 6.
+      addText(TChartObjects::_GetStrPlane(6), hsCorvatine);
       break;
     case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17:
     case 24: case 26: case 29: case 34: case 36:

@@ -54,8 +54,12 @@ int TAstrologyCustomInfo::UkladOdniesienia(int x, int y, bool countOnly) {
       UseTextFont(false);
       SetBrushStyle(host::bsClear);
       SetFontColor(WhiteBackground ? static_cast<TColor>(0x008000) : static_cast<TColor>(0x00FF00));
-      // The plane's own name heads these lines once the planes have display names.
+      // The ecliptic (also as plane 9) is named unless hidden; any other plane always.
       std::vector<std::string> lines;
+      if (PlaneType != 0 && PlaneType != 9)
+        lines.push_back(TChartObjects::_GetStrPlane(PlaneType));
+      else if (!HideStandardPlaneType)
+        lines.push_back(TChartObjects::_GetStrPlane(0));
       if (c.FEclPosByHouseLatCircle && TChartObjects::IsSwephHouseSys(c.GetHouseSystem()))
         lines.push_back("Ecl. lon. by house circle");
       if (c.FDerivedPlaneStartPoint >= 99)
