@@ -67,7 +67,7 @@ TEST_F(AspectsTableActivation, ListedObjectsAndActivationAfterwards) {
       for (int o = 1; o < kObjCount; ++o)
         if (before.shown[o] && o != oIC && o != oDes) expected.push_back(o);
     } else {
-      // The table's defaults with a position (Proserpina has no ephemeris file here), the
+      // The table's defaults (Proserpina, whose computation failed here, stays inactive), the
       // Imum Coeli only when asked for, and whatever else the chart had active.
       for (int o = 1; o < kObjCount; ++o) {
         const bool byDefault = (o >= oSun && o <= oPlu) || o == oNod || o == oAsc || o == oMC || (k.withIC && o == oIC);
