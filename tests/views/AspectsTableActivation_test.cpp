@@ -1,6 +1,8 @@
 // The objects a table lists and the chart's activation around a paint: the default objects
 // are shown, complementary axis points hidden, and afterwards the chart's activation is what
-// it was, also after a paint that fails and for a chart that saves every change.
+// it was, also after a paint that fails and for a chart that saves every change; which setters
+// ask for a repaint.
+#include <functional>
 #include <stdexcept>
 
 #include "AspectsTableFixture.h"
@@ -67,7 +69,7 @@ TEST_F(AspectsTableActivation, ListedObjectsAndActivationAfterwards) {
       for (int o = 1; o < kObjCount; ++o)
         if (before.shown[o] && o != oIC && o != oDes) expected.push_back(o);
     } else {
-      // The table's defaults with a position (Proserpina has no ephemeris file here), the
+      // The table's defaults (Proserpina, whose computation failed here, stays inactive), the
       // Imum Coeli only when asked for, and whatever else the chart had active.
       for (int o = 1; o < kObjCount; ++o) {
         const bool byDefault = (o >= oSun && o <= oPlu) || o == oNod || o == oAsc || o == oMC || (k.withIC && o == oIC);
@@ -118,4 +120,71 @@ TEST_F(AspectsTableActivation, FollowsItsChart) {
   rec_.Clear();
   t->Paint();
   EXPECT_TRUE(rec_.Records().empty());
+}
+
+TEST_F(AspectsTableActivation, SettersRepaintOnAChangeOrEveryTime) {
+  using Setter = std::function<void(TAspectsTable&)>;
+  // Each setter is given the value the table already holds.
+  const std::vector<std::pair<const char*, Setter>> onChange = {
+      {"OnlyActiveObjs", [](TAspectsTable& t) { t.SetOnlyActiveObjs(t.OnlyActiveObjs); }},
+      {"ActiveOppObjs", [](TAspectsTable& t) { t.SetActiveOppObjs(t.ActiveOppObjs); }},
+      {"DefActive_oMC", [](TAspectsTable& t) { t.SetDefActive_oMC(t.DefActive_oMC); }},
+      {"DefActive_oVtx", [](TAspectsTable& t) { t.SetDefActive_oVtx(t.DefActive_oVtx); }},
+      {"ShowDateTimeLabel", [](TAspectsTable& t) { t.SetShowDateTimeLabel(t.ShowDateTimeLabel); }},
+      {"OnlyTightAspects", [](TAspectsTable& t) { t.SetOnlyTightAspects(t.OnlyTightAspects); }},
+      {"TightAspectType", [](TAspectsTable& t) { t.SetTightAspectType(t.TightAspectType); }},
+      {"ShowDwadas", [](TAspectsTable& t) { t.SetShowDwadas(t.ShowDwadas); }},
+      {"ShowBottomSign", [](TAspectsTable& t) { t.SetShowBottomSign(t.ShowBottomSign); }},
+      {"ShowBottomDecan", [](TAspectsTable& t) { t.SetShowBottomDecan(t.ShowBottomDecan); }},
+      {"ShowBottomDwada", [](TAspectsTable& t) { t.SetShowBottomDwada(t.ShowBottomDwada); }},
+      {"ZywiolyYangYin", [](TAspectsTable& t) { t.SetZywiolyYangYin(t.ZywiolyYangYin); }},
+      {"ShowEdge", [](TAspectsTable& t) { t.SetShowEdge(t.ShowEdge); }},
+  };
+  const std::vector<std::pair<const char*, Setter>> always = {
+      {"Parallel", [](TAspectsTable& t) { t.setParallel(t.Parallel); }},
+      {"BlackAndWhiteObjPos", [](TAspectsTable& t) { t.SetBlackAndWhiteObjPos(t.BlackAndWhiteObjPos); }},
+      {"ShowAspectType", [](TAspectsTable& t) { t.setShowAspectType(t.ShowAspectType); }},
+      {"PlaneType", [](TAspectsTable& t) { t.SetPlaneType(t.PlaneType); }},
+      {"ShowAspectCells", [](TAspectsTable& t) { t.SetShowAspectCells(t.ShowAspectCells); }},
+      {"ShowDiagonalMarkerObjects",
+       [](TAspectsTable& t) { t.SetShowDiagonalMarkerObjects(t.ShowDiagonalMarkerObjects); }},
+      {"AddToDiagGlyphX", [](TAspectsTable& t) { t.SetAddToDiagGlyphX(t.AddToDiagGlyphX); }},
+      {"AddToDiagGlyphY", [](TAspectsTable& t) { t.SetAddToDiagGlyphY(t.AddToDiagGlyphY); }},
+      {"ShowAspOrbMark", [](TAspectsTable& t) { t.SetShowAspOrbMark(t.ShowAspOrbMark); }},
+      {"ShowAppSepMark", [](TAspectsTable& t) { t.SetShowAppSepMark(t.ShowAppSepMark); }},
+      {"ShowInfoAtBottom", [](TAspectsTable& t) { t.SetShowInfoAtBottom(t.ShowInfoAtBottom); }},
+      {"ShowCopyrightInfo", [](TAspectsTable& t) { t.SetShowCopyrightInfo(t.ShowCopyrightInfo); }},
+      {"ShowQlityElemTable", [](TAspectsTable& t) { t.SetShowQlityElemTable(t.ShowQlityElemTable); }},
+      {"TightAspectsPromil", [](TAspectsTable& t) { t.SetTightAspectsPromil(t.TightAspectsPromil); }},
+      {"PercentAspectShow", [](TAspectsTable& t) { t.SetPercentAspectShow(t.PercentAspectShow); }},
+      {"ShowObjectGlyphAtLeft", [](TAspectsTable& t) { t.SetShowObjectGlyphAtLeft(t.ShowObjectGlyphAtLeft); }},
+      {"ShowEclipticPos", [](TAspectsTable& t) { t.SetShowEclipticPos(t.ShowEclipticPos); }},
+      {"ShowEquatorPos", [](TAspectsTable& t) { t.SetShowEquatorPos(t.ShowEquatorPos); }},
+      {"ShowComputedPos", [](TAspectsTable& t) { t.SetShowComputedPos(t.ShowComputedPos); }},
+      {"ObjsInSectorsInfo", [](TAspectsTable& t) { t.SetObjsInSectorsInfo(t.ObjsInSectorsInfo); }},
+      {"Mirror", [](TAspectsTable& t) { t.SetMirror(t.Mirror); }},
+      {"MirrorPrepare", [](TAspectsTable& t) { t.SetMirrorPrepare(t.MirrorPrepare); }},
+      {"ShowCommentary", [](TAspectsTable& t) { t.SetShowCommentary(t.ShowCommentary); }},
+      {"OrbTextScale", [](TAspectsTable& t) { t.SetOrbTextScale(t.OrbTextScale); }},
+      {"Test1", [](TAspectsTable& t) { t.SetTest1(t.Test1); }},
+      {"Test2", [](TAspectsTable& t) { t.SetTest2(t.Test2); }},
+      {"ObjectGlyphScale", [](TAspectsTable& t) { t.SetObjectGlyphScale(t.ObjectGlyphScale); }},
+      {"AspectGlyphScale", [](TAspectsTable& t) { t.SetAspectGlyphScale(t.AspectGlyphScale); }},
+      {"ChartObjects", [](TAspectsTable& t) { t.SetChartObjects(t.ChartObjects); }},
+      {"ChartAspects", [](TAspectsTable& t) { t.SetChartAspects(nullptr); }},
+  };
+  TAspectsTable t(nullptr);
+  for (const auto& [name, set] : onChange) {
+    t.ClearInvalidation();
+    set(t);
+    EXPECT_EQ(t.InvalidationCount(), 0) << name;
+  }
+  for (const auto& [name, set] : always) {
+    t.ClearInvalidation();
+    set(t);
+    EXPECT_GT(t.InvalidationCount(), 0) << name;
+  }
+  // A parallel table asks its own aspect finder for parallels.
+  t.setParallel(true);
+  EXPECT_TRUE(t.OwnAspects->GetParallel());
 }

@@ -62,10 +62,13 @@ class AspectsTableTest : public calctest::CalcTest {
   }
 
   // A chart without input whose objects 1..n stand at the given plane longitudes and speeds;
-  // every other object is inactive.
+  // every other object is inactive and has no position.
   static std::unique_ptr<TChartObjects> HandChart(const std::map<int, std::pair<double, double>>& objects) {
     auto c = std::make_unique<TChartObjects>(nullptr, true);
-    for (int i = 0; i < kObjCount; ++i) c->DeactivateObject(i);
+    for (int i = 0; i < kObjCount; ++i) {
+      c->DeactivateObject(i);
+      c->setObjLongValue(i, -1);
+    }
     for (const auto& [o, ls] : objects) {
       c->setObjLongitude(o, ls.first);
       c->setObjLongValue(o, ls.first);

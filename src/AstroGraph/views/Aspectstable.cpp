@@ -285,11 +285,9 @@ void TAspectsTable::InitDrawObjects() {
   if (!ChartObjects) return;
   try {
     ChartObjects->ComputeCoordinates(PlaneType);
-    if (!OnlyActiveObjs) {
-      // An object the chart was computed without has no position to show.
+    if (!OnlyActiveObjs)
       for (const TDefActiveEntry& e : DefActiveTable)
-        if (this->*e.Switch && ChartObjects->getObjLongitude(e.Object) >= 0) ChartObjects->ActivateObject(e.Object);
-    }
+        if (this->*e.Switch) ChartObjects->ActivateObject(e.Object);
     if (!ActiveOppObjs) {
       auto hide = [this](int object) {
         if (ChartObjects->IsFirstObjectInPairAxisActive(static_cast<TAllObjects>(object)))
@@ -406,9 +404,10 @@ int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
   return end;
 }
 
-TColor TAspectsTable::SectorColor(int object) {
-  const int sector = ChartObjects->getObjInSector(object);
-  return SignColor(sector);
+TColor TAspectsTable::SectorColor(int object) { return SignColor(SectorOf(object)); }
+
+int TAspectsTable::SectorOf(int object) const {
+  return ChartObjects && ChartObjects->getObjLongitude(object) >= 0 ? ChartObjects->getObjInSector(object) : 0;
 }
 
 template <typename RowText>
@@ -437,7 +436,7 @@ int TAspectsTable::DrawObjectInSectorColumn(int x, bool measureOnly) {
                           if (object >= oAsc && object <= oMC) {
                             text = "--";
                           } else {
-                            const int sector = ChartObjects->getObjInSector(object);
+                            const int sector = SectorOf(object);
                             if (sector < 1) return false;
                             text = " " + std::to_string(sector);
                           }

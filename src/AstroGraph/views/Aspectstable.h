@@ -188,5 +188,7 @@ class TAspectsTable : public TAspectsTableBase {
   int DrawTextColumn(int x, bool measureOnly, bool shown, int width, RowText rowText);
   // Colour of a row's text in the sector and coordinate columns.
   TColor SectorColor(int object);
+  // The object's sector; 0 for an object without a position.
+  int SectorOf(int object) const;
   std::vector<int> rowObjects_;
 };

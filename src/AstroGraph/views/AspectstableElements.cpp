@@ -42,7 +42,7 @@ void TAspectsTable::DrawTableQualitiesElements() {
     RysujTabelaZywiolyJakosci(0, Width - Width / 3 - 3, 3, Width / 3 - 3, Height / 3);
     if (ShowDateTimeLabel) DrawDateTimeDstLine(Width - 6, Height / 3 + 7);
   }
-  for (int i = 0; i < kObjCount; ++i) SignOrSectorOfObject[i] = ChartObjects->getObjInSector(i);
+  for (int i = 0; i < kObjCount; ++i) SignOrSectorOfObject[i] = SectorOf(i);
 }
 
 void TAspectsTable::DrawChartElementsQualities() {
@@ -54,7 +54,7 @@ void TAspectsTable::DrawChartElementsQualities() {
     SignOrSectorOfObject[i] = lon >= 0 ? static_cast<int>(std::floor(lon / 30)) + 1 : 0;
   }
   RysujTabelaZywiolyJakosci(0, 1, top, Width / 3 - 3, Height / 2);
-  for (int i = 0; i < kObjCount; ++i) SignOrSectorOfObject[i] = ChartObjects->getObjInSector(i);
+  for (int i = 0; i < kObjCount; ++i) SignOrSectorOfObject[i] = SectorOf(i);
   RysujTabelaZywiolyJakosci(8, Width / 3, top, Width / 3 - 3, Height / 2);
 }
 

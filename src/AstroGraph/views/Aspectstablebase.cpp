@@ -179,16 +179,10 @@ void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* sec
                                         int column, int row, bool mirror) {
   if (ShowAspectType < satShowMidpointSign || ShowAspectType > satShowMidpointFullPos) return;
   if (!first || !second) return;
-  double a, b;
-  if (Parallel) {
-    a = first->getObjLatValue(firstObject);
-    b = second->getObjLatValue(secondObject);
-  } else {
-    a = first->getObjLongValue(firstObject);
-    b = second->getObjLongValue(secondObject);
-    // An object without a position has no midpoint.
-    if (!(a >= 0) || !(b >= 0)) return;
-  }
+  // An object without a position has no midpoint, in latitude neither.
+  if (!(first->getObjLongValue(firstObject) >= 0) || !(second->getObjLongValue(secondObject) >= 0)) return;
+  const double a = Parallel ? first->getObjLatValue(firstObject) : first->getObjLongValue(firstObject);
+  const double b = Parallel ? second->getObjLatValue(secondObject) : second->getObjLongValue(secondObject);
   const double m = TAstroUtil::Midpoint(a, b);
   if (!(m >= 0)) return;
 
