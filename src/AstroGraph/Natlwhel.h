@@ -64,7 +64,7 @@ class TNatalWheel : public TCustomWheel {
   void SetupSingleChartWheelSubstr(int x, int y);
   int KoloSetTableIgnoreTwo(int mode);
 
-  // --- Parts of one wheel ---
+  // --- Drawing one wheel ---
   void AssignLongitudes();
   void FillArrays();
   void DrawAxes();
