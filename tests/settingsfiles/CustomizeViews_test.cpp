@@ -514,17 +514,7 @@ TEST_F(CustomizeViewsTest, ConfiguredDrawingsPaintAsWithTheSameValuesSetDirectly
   };
   host::TBitmap appliedWheel(400, 400), directWheel(400, 400), plainWheel(400, 400);
   natal(appliedWheel, [](TNatalWheel& w) { utl_CustomizeNatalWheel(&w); });
-  natal(directWheel, [](TNatalWheel& w) {
-    auto named = [](host::TFontDesc f, const char* name) {
-      f.Name = name;
-      f.CharSet = 1;
-      return f;
-    };
-    w.SetFontOfObjectGlyph(named(w.FontOfObjectGlyph, "DejaVu Sans"));
-    w.SetFontOfZodiacGlyph(named(w.FontOfZodiacGlyph, "Orvanum Original"));
-    w.SetFontOfAspectGlyph(named(w.FontOfAspectGlyph, "Orvanum Original"));
-    w.SetFontOfHousesGlyph(named(w.FontOfHousesGlyph, "Orvanum Original"));
-  });
+  natal(directWheel, [](TNatalWheel& w) { NameGlyphFonts(w, "DejaVu Sans"); });
   natal(plainWheel, [](TNatalWheel&) {});
   testing_support::SaveTestImage(appliedWheel, "applied-natal-wheel");
   EXPECT_EQ(appliedWheel.Indices(), directWheel.Indices());
