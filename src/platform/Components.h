@@ -75,4 +75,18 @@ class TGraphicControl : public TComponent {
   int invalidations_ = 0;
 };
 
+// A panel that frames other controls; headless, it has only a place and a size.
+class TPanel : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+};
+
+// A box whose contents scroll; whoever lays it out says whether its vertical scroll bar
+// shows (nothing scrolls here).
+class TScrollBox : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  bool VertScrollBarVisible = false;
+};
+
 }  // namespace host

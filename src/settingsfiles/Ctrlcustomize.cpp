@@ -1,23 +1,33 @@
 #include "settingsfiles/Ctrlcustomize.h"
 
+#include <iterator>
+
 #include "AstroGraph/Custwhel.h"
 #include "AstroGraph/Glyphfonts.h"
+#include "AstroGraph/Natlwhel.h"
 #include "AstroGraph/multiwheel/Multiwheel.h"
 #include "AstroGraph/multiwheel/Wheeldims.h"
+#include "AstroGraph/views/Aspectstable.h"
+#include "AstroGraph/views/Tastinfo.h"
 #include "calc/Chartdata.h"
 #include "calc/Cobjects.h"
 #include "core/Astserv.h"
 #include "core/Chartsettings.h"
 #include "platform/Text.h"
+#include "settingsfiles/Cfgfile.h"
 
 namespace {
+
+// A setting handed to a one-byte property.
+template <typename T>
+T AsByte(int value) {
+  return static_cast<T>(static_cast<unsigned char>(value));
+}
 
 // A chart input without a house system of its own takes the settings' one.
 bool TakesSettingsHouseSystem(const TChartInfo* info) { return info && info->ComputPart.HouseSystem == -1; }
 
-THouseSystem SettingsHouseSystem() {
-  return static_cast<THouseSystem>(static_cast<unsigned char>(theCS()->HouseSystem));
-}
+THouseSystem SettingsHouseSystem() { return AsByte<THouseSystem>(theCS()->HouseSystem); }
 
 int StepWithin1To16(int step) { return step <= 0 ? 1 : (step > 16 ? 16 : step); }
 
@@ -27,6 +37,42 @@ host::TFontDesc Renamed(host::TFontDesc font, const std::string& name, int charS
   font.CharSet = charSet;
   return font;
 }
+
+host::TFontDesc Sized(host::TFontDesc font, int points) {
+  font.Height = host::FontHeightFromPoints(points);
+  return font;
+}
+
+// The control's own font replaced; the drawing hears of it as of any change of that font.
+void ChangeControlFont(TAstrologyGraph* graph, const host::TFontDesc& font) {
+  graph->Font = font;
+  graph->FontChanged(&graph->Font);
+}
+
+// Points of the information panel's fonts per size step.
+struct InfoFontPoints {
+  int text, fixedWidth, objectGlyphs, signGlyphs;
+};
+constexpr InfoFontPoints kInfoFontPoints[] = {
+    {8, 8, 8, 10}, {10, 10, 12, 12}, {12, 12, 14, 14}, {14, 14, 16, 16}, {16, 16, 21, 21}};
+
+// The aspect tables' default-object switches, each with the setter of the same name.
+struct DefActiveSetting {
+  bool TChartSettings::*setting;
+  void (TAspectsTableBase::*setter)(bool);
+};
+#define DEF_ACTIVE(name) \
+  DefActiveSetting { &TChartSettings::name, &TAspectsTableBase::Set##name }
+constexpr DefActiveSetting kDefActiveSettings[] = {
+    DEF_ACTIVE(DefActive_oSun),     DEF_ACTIVE(DefActive_oMoo), DEF_ACTIVE(DefActive_oMer),
+    DEF_ACTIVE(DefActive_oVen),     DEF_ACTIVE(DefActive_oMar), DEF_ACTIVE(DefActive_oJup),
+    DEF_ACTIVE(DefActive_oSat),     DEF_ACTIVE(DefActive_oUra), DEF_ACTIVE(DefActive_oNep),
+    DEF_ACTIVE(DefActive_oPlu),     DEF_ACTIVE(DefActive_oPro), DEF_ACTIVE(DefActive_oCer),
+    DEF_ACTIVE(DefActive_oMNo),     DEF_ACTIVE(DefActive_oNod), DEF_ACTIVE(DefActive_ooLilith),
+    DEF_ACTIVE(DefActive_ooSelena), DEF_ACTIVE(DefActive_oAsc), DEF_ACTIVE(DefActive_oIC),
+    DEF_ACTIVE(DefActive_oDes),     DEF_ACTIVE(DefActive_oMC),  DEF_ACTIVE(DefActive_oVtx),
+};
+#undef DEF_ACTIVE
 
 }  // namespace
 
@@ -106,6 +152,100 @@ void utl_CustomizeFonts(TAstrologyGraph* graph) {
     graph->SetCharTableAspGlyphs(GlyphCharTableForFontName(graph->FontOfAspectGlyph.Name));
     graph->SetCharTableHouGlyphs(GlyphCharTableForFontName(graph->FontOfHousesGlyph.Name));
   }
+  // The host draws "Arial" in its ordinary text family.
+  if (dynamic_cast<TAspectsTable*>(graph)) {
+    host::TFontDesc font = graph->Font;
+    font.Name = "Arial";
+    font.CharSet = 238;
+    ChangeControlFont(graph, font);
+  }
+}
+
+// --- The information panel
+
+void utl_CustomizeCustomInfoFontSize(host::TPanel* panel, host::TScrollBox* scrollBox, TAstrologyCustomInfo* info,
+                                     TCustomInfoFontSize size) {
+  if (!info) return;
+  const bool known = size < std::size(kInfoFontPoints);
+  if (known) {
+    // Each change resizes the panel through its font handlers before the sizes below.
+    const InfoFontPoints& points = kInfoFontPoints[size];
+    ChangeControlFont(info, Sized(info->Font, points.text));
+    info->SetFixedWidthFont(Sized(info->FixedWidthFont, points.fixedWidth));
+    info->SetFontOfObjectGlyph(Sized(info->FontOfObjectGlyph, points.objectGlyphs));
+    info->SetFontOfZodiacGlyph(Sized(info->FontOfZodiacGlyph, points.signGlyphs));
+  }
+  info->UseTextFont(false);
+  // Measured on the panel's own canvas, which a hidden panel does not draw on.
+  host::TCanvas& own = info->Canvas();
+  if (!info->Visible) own.Font = info->Font;
+  const int widthB = own.TextWidth("B");
+  const int heightBy = own.TextHeight("By");
+  info->SetBounds(info->Left, info->Top, 42 * widthB, info->Height);
+  if (info->ChartObjects)
+    info->SetBounds(info->Left, info->Top, info->Width, heightBy * (info->ChartObjects->ActiveCount() + 30));
+  if (!panel) return;
+  if (known) panel->SetBounds(panel->Left, panel->Top, info->Width + 2, info->Height + 2);
+  if (scrollBox)
+    scrollBox->SetBounds(scrollBox->Left, scrollBox->Top, scrollBox->VertScrollBarVisible ? 202 : 187,
+                         scrollBox->Height);
+}
+
+void utl_CustomizeCustomInfo(TAstrologyCustomInfo* info) {
+  if (!info) return;
+  const TChartSettings* cs = theCS();
+  info->SetBlackAndWhite(cs->BlackAndWhite);
+  info->SetWhiteBackground(cs->WhiteBackground);
+  info->SetDateFormat(cs->DateFormat);
+  info->SetDateSeparator(cs->DateSeparator);
+  info->SetTimeSeparator(cs->TimeSeparator);
+  info->SetShowNatalDataWithProgressed(cs->ShowNatalDataWithProgressed);
+  info->SetShowYearLongitude(cs->ShowYearLongitude);
+  info->SetShowJulianDay(cs->ShowJulianDay);
+  info->SetShowSiderealTime(cs->ShowSiderealTime);
+  info->SetShowDayOfWeek(cs->ShowDayOfWeek);
+  info->SetDayOfWeekInNewLine(cs->DayOfWeekInNewLine);
+  info->SetShowNamesInOneLine(cs->ShowNamesInOneLine);
+  info->SetShowGeoDataInOneLine(cs->ShowGeoDataInOneLine);
+  info->SetHideStandardPlaneType(cs->HideStandardPlaneType);
+  info->SetHideStandardCoordsCenter(cs->HideStandardCoordsCenter);
+  info->SetHideStandardPositionType(cs->HideStandardPositionType);
+  info->SetShowObjPosAsZodiacPosInSectors(cs->ShowObjPosAsZodiacPosInSectors);
+  info->SetShowDeclinations(cs->ShowDeclinations);
+  info->SetShowCuspSeconds(cs->ShowCuspSeconds);
+  info->ShowHouseCuspDwada = cs->ShowHouseCuspDwada;
+  info->SetObjPosStrType(AsByte<TObjPosGlyphedStrType>(cs->ObjPosStrType));
+  info->SetShowObjSeconds(cs->ShowObjSeconds);
+  info->ShowObjectDwada = cs->ShowObjectDwada;
+  info->SetRelativeDwadaSize(cs->RelativeDwadaSize);
+}
+
+// --- Aspect tables
+
+void utl_CustomizeAspectsTableBase(TAspectsTableBase* table) {
+  if (!table) return;
+  const TChartSettings* cs = theCS();
+  for (const DefActiveSetting& d : kDefActiveSettings) (table->*d.setter)(cs->*d.setting);
+}
+
+void utl_CustomizeAspectsTable(TAspectsTable* table) {
+  if (!table) return;
+  const TChartSettings* cs = theCS();
+  table->SetShowEdge(false);
+  table->SetShowAspOrbMark(cs->ShowAspOrbMark);
+  table->SetShowAppSepMark(cs->ShowAppSepMark);
+  table->SetPercentAspectShow(cs->PercentAspectShow);
+  table->SetTightAspectsPromil(cfg::TruncToInt(cs->TightAspectsPromil));
+  table->SetShowDwadas(cs->ShowLeftDwadas);
+  table->SetShowBottomSign(cs->ShowBottomSign);
+  table->SetShowBottomDecan(cs->ShowBottomDecan);
+  table->SetShowBottomDwada(cs->ShowBottomDwada);
+  table->setShowAspectType(AsByte<TShowAspectType>(cs->ShowAspectType));
+  table->SetTightAspectType(AsByte<TTightAspectType>(cs->TightAspectType));
+  table->SetShowDateTimeLabel(cs->ShowDateTimeLabel);
+  table->SetActiveOppObjs(cs->ShowComplAxesPoints);
+  utl_CustomizeAspectsTableBase(table);
+  table->ShowWWWAddressOnPrintouts = cs->ShowWWWAddressOnPrintouts;
 }
 
 // --- Multi-wheel belts and wheels
@@ -113,9 +253,9 @@ void utl_CustomizeFonts(TAstrologyGraph* graph) {
 void utl_CustomizeMultiWheelBelt(TWheelBeltDims* belt) {
   if (!belt) return;
   const TChartSettings* cs = theCS();
-  belt->SetStartHousesAtPoint(static_cast<TStartHousesAtPoint>(static_cast<unsigned char>(cs->StartHousesAtPoint)));
+  belt->SetStartHousesAtPoint(AsByte<TStartHousesAtPoint>(cs->StartHousesAtPoint));
   belt->SetObjectsOnOneRadius(cs->ObjectsOnOneRadius != 0);
-  belt->PlaceGlyphsOnWheel = static_cast<TSortDisplayWheelObjsType>(static_cast<unsigned char>(cs->PlaceGlyphsOnWheel));
+  belt->PlaceGlyphsOnWheel = AsByte<TSortDisplayWheelObjsType>(cs->PlaceGlyphsOnWheel);
   // A harmonic chart's sectors are not houses.
   const bool harmonic = belt->ChartObjects && belt->ChartObjects->getHarmonicChart();
   belt->SetShowSectorLines(!harmonic && cs->ShowSectorLines);
@@ -137,6 +277,8 @@ void utl_CustomizeMultiWheel(TMultiWheel* wheel) {
   wheel->SetBlackAndWhite(cs->BlackAndWhite);
   wheel->SetWhiteBackground(cs->WhiteBackground);
   wheel->SetSymbolFillWheel(cs->SymbolFillWheel);
-  wheel->SetStartHousesAtPoint(static_cast<TStartHousesAtPoint>(static_cast<unsigned char>(cs->StartHousesAtPoint)));
+  wheel->SetStartHousesAtPoint(AsByte<TStartHousesAtPoint>(cs->StartHousesAtPoint));
   utl_CustomizeFonts(wheel);
 }
+
+void utl_CustomizeNatalWheel(TNatalWheel* wheel) { utl_CustomizeFonts(wheel); }

@@ -297,15 +297,7 @@ TEST_F(AppliersTest, WheelDrawsAsWithTheSameValuesSetDirectly) {
     w.SetWhiteBackground(false);
     w.SetSymbolFillWheel(true);
     w.SetStartHousesAtPoint(starthouses1Cusp);
-    auto font = [](host::TFontDesc f, const char* name) {
-      f.Name = name;
-      f.CharSet = 1;
-      return f;
-    };
-    w.SetFontOfObjectGlyph(font(w.FontOfObjectGlyph, "Orvanum Visual"));
-    w.SetFontOfZodiacGlyph(font(w.FontOfZodiacGlyph, "Orvanum Original"));
-    w.SetFontOfAspectGlyph(font(w.FontOfAspectGlyph, "Orvanum Original"));
-    w.SetFontOfHousesGlyph(font(w.FontOfHousesGlyph, "Orvanum Original"));
+    NameGlyphFonts(w, "Orvanum Visual");
     expectSettings(w);
   });
   PaintWheel(chart, plain, [](TMultiWheel&) {});

@@ -9,6 +9,7 @@
 
 #include "AstroGraph/Colors.h"
 #include "AstroGraph/Glyphtables.h"
+#include "AstroGraph/Tgraph.h"
 #include "calc/Aspects.h"
 #include "calc/CalcFixture.h"
 #include "calc/Classephe.h"
@@ -109,6 +110,20 @@ class SettingsTest : public calctest::CalcTest {
   TablesSnapshot tables_;
   std::unique_ptr<testing_support::MessageCapture> messages_;
 };
+
+// The four glyph fonts of a drawing named through its setters: the object glyph font
+// `object`, the others "Orvanum Original", all in the default character set.
+inline void NameGlyphFonts(TAstrologyGraph& g, const std::string& object) {
+  auto named = [](host::TFontDesc f, const std::string& name) {
+    f.Name = name;
+    f.CharSet = 1;
+    return f;
+  };
+  g.SetFontOfObjectGlyph(named(g.FontOfObjectGlyph, object));
+  g.SetFontOfZodiacGlyph(named(g.FontOfZodiacGlyph, "Orvanum Original"));
+  g.SetFontOfAspectGlyph(named(g.FontOfAspectGlyph, "Orvanum Original"));
+  g.SetFontOfHousesGlyph(named(g.FontOfHousesGlyph, "Orvanum Original"));
+}
 
 // One value as the tests compare it.
 inline std::string Text(bool v) { return v ? "1" : "0"; }
