@@ -140,40 +140,35 @@ void TComposite::MainComputeComposite() {
   const bool savedRefresh = head->GetRefreshLater();
   const int savedCount = head->getRecChangedForRecompute();
   head->MarkRefreshLater(true);
+  // A failure is logged, and shown when there is a caption.
+  auto run = [&](void (TComposite::*compute)(), const std::string& line, const char* caption) {
+    try {
+      (this->*compute)();
+    } catch (const std::exception& e) {
+      if (caption) ReportShown(line, caption, &e);
+      else utl_AddErrLogLine(line);
+    } catch (...) {
+      if (caption) ReportShown(line, caption, nullptr);
+      else utl_AddErrLogLine(line);
+    }
+    t->KeepACopy();
+  };
   switch (head->GetChartType()) {
     case ctContactComposite:
     case ctContactHandApprox:
     case ctContactTownleyAxes:
-      try {
-        ComputeKontakt();
-      } catch (const std::exception& e) {
-        ReportShown("'ComputeKontakt()' in 'TComposite::MainComputeComposite()' --> failed (msg showed) !",
-                    "Unexpected error in TComposite::ComputeKontakt()", &e);
-      } catch (...) {
-        ReportShown("'ComputeKontakt()' in 'TComposite::MainComputeComposite()' --> failed (msg showed) !",
-                    "Unexpected error in TComposite::ComputeKontakt()", nullptr);
-      }
-      t->KeepACopy();
+      run(&TComposite::ComputeKontakt,
+          "'ComputeKontakt()' in 'TComposite::MainComputeComposite()' --> failed (msg showed) !",
+          "Unexpected error in TComposite::ComputeKontakt()");
       break;
     case ctAdditiveComposite:
-      try {
-        ComputeCompositeAdditive();
-      } catch (...) {
-        utl_AddErrLogLine("'ComputeCompositeAdditive()' in 'TComposite::MainComputeComposite()' --> failed!");
-      }
-      t->KeepACopy();
+      run(&TComposite::ComputeCompositeAdditive,
+          "'ComputeCompositeAdditive()' in 'TComposite::MainComputeComposite()' --> failed!", nullptr);
       break;
     case ctRelationalDavison:
-      try {
-        ComputeCyklKontakt();
-      } catch (const std::exception& e) {
-        ReportShown("'ComputeCyklKontakt()' in 'TComposite::MainComputeComposite()' --> failed! [msg showed]",
-                    "Unexpected error in TComposite::ComputeCyklKontakt()", &e);
-      } catch (...) {
-        ReportShown("'ComputeCyklKontakt()' in 'TComposite::MainComputeComposite()' --> failed! [msg showed]",
-                    "Unexpected error in TComposite::ComputeCyklKontakt()", nullptr);
-      }
-      t->KeepACopy();
+      run(&TComposite::ComputeCyklKontakt,
+          "'ComputeCyklKontakt()' in 'TComposite::MainComputeComposite()' --> failed! [msg showed]",
+          "Unexpected error in TComposite::ComputeCyklKontakt()");
       break;
     default:
       break;
@@ -240,47 +235,51 @@ void TComposite::TakeMember(TChartInfo* member, TCompositeMemberValues& v,
 
 // ---- Midpoint and additive composites ----
 
-namespace {
-// The dwadasamsa and the harmonic belong to the composite, not to its members.
-struct TCompositeFrame {
-  TChartObjects* t;
-  bool dwada;
-  TChartObjects::TPlaneType plane;
-  explicit TCompositeFrame(TChartObjects* chart)
-      : t(chart), dwada(chart->FDwadaChart), plane(chart->FPlaneType) {
-    t->FDwadaChart = false;
-    t->FCompositeHarmonicApplied = false;
-  }
+// What the members give, taken with the composite's dwadasamsa switched off and its harmonic
+// not yet applied; Finish gives the switch back and applies the plane.
+struct TCompositeRun {
+  bool dwada = false;
+  unsigned char plane = 0;
+  std::vector<TCompositeMemberValues> members;
+  std::map<int, std::string> failures;
 };
-}  // namespace
+
+bool TComposite::TakeMembers(TCompositeRun& run) {
+  TChartObjects* t = FTargetChart;
+  if (FMemberCount == 0) {
+    ClearTarget();
+    return false;
+  }
+  run.members.resize(FMemberCount);
+  run.dwada = t->FDwadaChart;
+  run.plane = t->FPlaneType;
+  t->FDwadaChart = false;
+  t->FCompositeHarmonicApplied = false;
+  for (int k = 0; k < FMemberCount; ++k) TakeMember(FCompositeMembers[k], run.members[k], run.failures);
+  return true;
+}
 
 void TComposite::ComputeKontakt() {
   TChartObjects* t = FTargetChart;
   TChartInfo* head = FHeadChartInfo;
   const int n = FMemberCount;
-  if (n == 0) {
-    ClearTarget();
-    return;
-  }
-  TCompositeFrame frame(t);
-  std::vector<TCompositeMemberValues> m;
+  TCompositeRun run;
   std::vector<double> work;
   try {
-    m.resize(n);
+    run.members.resize(n);
     work.resize(n);
   } catch (const std::exception& e) {
-    t->FDwadaChart = frame.dwada;
     ReportShown("TComposite::ComputeKontakt() --> allocating memory for temp arrays failed! [msg showed]",
                 "Unexpected error during allocating arrays in TComposite::ComputeKontakt()", &e);
     return;
   }
-  std::map<int, std::string> failures;
+  if (!TakeMembers(run)) return;
+  const std::vector<TCompositeMemberValues>& m = run.members;
   double latitudeSum = 0, obliquitySum = 0, nutationSum = 0;
-  for (int k = 0; k < n; ++k) {
-    TakeMember(FCompositeMembers[k], m[k], failures);
-    latitudeSum += m[k].latitude;
-    obliquitySum += m[k].obliquity;
-    nutationSum += m[k].nutation;
+  for (const TCompositeMemberValues& v : m) {
+    latitudeSum += v.latitude;
+    obliquitySum += v.obliquity;
+    nutationSum += v.nutation;
   }
 
   // A member without a position for an object gives the composite none.
@@ -328,7 +327,7 @@ void TComposite::ComputeKontakt() {
     t->SetRAMC(ra);
   }
 
-  t->SetInternalPlaneType(frame.plane);
+  t->SetInternalPlaneType(run.plane);
   if (!FThroughHarmonic) {
     t->ComputeHouses(head, t->GetHouseSystem(), 0, 0, head->GetLatitude(), 1, 0);
     if (AxesByRHandComposite && CalculateCompositeAxes) {
@@ -346,25 +345,20 @@ void TComposite::ComputeKontakt() {
       t->FCusps[h] = t->FObjLongitude[38 + h];
       t->FCuspRightAsc[h] = t->FObjRightAsc[38 + h];
     }
-  Finish(frame.dwada, frame.plane, failures);
+  Finish(run);
 }
 
 void TComposite::ComputeCompositeAdditive() {
   TChartObjects* t = FTargetChart;
   TChartInfo* head = FHeadChartInfo;
   const int n = FMemberCount;
-  if (n == 0) {
-    ClearTarget();
-    return;
-  }
-  TCompositeFrame frame(t);
-  std::vector<TCompositeMemberValues> m(n);
-  std::map<int, std::string> failures;
+  TCompositeRun run;
+  if (!TakeMembers(run)) return;
+  const std::vector<TCompositeMemberValues>& m = run.members;
   double latitudeSum = 0, ramcSum = 0;
-  for (int k = 0; k < n; ++k) {
-    TakeMember(FCompositeMembers[k], m[k], failures);
-    latitudeSum += m[k].latitude;
-    ramcSum += m[k].ramc;
+  for (const TCompositeMemberValues& v : m) {
+    latitudeSum += v.latitude;
+    ramcSum += v.ramc;
   }
   for (int o = 0; o < kObjects; ++o) {
     bool has = true;
@@ -390,22 +384,23 @@ void TComposite::ComputeCompositeAdditive() {
   }
   t->SetRAMC(Mod360(ramcSum));
   head->SetLatitude(latitudeSum / n);
-  t->SetInternalPlaneType(frame.plane);
+  t->SetInternalPlaneType(run.plane);
   t->ComputeHouses(head, t->GetHouseSystem(), 0, 0, head->GetLatitude(), 1, 0);
   for (int o = 0; o < kObjects; ++o)
     if (t->FPosValid[o])
       t->RotateToEquator(t->FObjLongitude[o], t->FObjLatitude[o], t->FObjRightAsc[o], t->FObjDeclin[o]);
-  Finish(frame.dwada, frame.plane, failures);
+  Finish(run);
 }
 
-void TComposite::Finish(bool dwada, unsigned char plane, const std::map<int, std::string>& failures) {
+void TComposite::Finish(const TCompositeRun& run) {
   TChartObjects* t = FTargetChart;
   t->FEphemFailures.clear();
-  for (const auto& [object, text] : failures) t->FEphemFailures.push_back({object, text});
-  t->FDwadaChart = dwada;
+  for (const auto& [object, text] : run.failures) t->FEphemFailures.push_back({object, text});
+  t->PlanetyWSektorach();  // by the final right ascensions of objects and cusps
+  t->FDwadaChart = run.dwada;
   if (t->getHarmonicChart() && FThroughHarmonic) t->FCompositeHarmonicApplied = true;
   ++t->FChangeCounter;
-  t->ComputeCoordinates(FHeadChartInfo, plane);
+  t->ComputeCoordinates(FHeadChartInfo, run.plane);
 }
 
 // ---- Time and place midpoint chart ----

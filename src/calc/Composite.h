@@ -9,6 +9,7 @@
 class TChartInfo;
 class TChartObjects;
 struct TCompositeMemberValues;
+struct TCompositeRun;
 
 class TComposite {
  public:
@@ -56,9 +57,11 @@ class TComposite {
   // plane (at the member's latitude); the target's speeds become 1.0. Objects an ephemeris
   // error left without a position are added to failures.
   void TakeMember(TChartInfo* member, TCompositeMemberValues& values, std::map<int, std::string>& failures);
-  // The members' failures, the dwadasamsa switch given back, the harmonic marked as applied
-  // when computed through it, and the plane values of the target's plane.
-  void Finish(bool dwada, unsigned char plane, const std::map<int, std::string>& failures);
+  // Every member taken; false, with the target cleared, without members.
+  bool TakeMembers(TCompositeRun& run);
+  // The members' failures, the sectors, the dwadasamsa switch given back, the harmonic marked
+  // as applied when computed through it, and the plane values of the target's plane.
+  void Finish(const TCompositeRun& run);
   // Every object of the target without a position, the plane values following.
   void ClearTarget();
 
