@@ -225,7 +225,7 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   void SetSavedValues();
   void AxesObjectsHaveMeaning();
   void AxesObjectsHaveNoMeaning();
-  void setHousesDwada(int n) { FHousesDwada = n; }
+  virtual void setHousesDwada(int n) { FHousesDwada = n; }
   int getHousesDwada() const { return FHousesDwada; }
 
   // House-system table and foreign houses.
@@ -350,8 +350,9 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   void DropNonFinitePlaneValues();
   bool HasPosition(int object) const;
   struct THousePosFrame HousePosFrame(char letter) const;
-  // ComputeHouses again from the chart input, as the house-system setter does.
+  // ComputeHouses again from the chart input in the given system.
   void RecomputeHouses(int system);
+  bool HasCompositeInput() const;
 
  public:
   // ---- end of houses and coordinate planes ----

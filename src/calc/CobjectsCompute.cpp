@@ -78,6 +78,11 @@ void TChartObjects::setChartInfo(TChartInfo* info, bool copyOptions) {
       const TCInfoPartComput& c = info->ComputPart;
       FPlaneType = static_cast<unsigned char>(c.PlaneType < 0 ? 0 : c.PlaneType);
       FIsPurePlane = false;
+      {
+        // The flag follows the stored plane (plane 8 and unknown numbers keep it off).
+        TPurePlaneType pure = 0;
+        ParsePlaneTypeToPurePlaneType(FPlaneType, pure, FIsPurePlane);
+      }
       if (c.HouseSystem >= 0) FHouseSystemTable[0][0] = static_cast<unsigned char>(c.HouseSystem);
       if (copyOptions) {
         SetTruePositions(c.TruePositions);

@@ -14,6 +14,9 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr double kRadToDeg = 57.29577951308232;
 
+// A circle found reduces its node into [0, 360); -1 is the value before any.
+bool Found(const TCorvatineCircle& c) { return c.ramc != -1 && std::isfinite(c.ramc) && std::isfinite(c.latitude); }
+
 }  // namespace
 
 bool TChartObjects::HasPosition(int o) const { return FObjLongitude[o] != -1 && std::isfinite(FObjLongitude[o]); }
@@ -66,7 +69,7 @@ double TChartObjects::ObjectOnHouseCorvatinePlane(TAllObjects object) {
   const int o = object;
   if (o < 0 || o >= FObjCount || o >= kObjCount) return -1;
   const TCorvatineCircle c{FCorvatinePlaneRAMC, FCorvatinePlaneLatitude};
-  if (!HasPosition(o)) {
+  if (!HasPosition(o) || !Found(c)) {
     FObjLongValue[o] = -1;
     FObjLatValue[o] = 0;
     return -1;
@@ -88,12 +91,14 @@ void TChartObjects::EqualCorvatineSectorCoords() {
   MovePlanetsToCorvatinePlane();
 }
 
+// Without the Ascendant the signs have no place on the circle either.
 void TChartObjects::SetEclipticAsHousesInCorvatineCoords() {
   const TCorvatineCircle c{FCorvatinePlaneRAMC, FCorvatinePlaneLatitude};
   for (int k = 1; k <= 12; ++k) {
     double ra = Mod360(30.0 * (k - 1)) * kDegToRad, d = 0;
     TAstroUtil::SphCoorTran(&ra, &d, FObliquityHouses * kDegToRad);
-    FCuspLongValue[k] = Mod360(CorvatineCircleAngle(c, ra * kRadToDeg) - FCorvatinePlaneAsc);
+    FCuspLongValue[k] =
+        FCorvatinePlaneAsc == -1 ? -1 : Mod360(CorvatineCircleAngle(c, ra * kRadToDeg) - FCorvatinePlaneAsc);
   }
   FObjLongValue[19] = FCuspLongValue[1];
   FObjLongValue[20] = FCuspLongValue[4];
@@ -109,8 +114,10 @@ void TChartObjects::EqualCorvatineDoubleChart() {
 void TChartObjects::FindRAMCAndLATITUDEFromCorvatineHousePlane() {
   const TCorvatineCircle c{FCorvatinePlaneRAMC, FCorvatinePlaneLatitude};
   double ramc = 0, latitude = 0;
-  CorvatineCircleToEquator(c, FCorvatinePlaneAsc - 90, ramc, latitude);
-  if (std::isfinite(ramc) && std::isfinite(latitude)) {
+  bool found = Found(c) && FCorvatinePlaneAsc != -1;
+  if (found) CorvatineCircleToEquator(c, FCorvatinePlaneAsc - 90, ramc, latitude);
+  found = found && std::isfinite(ramc) && std::isfinite(latitude);
+  if (found) {
     FRAMCForeignHouses = ramc;
     FLatitudeForeignHouses = latitude;
   } else {

@@ -20,8 +20,6 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr double kRadToDeg = 57.29577951308232;
 
-bool IsComposite(const TChartInfo* info) { return info && static_cast<int>(info->GetGeneralChartType()) == 3; }
-
 std::string HouseLineTail(double jd, int n, double lon, double lat, int option) {
   return " TJD:" + host::FloatToStr(jd) + " HouseSys:" + host::IntToStr(n) + " Lon:" + host::FloatToStr(lon) +
          " Lat:" + host::FloatToStr(lat) + " geom.:" + host::IntToStr(option) + " failed!";
@@ -211,13 +209,22 @@ void TChartObjects::SetHouseSystem(THouseSystem s) {
   entry = s;
   TChartInfo* info = FChartInfo;
   if (info && info->ComputPart.HouseSystem >= 0) info->ComputPart.HouseSystem = entry;
-  if (info && !FRefreshLater) {
-    const bool composite = IsComposite(info);
-    ComputeHouses(info, entry, info->GetChartJD(), info->GetLongitude(), info->GetLatitude(), composite ? 1 : 0,
-                  composite ? 0 : 1);
-    KeepACopy();
-  }
+  if (!FRefreshLater) RecomputeHouses(entry);
   InvalidateAllGraphs();
+}
+
+bool TChartObjects::HasCompositeInput() const {
+  return FChartInfo && FChartInfo->GetGeneralChartType() == gctComposite;
+}
+
+// A composite keeps the cusps its members gave it.
+void TChartObjects::RecomputeHouses(int system) {
+  TChartInfo* info = FChartInfo;
+  if (!info) return;
+  const bool composite = HasCompositeInput();
+  ComputeHouses(info, system, info->GetChartJD(), info->GetLongitude(), info->GetLatitude(), composite ? 1 : 0,
+                composite ? 0 : 1);
+  KeepACopy();
 }
 
 std::string TChartObjects::GetStrHouseSystem() {

@@ -9,21 +9,10 @@
 
 namespace {
 
-bool IsComposite(const TChartInfo* info) { return info && info->GetGeneralChartType() == gctComposite; }
-
 // A value that is not a number never counts as a change.
 bool SameValue(double stored, double value) { return std::isnan(value) || stored == value; }
 
 }  // namespace
-
-void TChartObjects::RecomputeHouses(int system) {
-  TChartInfo* info = FChartInfo;
-  if (!info) return;
-  const bool composite = IsComposite(info);
-  ComputeHouses(info, system, info->GetChartJD(), info->GetLongitude(), info->GetLatitude(), composite ? 1 : 0,
-                composite ? 0 : 1);
-  KeepACopy();
-}
 
 // ---- Setters ----
 
@@ -123,13 +112,13 @@ void TChartObjects::SetDwadaChart(bool on) {
 void TChartObjects::setHarmonicChart(bool on) {
   if (on == FHarmonicChart) return;
   FHarmonicChart = on;
-  if (IsComposite(FChartInfo)) ++FPendingComputations;
+  if (HasCompositeInput()) ++FPendingComputations;
   InvalidateAllGraphs();
 }
 
 void TChartObjects::setNHarmonic(double n) {
-  FNHarmonic = n;
-  if (IsComposite(FChartInfo)) ++FPendingComputations;
+  if (!std::isnan(n)) FNHarmonic = n;
+  if (HasCompositeInput()) ++FPendingComputations;
   InvalidateAllGraphs();
 }
 
@@ -138,7 +127,7 @@ void TChartObjects::SetCompositeThroughHarmonic(bool on) {
   FCompositeThroughHarmonic = on;
   if (FChartInfo) FChartInfo->ComputPart.CompositeThroughHarmonic = on;
   if (FCalcComposite) FCalcComposite->SetThroughHarmonic(on);
-  if (IsComposite(FChartInfo)) ++FPendingComputations;
+  if (HasCompositeInput()) ++FPendingComputations;
   InvalidateAllGraphs();
 }
 

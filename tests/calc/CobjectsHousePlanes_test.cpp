@@ -7,7 +7,7 @@
 
 #include "calc/CalcFixture.h"
 #include "houses/Housesystems.h"
-#include "houses/Sweshouses.h"
+#include "support/LibraryHousePos.h"
 
 using namespace calctest;
 
@@ -15,8 +15,6 @@ namespace {
 
 double AngDiff(double a, double b) { return std::fabs(swe_difdeg2n(a, b)); }
 
-// The latitudes of the charts; the library's U is rounding noise at the equator itself, so
-// there our own routine (the one the chart uses, tested against the library elsewhere) answers.
 const double kLatitudes[] = {-45, 0, 30, 52.25, 60};
 
 class HousePlanes : public CalcTest {
@@ -30,14 +28,10 @@ class HousePlanes : public CalcTest {
     c->SetRefreshLater(false);
     return c;
   }
-  // Stretched house position of an ecliptic point in the frame of the chart.
+  // Stretched house position of an ecliptic point in the frame of the chart, by the library.
   static double LibraryPos(const TChartObjects& c, double lat, char letter, double lon, double blat) {
-    double x[2] = {lon, blat};
-    char serr[256];
-    const double armc = c.FRAMC * 57.29577951308232;
-    const double p = letter == 'U' && lat == 0 ? swehouses::swe_house_pos(armc, lat, c.getObliquity(), 'U', x, nullptr)
-                                               : swe_house_pos(armc, lat, c.getObliquity(), letter, x, serr);
-    return p > 0 ? (p - 1) * 30 : -1;
+    return testing_support::LibraryStretchedHousePos(c.FRAMC * 57.29577951308232, lat, c.getObliquity(), letter, lon,
+                                                     blat);
   }
   // The object's own point, from its right ascension and declination by the library.
   static void EclipticOf(const TChartObjects& c, int o, double& lon, double& lat) {
@@ -188,6 +182,19 @@ TEST_F(HousePlanes, OneObjectOnTheCircleAndTheFrameBackFromIt) {
   for (double lat : {-45.0, 52.25}) {
     auto chart = Chart(lat);
     TChartObjects& c = *chart;
+    {
+      // Before any circle was found there is nothing to measure along or to give back.
+      testing_support::LogScope log;
+      c.SetRAMCForeignHouses(12);
+      c.SetLatitudeForeignHouses(34);
+      EXPECT_EQ(c.ObjectOnHouseCorvatinePlane(oMar), -1);
+      EXPECT_EQ(c.getObjLongValue(oMar), -1);
+      c.FindRAMCAndLATITUDEFromCorvatineHousePlane();
+      EXPECT_EQ(c.GetRAMCForeignHouses(), 12);
+      EXPECT_EQ(c.GetLatitudeForeignHouses(), 34);
+      EXPECT_EQ(c.GetObliquityForeignHouses(), 23.43929111);
+      EXPECT_TRUE(log.contains("TChartObjects::FindRAMCAndLATITUDEFromCorvatineHousePlane() --> failed!"));
+    }
     c.ComputeCoordinates(1);
     const double mars = c.getObjLongValue(oMar), asc = c.FCorvatinePlaneAsc;
     // From another plane the one object still counts from the Ascendant.
@@ -208,6 +215,22 @@ TEST_F(HousePlanes, OneObjectOnTheCircleAndTheFrameBackFromIt) {
     EXPECT_EQ(c.GetAltitudeAboveSeaForeignHouses(), 0);
     EXPECT_EQ(c.GetObliquityForeignHouses(), 23.43929111);
   }
+}
+
+// Angles along the circle count from the Ascendant: without it nothing has a place, the signs
+// as houses neither.
+TEST_F(HousePlanes, CircleWithoutTheAscendant) {
+  auto chart = Chart(30);
+  TChartObjects& c = *chart;
+  c.FHouseSystemTable[0][1] = hsCorvatine;
+  c.setObjLongitude(oAsc, -1);
+  c.setPlaneType(10);
+  c.ComputeCoordinates(10);
+  for (int o = 0; o < 99; ++o) EXPECT_EQ(c.getObjLongValue(o), -1) << o;
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(c.GetCuspLongValue(k), -1) << k;
+  testing_support::LogScope log;
+  c.FindRAMCAndLATITUDEFromCorvatineHousePlane();
+  EXPECT_TRUE(log.contains("FindRAMCAndLATITUDEFromCorvatineHousePlane() --> failed!"));
 }
 
 // With foreign houses every house plane is measured in the foreign frame.

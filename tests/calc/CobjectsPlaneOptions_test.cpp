@@ -133,6 +133,10 @@ TEST_F(PlaneOptions, NegativeStartsSwitchTheirOptionOffAndNaNChangesNothing) {
   EXPECT_EQ(c.FPlanetaricRelativeShift, -5);
   EXPECT_EQ(c.FDerivedPlaneStart, -0.5);
   EXPECT_EQ(c.GetChangeCounter(), counter);
+  // No harmonic is a number that is not one.
+  c.setNHarmonic(5);
+  c.setNHarmonic(std::nan(""));
+  EXPECT_EQ(c.getNHarmonic(), 5);
 }
 
 TEST_F(PlaneOptions, DerivedHousesFromAStartOrAStartPoint) {

@@ -471,3 +471,24 @@ TEST_F(CalcTest, EveryPlaneForgetsThePlaneBefore) {
 }
 
 }  // namespace
+
+// A chart input that stores a pure plane computes that plane as a chart set to it does.
+TEST_F(CalcTest, AStoredPurePlaneIsComputedAsPure) {
+  for (int plane : {9, 27, 30, 37}) {
+    SCOPED_TRACE(plane);
+    auto stored = MakeInput(1987, 7, 14, 3, 30, 0, -74.0, 40.7);
+    stored->ComputPart.PlaneType = plane;
+    TChartObjects a(nullptr, stored.get(), false);
+    a.ComputeCoordinates(static_cast<TChartObjects::TPlaneType>(plane));
+    Chart fresh = MakeChart(1987, 7, 14, 3, 30, -74.0, 40.7);
+    TChartObjects& b = *fresh.chart;
+    b.setPlaneType(static_cast<TChartObjects::TPlaneType>(plane));
+    b.ComputeCoordinates(static_cast<TChartObjects::TPlaneType>(plane));
+    EXPECT_EQ(a.GetHouseSystem(), b.GetHouseSystem());
+    for (int o = 1; o <= 22; ++o) {
+      EXPECT_EQ(a.getObjLongValue(o), b.getObjLongValue(o)) << "object " << o;
+      EXPECT_EQ(a.getObjLatValue(o), b.getObjLatValue(o)) << "object " << o;
+    }
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(a.GetCuspLongValue(k), b.GetCuspLongValue(k)) << "cusp " << k;
+  }
+}

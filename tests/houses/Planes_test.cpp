@@ -5,6 +5,7 @@
 #include <string>
 
 #include "houses/Planes.h"
+#include "support/LibraryHousePos.h"
 
 namespace {
 
@@ -191,12 +192,8 @@ TEST(HousePositions, EclipticPointOfAHousePositionByTheLibrary) {
             const double r = EclipticLongitudeOfHousePos(f, lon, target);
             if (gaps && r == -1) continue;
             ASSERT_NE(r, -1) << letter << " " << lat << " " << armc << " " << lon << " " << b;
-            char serr[256];
-            double xin[2] = {r, 0};
-            // The library's U is rounding noise at the equator (our own routine is asked there),
-            // and its topocentric positions are iterated to about 1e-7 of a house.
-            const double got = letter == 'U' && lat == 0 ? StretchedHousePos(HousePosition(f, r, 0))
-                                                         : (swe_house_pos(armc, lat, kEps, asked, xin, serr) - 1) * 30;
+            // The library's topocentric positions are iterated to about 1e-7 of a house.
+            const double got = testing_support::LibraryStretchedHousePos(armc, lat, kEps, asked, r, 0);
             EXPECT_LT(AngDiff(got, target), letter == 'T' ? 1e-5 : 1e-6) << letter << " " << lat << " " << lon << " " << b;
             if (b == 0 && !gaps) {
               EXPECT_LT(AngDiff(r, lon), 1e-7) << letter << " " << lat << " " << lon;

@@ -1,6 +1,8 @@
 #include "support/RasterDump.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/GifWriter.h"
 #include "platform/Paths.h"
@@ -20,6 +22,27 @@ std::string SaveTestImage(const host::TBitmap& bitmap, const std::string& name) 
     return "";
   }
   return path;
+}
+
+PilBoxReading PilReadBox(const std::string& gif, int left, int top, int right, int bottom) {
+  const std::string script = gif + ".py";
+  const std::string box =
+      std::to_string(left) + ", " + std::to_string(top) + ", " + std::to_string(right) + ", " + std::to_string(bottom);
+  std::ofstream(script)
+      << "from PIL import Image\n"
+      << "im = Image.open('" + gif + "').convert('RGB')\n"
+      << "w, h = im.size\n"
+      << "box = (" + box + ")\n"
+      << "px = im.load()\n"
+      << "out = sum(1 for y in range(h) for x in range(w)\n"
+      << "          if not (box[0] <= x < box[2] and box[1] <= y < box[3]) and px[x, y] != (255, 255, 0))\n"
+      << "colours = len(set(px[x, y] for y in range(box[1], box[3]) for x in range(box[0], box[2])))\n"
+      << "print(out, colours)\n";
+  const std::string answer = RunCommand("/usr/bin/python3 " + script);
+  std::remove(script.c_str());
+  PilBoxReading r;
+  if (std::sscanf(answer.c_str(), "%d %d", &r.outside, &r.colours) != 2) r = PilBoxReading{};
+  return r;
 }
 
 }  // namespace testing_support

@@ -10,4 +10,13 @@ namespace testing_support {
 // (created when missing). Returns the path, or an empty text when it could not be written.
 std::string SaveTestImage(const host::TBitmap& bitmap, const std::string& name);
 
+// What PIL reads in a saved GIF around a box [left, right) x [top, bottom): the pixels outside
+// it that are not yellow (255, 255, 0), and the number of distinct colours inside it; -1 and 0
+// when PIL gave no answer.
+struct PilBoxReading {
+  int outside = -1;
+  int colours = 0;
+};
+PilBoxReading PilReadBox(const std::string& gif, int left, int top, int right, int bottom);
+
 }  // namespace testing_support

@@ -49,22 +49,9 @@ TEST_F(InfoPanelRaster, PaintedInsideItsRectangleAtTwoWidths) {
 
     const std::string gif = testing_support::SaveTestImage(bmp, "info_panel_" + std::to_string(width));
     ASSERT_FALSE(gif.empty());
-    const std::string script =
-        "from PIL import Image\n"
-        "im = Image.open('" + gif + "').convert('RGB')\n"
-        "w, h = im.size\n"
-        "box = (" + std::to_string(kLeft) + ", " + std::to_string(kTop) + ", " + std::to_string(kLeft + width) +
-        ", " + std::to_string(kTop + kHeight) + ")\n"
-        "px = im.load()\n"
-        "out = sum(1 for y in range(h) for x in range(w)\n"
-        "          if not (box[0] <= x < box[2] and box[1] <= y < box[3]) and px[x, y] != (255, 255, 0))\n"
-        "colours = len(set(px[x, y] for y in range(box[1], box[3]) for x in range(box[0], box[2])))\n"
-        "print(out, colours)\n";
-    dir_.write("check.py", script);
-    const std::string answer = testing_support::RunCommand("/usr/bin/python3 " + dir_.file("check.py"));
-    int pilOutside = -1, colours = 0;
-    ASSERT_EQ(std::sscanf(answer.c_str(), "%d %d", &pilOutside, &colours), 2) << answer;
-    EXPECT_EQ(pilOutside, 0);
-    EXPECT_GE(colours, 6) << "text, frame and the sign and house colours";
+    const testing_support::PilBoxReading pil =
+        testing_support::PilReadBox(gif, kLeft, kTop, kLeft + width, kTop + kHeight);
+    EXPECT_EQ(pil.outside, 0);
+    EXPECT_GE(pil.colours, 6) << "text, frame and the sign and house colours";
   }
 }
