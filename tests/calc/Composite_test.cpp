@@ -31,13 +31,13 @@ bool Shown(const testing_support::MessageCapture& msgs, const std::string& text)
 double ShortMid(double a, double b) { return Norm(a + swe_difdeg2n(b, a) / 2); }
 
 // A member input: a moment in UT and a place.
-struct MemberSpec {
+struct MemberMoment {
   int y, mo, d, h, mi;
   double lon, lat;
 };
 
-const MemberSpec kAnna{1990, 6, 15, 13, 30, 21.0, 52.25};
-const MemberSpec kBen{1978, 11, 3, 4, 10, -74.0, 40.7};
+const MemberMoment kAnna{1990, 6, 15, 13, 30, 21.0, 52.25};
+const MemberMoment kBen{1978, 11, 3, 4, 10, -74.0, 40.7};
 
 struct Composite {
   std::unique_ptr<TChartInfo> head;
@@ -93,7 +93,7 @@ class CompositeTest : public CalcTest {
 
   // A composite head of the kind with its members in order, cast for the members' own places;
   // `before` adjusts head and chart before the first computation.
-  static Composite MakeComposite(TChartType kind, std::initializer_list<MemberSpec> specs,
+  static Composite MakeComposite(TChartType kind, std::initializer_list<MemberMoment> moments,
                           const std::function<void(TChartInfo&)>& before = nullptr) {
     Composite c;
     c.head = std::make_unique<TChartInfo>(nullptr);
@@ -101,7 +101,7 @@ class CompositeTest : public CalcTest {
     c.head->SetChartType(kind);
     c.head->SetIsSubTypeForPlace(false);
     std::vector<std::unique_ptr<TChartInfo>> made;
-    for (const MemberSpec& s : specs) made.push_back(MakeInput(s.y, s.mo, s.d, s.h, s.mi, 0, s.lon, s.lat));
+    for (const MemberMoment& s : moments) made.push_back(MakeInput(s.y, s.mo, s.d, s.h, s.mi, 0, s.lon, s.lat));
     for (auto it = made.rbegin(); it != made.rend(); ++it) c.head->InsertChartInfoIntoChain(it->release());
     for (TChartInfo* m = c.head->getNextChartInfo(); m; m = m->getNextChartInfo()) c.members.push_back(m);
     if (before) before(*c.head);
