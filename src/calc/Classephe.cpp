@@ -20,7 +20,9 @@ TSwissEphemeris::TSwissEphemeris() {
   TQorLock lock(&mutexObj);
   SwissEphemerisSerial = createdContexts++;
   handle_ = nextHandle++;
-  folder_ = host::NormalizeSlashes(kDefaultFolder);
+  settings_.folder = host::NormalizeSlashes(kDefaultFolder);
+  settings_.jplFile = kDefaultJplFile;
+  settings_.tidAcc = kDefaultTidalAcceleration;
   try {
     eph::CloseContext();
   } catch (...) {
@@ -34,7 +36,7 @@ TSwissEphemeris::~TSwissEphemeris() {
   }
 }
 
-void TSwissEphemeris::Use() { eph::SelectContext(handle_, folder_); }
+void TSwissEphemeris::Use() { eph::SelectContext(handle_, settings_); }
 
 int TSwissEphemeris::swe_calc(double jdEt, int body, int flags, double xx[6], std::string& error) {
   Use();
@@ -130,7 +132,7 @@ double TSwissEphemeris::swe_house_pos_vedic(double armc, double geolat, double e
 double TSwissEphemeris::swe_difdeg2n(double p1, double p2) { return eph::DifDeg2n(p1, p2); }
 
 void TSwissEphemeris::swe_set_ephe_path(const std::string& folder) {
-  folder_ = host::NormalizeSlashes(folder);
+  settings_.folder = host::NormalizeSlashes(folder);
   eph::CloseContext();
   Use();
 }

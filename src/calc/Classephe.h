@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/Ephemeris.h"
+
 class TQorMutex {
  public:
   TQorMutex() = default;
@@ -69,9 +71,14 @@ class TSwissEphemeris {
   void swe_set_ephe_path(const std::string& folder);
   void swe_close();
 
-  // The folder this context reads its files from.
-  const std::string& EphePath() const { return folder_; }
+  // The folder this context reads its files from, the JPL file it names and the tidal
+  // acceleration of the Moon it computes with (arcseconds per century squared).
+  const std::string& EphePath() const { return settings_.folder; }
+  const std::string& JplFileName() const { return settings_.jplFile; }
+  double TidalAcceleration() const { return settings_.tidAcc; }
   static constexpr const char* kDefaultFolder = "\\sweph\\ephe\\";
+  static constexpr const char* kDefaultJplFile = "de406.eph";
+  static constexpr double kDefaultTidalAcceleration = -25.7376;
 
   static TQorMutex mutexObj;
   // Number of contexts created so far in the process.
@@ -79,7 +86,7 @@ class TSwissEphemeris {
 
  private:
   void Use();
-  std::string folder_;
+  eph::ContextSettings settings_;
   int handle_;  // unique per object, also after the serial counter is reset
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/Composite.h"
 #include "core/AstroUtil.h"
 #include "core/Calendar.h"
 #include "core/Chartinf.h"
@@ -13,8 +14,6 @@ const double _MoonOrbitToEclObliquityRad = 5.145396 * M_PI / 180.0;
 
 std::string TChartObjects::AstroSwissEphemPath = "/usr/share/libswe/ephe/";
 bool TChartObjects::UseGlobalSwissEphemObject = true;
-double TChartObjects::FAyanamsa_T0 = 0;
-double TChartObjects::FAyanamsa_T0_Shift = 0;
 
 namespace {
 constexpr unsigned char kHsCorvatine = 0;
@@ -84,6 +83,8 @@ void TChartObjects::InitTChartObjects(TComponent* /*owner*/, bool refreshLater) 
   FIsPurePlane = false;
   FUseSiderZodiac = false;
   FSiderZodiacType = 0;
+  FAyanamsa_T0 = 0;
+  FAyanamsa_T0_Shift = 0;
   FSiderZodiacRotated = 0;
   for (auto& row : FHouseSystemTable) std::fill(std::begin(row), std::end(row), kHsNull);
   FHouseSystemTable[0][0] = FHouseSystemTable[0][16] = FHouseSystemTable[1][16] = kHsCorvatine;
@@ -126,6 +127,7 @@ void TChartObjects::InitTChartObjects(TComponent* /*owner*/, bool refreshLater) 
   }
   if (!FCalendarUtil) FCalendarUtil = new TCalendarUtil();
   if (!FAstroUtil) FAstroUtil = new TAstroUtil();
+  if (!FCalcComposite) FCalcComposite = new TComposite();
 }
 
 TChartObjects::~TChartObjects() {
@@ -149,6 +151,8 @@ TChartObjects::~TChartObjects() {
   FCalendarUtil = nullptr;
   delete FAstroUtil;
   FAstroUtil = nullptr;
+  delete FCalcComposite;
+  FCalcComposite = nullptr;
   if (FOwnsSwissEphemeris) {
     delete FSwissEphemeris;
   }
@@ -203,6 +207,8 @@ TChartObjects& TChartObjects::operator=(const TChartObjects& o) {
   FIsPurePlane = o.FIsPurePlane;
   FUseSiderZodiac = o.FUseSiderZodiac;
   FSiderZodiacType = o.FSiderZodiacType;
+  FAyanamsa_T0 = o.FAyanamsa_T0;
+  FAyanamsa_T0_Shift = o.FAyanamsa_T0_Shift;
   FSiderZodiacRotated = o.FSiderZodiacRotated;
   for (int a = 0; a < 2; ++a)
     for (int b = 0; b < 19; ++b) FHouseSystemTable[a][b] = o.FHouseSystemTable[a][b];

@@ -63,7 +63,7 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   // The chart input's calls (IChartInfoObserver).
   void ChartInfoCompute() override { ComputeChart(); }
   void ChartInfoDetach() override { setChartInfo(nullptr); }
-  void ChartInfoReleaseChain() override {}
+  void ChartInfoReleaseChain() override;
 
   void setChartInfo(TChartInfo* info);
   void setChartInfo(TChartInfo* info, bool copyOptions);
@@ -78,8 +78,8 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   bool GetUseSiderZodiac() const { return FUseSiderZodiac; }
   TSiderZodiacType GetSiderZodiacType() const { return FSiderZodiacType; }
   TSiderZodiacRotated GetSiderZodiacRotated() const { return FSiderZodiacRotated; }
-  static double GetAyanamsa_T0() { return FAyanamsa_T0; }
-  static double GetAyanamsa_T0_Shift() { return FAyanamsa_T0_Shift; }
+  double GetAyanamsa_T0() const { return FAyanamsa_T0; }
+  double GetAyanamsa_T0_Shift() const { return FAyanamsa_T0_Shift; }
   void SetEpochOfAyanamsa(double v);
   void SetAyanamsaAtEpoch(double v);
   void SetEpochOfEquatorialAyanamsa(double v);
@@ -146,6 +146,20 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   double GetHouseLatitude() const { return FHouseLatitude; }
   virtual double GetRAMC();
   virtual void SetRAMC(double degrees);
+
+  // ---- Call-level functions (CobjectsCalls.cpp): plain numbers and texts in and out, on the
+  // attached chart input; each reports its own failure and answers its error value ----
+  double JulianDayFromLocalFullDate(int calendar, int year, int month, int day, int hour, int minute, int second,
+                                    double zone, double summerTime);
+  double JulianDayFromLocalDate(int calendar, int year, int month, int day, double time, double zone,
+                                double summerTime);
+  void SetGeographicCoords(double longitude, double latitude);
+  void SetStrGeographicCoords(const char* longitude, const char* latitude);
+  void ComputeObjects();
+  double ReturnEclLong(int object);
+  int ReturnObjectInZodiacSign(int object);
+  int ReturnObjectInEclHouse(int object);
+  int ReturnObjectInSpaceHouse(int object);
 
   TChartData* getOwnerChartData() const { return FOwnerChartData; }
   void setOwnerChartData(TChartData* d) { FOwnerChartData = d; }
@@ -349,6 +363,7 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   // ---- end of stellium ----
 
  protected:
+  friend class TComposite;
   void RunPendingComputation();
   void RotateToEquator(double lon, double lat, double& ra, double& decl) const;
   bool ComputeSwissEphemObjPosInner(TChartInfo* info, double jd, TAllObjects object, int centreBody,
@@ -399,8 +414,8 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   bool FIsPurePlane = false;
   bool FUseSiderZodiac = false;
   TSiderZodiacType FSiderZodiacType = 0;
-  static double FAyanamsa_T0;
-  static double FAyanamsa_T0_Shift;
+  double FAyanamsa_T0 = 0;        // epoch of the user-defined sidereal mode (JD)
+  double FAyanamsa_T0_Shift = 0;  // ayanamsa at that epoch
   TSiderZodiacRotated FSiderZodiacRotated = 0;
   unsigned char FHouseSystemTable[2][19];  // THouseSystem values, [IsPurePlane][pure plane]
   bool FEclPosByHouseLatCircle = false;
@@ -420,7 +435,7 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   bool FHarmonicChart = false;
   double FNHarmonic = 4.0;
   bool FCompositeThroughHarmonic = false;
-  TComposite* FCalcComposite = nullptr;  // the composite calculator is not part of this build
+  TComposite* FCalcComposite = nullptr;  // owned
   TChartInfo* FChartInfo = nullptr;
   TChartData* FOwnerChartData = nullptr;
   bool FRefreshLater = false;

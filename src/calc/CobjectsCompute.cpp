@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "calc/Cobjects.h"
+#include "calc/Composite.h"
 #include "core/AstroUtil.h"
 #include "core/Chartinf.h"
 #include "core/Displog.h"
@@ -110,7 +111,9 @@ void TChartObjects::setChartInfo(TChartInfo* info, bool copyOptions) {
       }
       if (info->GetGeneralChartType() == gctComposite) {
         TChartInfo* next = info->getNextChartInfo();
-        if (!(next && next->getNextChartInfo()))
+        if (next && next->getNextChartInfo())
+          FCalcComposite->SetChartObjects(this);
+        else
           host::ShowMessage("Error - unexpected chart type!",
                             "TChartObjects try to compute COMPOSITE chart from less than two entries !");
       }
@@ -121,6 +124,10 @@ void TChartObjects::setChartInfo(TChartInfo* info, bool copyOptions) {
     utl_AddErrLogLine("TChartObjects::setChartInfo(TChartInfo* AChartInfo) --> failed!");
   }
   InvalidateAllGraphs();
+}
+
+void TChartObjects::ChartInfoReleaseChain() {
+  if (FCalcComposite) FCalcComposite->SetChartObjects(nullptr);
 }
 
 // ---- Computing now or later ----
@@ -151,8 +158,13 @@ int TChartObjects::ComputeChartNoRefreshLater() {
       InvalidateAllGraphs();
       break;
     case gctComposite:
-      // The composite calculator is not part of this build: nothing is computed.
-      utl_AddErrLogLine("TChartObjects::ComputeChartNoRefreshLater() --> composite charts are not available!");
+      if (FCalcComposite->CalculateCompositeAxes != info->ComputPart.UseCompositeAxes)
+        FCalcComposite->CalculateCompositeAxes = info->ComputPart.UseCompositeAxes;
+      if (FCalcComposite->GetThroughHarmonic() != info->ComputPart.CompositeThroughHarmonic)
+        FCalcComposite->SetThroughHarmonic(info->ComputPart.CompositeThroughHarmonic);
+      if (!FCalcComposite->GetTargetChart()) FCalcComposite->SetChartObjects(this);
+      FCalcComposite->MainComputeComposite();
+      InvalidateAllGraphs();
       break;
     default:
       break;

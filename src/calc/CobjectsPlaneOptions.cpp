@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calc/Cobjects.h"
+#include "calc/Composite.h"
 #include "core/AstroUtil.h"
 #include "core/Chartinf.h"
 
@@ -125,6 +126,7 @@ void TChartObjects::SetCompositeThroughHarmonic(bool on) {
   if (on == FCompositeThroughHarmonic) return;
   FCompositeThroughHarmonic = on;
   if (FChartInfo) FChartInfo->ComputPart.CompositeThroughHarmonic = on;
+  if (FCalcComposite) FCalcComposite->SetThroughHarmonic(on);
   if (HasCompositeInput()) ++FPendingComputations;
   InvalidateAllGraphs();
 }

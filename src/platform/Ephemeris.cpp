@@ -77,6 +77,8 @@ void Close() {
   currentContext = -1;
 }
 void SetJplFile(const std::string& fileName) { swe_set_jpl_file(fileName.c_str()); }
+void SetTidAcc(double arcsecPerCenturySquared) { swe_set_tid_acc(arcsecPerCenturySquared); }
+double TidAcc() { return swe_get_tid_acc(); }
 
 std::string PlanetName(int body) {
   char name[AS_MAXCH] = {0};
@@ -164,10 +166,13 @@ void AzAlt(double jdUt, int calcFlag, const double geopos[3], double atpress, do
   swe_azalt(jdUt, calcFlag, g, atpress, attemp, x, xaz);
 }
 
-void SelectContext(int context, const std::string& folder) {
+void SelectContext(int context, const ContextSettings& settings) {
   if (context == currentContext) return;
   CloseLibrary();
-  swe_set_ephe_path(folder.empty() ? nullptr : folder.c_str());
+  // The folder first: setting it resets the tidal acceleration.
+  swe_set_ephe_path(settings.folder.empty() ? nullptr : settings.folder.c_str());
+  if (!settings.jplFile.empty()) swe_set_jpl_file(settings.jplFile.c_str());
+  swe_set_tid_acc(settings.tidAcc);
   currentContext = context;
 }
 

@@ -47,6 +47,8 @@ int FixStar(std::string& star, double jdEt, int flags, double xx[6], std::string
 void SetEphePath(const std::string& folder);
 void Close();
 void SetJplFile(const std::string& fileName);
+void SetTidAcc(double arcsecPerCenturySquared);
+double TidAcc();
 std::string PlanetName(int body);
 void SetTopo(double lon, double lat, double alt);
 void SetSidMode(int mode, double t0, double ayanT0);
@@ -78,10 +80,16 @@ void AzAlt(double jdUt, int calcFlag, const double geopos[3], double atpress, do
 std::string Version();
 
 // Library states. The library keeps one state per thread; callers that keep several
-// ephemeris contexts name each by a number and its folder. SelectContext makes a context
-// the current one: when another context (or none) was used last, the state is closed and
-// the context's folder applied again. An empty folder is the library's default path.
-void SelectContext(int context, const std::string& folder);
+// ephemeris contexts name each by a number, its folder, its JPL file name and its tidal
+// acceleration of the Moon. SelectContext makes a context the current one: when another
+// context (or none) was used last, the state is closed and the context's settings applied
+// again. An empty folder is the library's default path.
+struct ContextSettings {
+  std::string folder;
+  std::string jplFile;
+  double tidAcc = 0;
+};
+void SelectContext(int context, const ContextSettings& settings);
 // Closes the library state; no context is current afterwards.
 void CloseContext();
 // The context that was used last, -1 for none.

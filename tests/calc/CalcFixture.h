@@ -36,8 +36,6 @@ inline void ResetCalcState() {
   TQorActiveObjects::ResetGlobalTables();
   TChartObjects::AstroSwissEphemPath = EpheDir();
   TChartObjects::UseGlobalSwissEphemObject = true;
-  TChartObjects::FAyanamsa_T0 = 0;
-  TChartObjects::FAyanamsa_T0_Shift = 0;
   Qor_Sweph_EphemerisIndex = 1;
   // As the program's start-up does: the shared context reads the build's ephemeris folder.
   TChartObjects::swephSetPath();
@@ -120,14 +118,18 @@ struct SweRow {
   std::vector<double> v;
 };
 
-// Runs swetest for one Julian day (UT) and returns, per body code character, its numbers in
+// Runs swetest for one Julian day (UT), at our contexts' tidal acceleration, and returns, per body code character, its numbers in
 // the order of 'format' (a -f sequence without 'P'). Fails the test on an error text.
 inline std::vector<SweRow> RunSwetest(double jdUt, const std::string& bodies, const std::string& format,
                                       const std::string& extra = "") {
   char jd[64];
   std::snprintf(jd, sizeof jd, "%.9f", jdUt);
+  // The tidal acceleration of the Moon our ephemeris contexts compute with.
+  char tidacc[32];
+  std::snprintf(tidacc, sizeof tidacc, " -tidacc%.4f", TSwissEphemeris::kDefaultTidalAcceleration);
   std::string cmd = "env -u SE_EPHE_PATH swetest -bj" + std::string(jd) + " -ut -edir" +
-                    std::string(ORVANA_EPHE_DIR) + " -p" + bodies + " -f" + format + " -head " + extra + " 2>&1";
+                    std::string(ORVANA_EPHE_DIR) + tidacc + " -p" + bodies + " -f" + format + " -head " + extra +
+                    " 2>&1";
   std::string out = testing_support::RunCommand(cmd);
   EXPECT_EQ(out.find("rror"), std::string::npos) << cmd << "\n" << out;
   EXPECT_EQ(out.find("not found"), std::string::npos) << cmd << "\n" << out;

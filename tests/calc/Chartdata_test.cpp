@@ -1,5 +1,6 @@
 // The chart document: ownership, deferral, copying and the contact clock.
 #include "CalcFixture.h"
+#include "calc/Composite.h"
 
 using namespace calctest;
 
@@ -109,4 +110,22 @@ TEST_F(ChartDataTest, ContactClockBuildsTheChain) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(natal->getNextChartInfo(), second);
   EXPECT_EQ(head->GetFirstName(), "Zegar kontaktowy: ");
+}
+
+// A copy of a contact clock is a composite of copies of the members, computed alike; the
+// source keeps its own members.
+TEST_F(ChartDataTest, CopyOfAContactClock) {
+  TChartData d;
+  d.GetChartInfo()->SetYear(1980);
+  d.MakeCompositeClock();
+  std::unique_ptr<TChartData> copy(TChartData::CreateChartData(&d));
+  copy->SetRefreshLater(false);
+  TChartInfo* head = copy->GetChartInfo();
+  ASSERT_EQ(head->GetSimpleChainCount(), 2);
+  EXPECT_NE(head->getNextChartInfo(), d.GetChartInfo()->getNextChartInfo());
+  EXPECT_EQ(copy->GetChartObjects()->getCalcComposite()->GetCompositeMembers().front(), head->getNextChartInfo());
+  for (int o : {1, 2, 10, 19})
+    EXPECT_NEAR(copy->GetChartObjects()->getObjLongitude(o), d.GetChartObjects()->getObjLongitude(o), 1e-9) << o;
+  d.GetChartInfo()->SetFirstName("changed");  // the source recomputes from its own members
+  EXPECT_EQ(d.GetChartObjects()->getCalcComposite()->GetCompositeMembers().front(), d.GetChartInfo()->getNextChartInfo());
 }

@@ -3,6 +3,7 @@
 
 #include "CalcFixture.h"
 #include "calc/ChartView.h"
+#include "platform/Ephemeris.h"
 
 using namespace calctest;
 
@@ -382,6 +383,25 @@ TEST_F(ChartTest, DestructionInBothOrders) {
     EXPECT_EQ(c->getChartInfo(), nullptr);
     EXPECT_EQ(c->ComputeChart(), -1);
   }
+}
+
+// A context names the JPL file and computes with the tidal acceleration of its defaults,
+// shared or private, also after another context was used in between.
+TEST_F(ChartTest, ContextsComputeWithTheirDefaults) {
+  auto info = MakeInput(1750, 1, 1, 12, 0, 0, 21, 52.25);
+  TChartObjects shared(nullptr, info.get(), false);
+  TChartObjects::UseGlobalSwissEphemObject = false;
+  TChartObjects own(nullptr, info.get(), false);
+  TChartObjects::UseGlobalSwissEphemObject = true;
+  for (TChartObjects* c : {&shared, &own, &shared}) {
+    EXPECT_EQ(c->getSwissEphemeris()->JplFileName(), "de406.eph");
+    EXPECT_EQ(c->getSwissEphemeris()->TidalAcceleration(), -25.7376);
+    eph::SetTidAcc(-26);  // a state changed behind the contexts' back is not theirs
+    eph::CloseContext();
+    c->ComputeChart();
+    EXPECT_EQ(eph::TidAcc(), -25.7376);
+  }
+  EXPECT_EQ(shared.getObjLongitude(2), own.getObjLongitude(2));
 }
 
 TEST_F(ChartTest, ContextsSharedAndPrivate) {

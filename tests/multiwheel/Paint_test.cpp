@@ -10,6 +10,7 @@
 #include "MultiwheelFixture.h"
 #include "platform/Bitmap.h"
 #include "platform/RecordingCanvas.h"
+#include "support/RasterDump.h"
 
 namespace {
 
@@ -188,6 +189,63 @@ TEST_F(PaintTest, SunTriangleTipFromTheEphemerisLibrary) {
   ASSERT_GE(LineFrom(canvas, x, y, sunColour, &gx, &gy), 0) << x << "," << y;
   EXPECT_NEAR(gx, x, 1);
   EXPECT_NEAR(gy, y, 1);
+}
+
+// A chart document turned into a contact clock draws the composite: the Sun's triangle at the
+// midpoint of the present Sun and the natal Sun, not at the natal one.
+TEST_F(PaintTest, CompositeClockDrawsTheComposite) {
+  testing_support::ClockScope clock(testing_support::MakeNow(2010, 5, 6, 7, 8, 0, 0, false, "UTC"));
+  TChartData d;
+  TChartInfo* natal = d.GetChartInfo();
+  d.SetRefreshLater(true);
+  natal->SetTimeZone(0);
+  natal->SetSummerTime(0);
+  natal->SetYear(2000);
+  natal->SetMonth(1);
+  natal->SetDay(1);
+  natal->SetHour(12);
+  natal->SetMinute(0);
+  d.SetRefreshLater(false);
+  TChartInfo* now = d.MakeCompositeClock();
+  ASSERT_NE(now, nullptr);
+  TChartObjects* c = d.GetChartObjects();
+
+  double xx[6];
+  char err[256];
+  swe_set_ephe_path(const_cast<char*>(calctest::EpheDir().c_str()));
+  const double jdNow = swe_julday(2010, 5, 6, 7 + 8 / 60.0, SE_GREG_CAL);
+  ASSERT_NEAR(now->GetChartJD(), jdNow, 1e-9);
+  ASSERT_GE(swe_calc_ut(jdNow, SE_SUN, SEFLG_SWIEPH, xx, err), 0) << err;
+  const double nowSun = xx[0];
+  ASSERT_GE(swe_calc_ut(swe_julday(2000, 1, 1, 12.0, SE_GREG_CAL), SE_SUN, SEFLG_SWIEPH, xx, err), 0) << err;
+  const double natalSun = xx[0];
+  swe_close();
+  TChartObjects::swephSetPath();
+  const double sun = swe_degnorm(nowSun + swe_difdeg2n(natalSun, nowSun) / 2);
+  EXPECT_NEAR(swe_difdeg2n(c->getObjLongitude(1), sun), 0, 1e-6);
+
+  host::TRecordingCanvas canvas;
+  TMultiWheel w(nullptr);
+  WebSetUp(w, &canvas, 480);
+  TWheelBeltDims* b = w.GetWheelBeltDims(0);
+  b->SetChartObjects(c);
+  w.MWDims->InitAllChartDimsLayouts();
+  w.Paint();
+  const double cusp1 = c->GetCuspLongValue(1);
+  auto tip = [&](double lon) {
+    const double t = std::fmod(180.0 - lon + cusp1 + 720.0, 360.0) * M_PI / 180.0;
+    const double r = (480 * 0.5 - 2) * 0.84;
+    return std::pair<int, int>(240 + static_cast<int>(r * std::cos(t)), 240 + static_cast<int>(r * std::sin(t)));
+  };
+  const TColor sunColour = b->Colors.ColorTable[TInternalColors::kObject + 1];
+  EXPECT_GE(LineFrom(canvas, tip(sun).first, tip(sun).second, sunColour), 0);
+  EXPECT_LT(LineFrom(canvas, tip(natalSun).first, tip(natalSun).second, sunColour), 0);
+
+  host::TBitmap bmp(480, 480);
+  bmp.Fill(clWhite);
+  w.SetBitmapCanvas(&bmp.Canvas());
+  w.Paint();
+  testing_support::SaveTestImage(bmp, "composite_clock");
 }
 
 // Distances from the centre, outermost first, at which black runs begin along a ray.

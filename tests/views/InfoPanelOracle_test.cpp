@@ -52,7 +52,36 @@ std::string LatitudeText(double lat) {
 int Sign(double lon) { return static_cast<int>(lon / 30) + 1; }
 int Dwad(double lon) { return (static_cast<int>(lon / 30) + static_cast<int>(std::fmod(lon, 30) / 2.5)) % 12 + 1; }
 
-class InfoPanelOracle : public InfoPanelTest {};
+// Computes the chart of the input with the bodies above alone.
+void ComputeBodies(TChartObjects& chart, TChartInfo* in) {
+  chart.setChartInfo(in);
+  chart.SetChangeSavedState(true);
+  for (int k = 0; k < kObjCount; ++k) chart.DeactivateObject(k);
+  for (const Body& b : kBodies) chart.ActivateObject(b.object);
+  chart.SetActivateFirstObjects(false);
+  chart.SetRefreshLater(false);
+  in->SetRefreshLater(false);
+}
+
+class InfoPanelOracle : public InfoPanelTest {
+ protected:
+  // A panel with the sidereal time and seconds of positions and cusps.
+  std::unique_ptr<TAstrologyCustomInfo> SecondsPanel(TChartObjects* chart) {
+    auto p = Panel(chart);
+    p->SetDimensions(300, 900);
+    p->SetShowSiderealTime(true);
+    p->SetShowObjSeconds(true);
+    p->SetShowCuspSeconds(true);
+    return p;
+  }
+  // The rows that hold a degree sign: the cusps, then the objects.
+  std::vector<TextRow> PositionRows(const TAstrologyCustomInfo& p) const {
+    std::vector<TextRow> positions;
+    for (const TextRow& r : Rows(rec_, p.Font.Name))
+      if (r.text.find('\xB0') != std::string::npos) positions.push_back(r);
+    return positions;
+  }
+};
 
 }  // namespace
 
@@ -63,22 +92,11 @@ TEST_F(InfoPanelOracle, PositionsCuspsJulianDayAndSiderealTime) {
     auto info = InfoPanelTest::Person("Test", "Chart", m.y, m.mo, m.d, m.h, m.mi, m.s, m.zone, m.dst, "Somewhere", m.lon, m.lat);
     TChartInfo* in = info.get();
     TChartObjects chart(nullptr, true);
-    chart.setChartInfo(in);
-    chart.SetChangeSavedState(true);
-    for (int k = 0; k < kObjCount; ++k) chart.DeactivateObject(k);
-    for (const Body& b : kBodies) chart.ActivateObject(b.object);
-    chart.SetActivateFirstObjects(false);
-    chart.SetRefreshLater(false);
-    in->SetRefreshLater(false);
+    ComputeBodies(chart, in);
 
-    auto p = Panel(&chart);
-    p->SetDimensions(300, 900);
+    auto p = SecondsPanel(&chart);
     p->SetShowJulianDay(true);
-    p->SetShowSiderealTime(true);
-    p->SetShowObjSeconds(true);
-    p->SetShowCuspSeconds(true);
     const std::vector<std::string> lines = PaintedLines(*p);
-    const std::vector<TextRow> rows = Rows(rec_, p->Font.Name);
 
     // Julian day and sidereal time.
     const double utHours = m.h + m.mi / 60.0 + m.s / 3600.0 - m.zone - m.dst;
@@ -92,9 +110,7 @@ TEST_F(InfoPanelOracle, PositionsCuspsJulianDayAndSiderealTime) {
     EXPECT_LT(std::fabs(swe_difdeg2n(ramc, swe_sidtime(jd) * 15 + m.lon)), 0.006) << *ramcLine;
 
     // The cusp rows, then one row per object.
-    std::vector<TextRow> positions;
-    for (const TextRow& r : rows)
-      if (r.text.find('\xB0') != std::string::npos) positions.push_back(r);
+    const std::vector<TextRow> positions = PositionRows(*p);
     ASSERT_EQ(positions.size(), 6 + std::size(kBodies));
     std::vector<int> signs;  // signs as drawn: each cusp's, then each object's with its dwad
 
@@ -125,4 +141,58 @@ TEST_F(InfoPanelOracle, PositionsCuspsJulianDayAndSiderealTime) {
     }
     EXPECT_EQ(signs, expectedSigns);
   }
+}
+
+// A midpoint composite of two charts: every position the panel prints is the midpoint of the
+// library's positions of the members, every cusp the library's house of the composite's RAMC
+// (itself the midpoint of the members' sidereal times) at the members' mean latitude.
+TEST_F(InfoPanelOracle, CompositePositionsAndCusps) {
+  swe_set_ephe_path(const_cast<char*>(ORVANA_EPHE_DIR));
+  auto head = InfoPanelTest::Person("Para", "Kontakt", 2000, 1, 1, 12, 0, 0, 0, 0, "Somewhere", 0, 0);
+  head->SetChartType(ctContactComposite);
+  head->SetIsSubTypeForPlace(false);
+  const Moment members[] = {kMoments[1], kMoments[2]};
+  for (int k = 1; k >= 0; --k) {
+    const Moment& m = members[k];
+    head->InsertChartInfoIntoChain(
+        InfoPanelTest::Person("M", "M", m.y, m.mo, m.d, m.h, m.mi, m.s, m.zone, m.dst, "Here", m.lon, m.lat).release());
+  }
+  TChartObjects chart(nullptr, true);
+  ComputeBodies(chart, head.get());
+  auto p = SecondsPanel(&chart);
+  const std::vector<std::string> lines = PaintedLines(*p);
+
+  double jd[2], eps = 0, lat = 0, ramc[2];
+  char err[256];
+  for (int k = 0; k < 2; ++k) {
+    const Moment& m = members[k];
+    jd[k] = swe_julday(m.y, m.mo, m.d, m.h + m.mi / 60.0 + m.s / 3600.0 - m.zone - m.dst, SE_GREG_CAL);
+    double x[6];
+    ASSERT_GE(swe_calc_ut(jd[k], SE_ECL_NUT, 0, x, err), 0) << err;
+    eps += x[0] / 2;
+    lat += m.lat / 2;
+    ramc[k] = swe_sidtime0(jd[k], x[0], 0) * 15 + m.lon;  // the mean sidereal time
+  }
+  const auto ramcLine = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("RAMC = ", 0) == 0; });
+  ASSERT_NE(ramcLine, lines.end());
+  const double mid = swe_degnorm(ramc[0] + swe_difdeg2n(ramc[1], ramc[0]) / 2);
+  EXPECT_LT(std::fabs(swe_difdeg2n(std::stod(ramcLine->substr(7)), mid)), 1e-4) << *ramcLine;
+
+  const std::vector<TextRow> positions = PositionRows(*p);
+  ASSERT_EQ(positions.size(), 6 + std::size(kBodies));
+  double cusps[13], ascmc[10];
+  swe_houses_armc(chart.GetRAMC(), lat, eps, 'U', cusps, ascmc);
+  const int houses[] = {1, 2, 3, 10, 11, 12};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(positions[i].text, std::to_string(houses[i]) + ". " + ZodiacText(cusps[houses[i]])) << houses[i];
+  for (size_t i = 0; i < std::size(kBodies); ++i) {
+    double a[6], b[6];
+    ASSERT_GE(swe_calc_ut(jd[0], kBodies[i].body, SEFLG_SWIEPH, a, err), 0) << err;
+    ASSERT_GE(swe_calc_ut(jd[1], kBodies[i].body, SEFLG_SWIEPH, b, err), 0) << err;
+    const double lon = swe_degnorm(a[0] + swe_difdeg2n(b[0], a[0]) / 2);
+    // A composite moves nowhere: no retrograde mark.
+    EXPECT_EQ(positions[6 + i].text, ZodiacText(lon) + "  " + LatitudeText((a[1] + b[1]) / 2))
+        << "object " << kBodies[i].object;
+  }
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Kontaktowy"), lines.end());
 }

@@ -27,7 +27,8 @@ TestChart MakeKindChart(Kind kind, const std::function<void(TChartInfo&)>& adjus
       Progressed(*info, gctDirections, ctSolarArcDirections, 2020, 5, 6, 7, 8, 2, 0);
       break;
     case Kind::Davison:
-      // The relationship chart of two people: its own moment and place, then the pair.
+      // The relationship chart of two people, cast for the head's place (the members take it):
+      // computed at the mean of the members' moments (1980-03-24 19:17:02.5 UT).
       info = InfoPanelTest::Person("Para", "Davison", 1980, 3, 4, 5, 6, 7, 1, 0, "Lodz", 19.46, 51.76);
       info->SetGeneralChartType(gctComposite);
       info->SetChartType(ctRelationalDavison);
@@ -209,9 +210,9 @@ const PersonCase kPersonCases[] = {
      }},
 
     {"Davison pair", Kind::Davison, nullptr,
-     {"Relacyjny (Davison)", "Para", "Davison", "Lodz", "51N45'36\"  19E27'36\"", "GMT +0:00, dst 0:00",
-      "-------------------", "04-03-1980 h. 5:06:07 Tuesday", "Lodz", "51N45'36\"  19E27'36\"", "GMT +1:00, dst 0:00",
-      ""}},
+     {"Relacyjny (Davison)", "Para", "Davison", "_Kontakt miejsc_", "51N45'36\"  19E27'36\"", "GMT +0:00, dst 0:00",
+      "-------------------", "24-03-1980 h.19:17:03 Monday", "_Kontakt miejsc_", "51N45'36\"  19E27'36\"",
+      "GMT +0:00, dst 0:00", ""}},
     {"composite with members", Kind::Composite, nullptr,
      {"Kontaktowy(3)", "Trzy", "Osoby", "2. P: 06-05-2020,  7:08:00", "Lodz", "51N45'36\"  19E27'36\"", "",
       "Anna", "Kowalska", "15-06-1990 h.14:30:00 Friday", "GMT +1:00, dst 1:00", ""}},
