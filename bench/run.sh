@@ -21,6 +21,9 @@ trap 'rm -rf "$data"' EXIT
 cp "$build/orvana.cgi" "$data/"
 ln -s "$(readlink -f "$build/Ephe")" "$data/Ephe"
 "$build/bench_data_files" "$data"
+# A file changed within the last seconds is parsed again at every read (platform/IniFile.h);
+# the files of a program folder have stood for longer.
+sleep 3
 
 labels=(root two-chart root+data two-chart+data 8192x8192)
 programs=("$build/orvana.cgi" "$build/orvana.cgi" "$data/orvana.cgi" "$data/orvana.cgi" "$build/orvana.cgi")
