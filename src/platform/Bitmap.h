@@ -31,10 +31,10 @@ class TBitmap {
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
-  // Resizes and fills with white. Sizes below 0, a side above kMaxSide or more than
-  // kMaxPixels pixels throw EGraphicError before anything is allocated; the bitmap is
-  // then left as it was.
-  void SetSize(int width, int height);
+  // Resizes and fills with the colour (white unless given). Sizes below 0, a side above
+  // kMaxSide or more than kMaxPixels pixels throw EGraphicError before anything is
+  // allocated; the bitmap is then left as it was.
+  void SetSize(int width, int height, TColor fill = clWhite);
   int Width() const { return width_; }
   int Height() const { return height_; }
 

@@ -171,13 +171,12 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
 
     // Stage 1.090: the bitmap, the wheel painted on it, the GIF.
     try {
-      bitmap = std::make_unique<host::TBitmap>();
-      bitmap->SetSize(width, height);
       const TColor fill = tm == 1 ? clLime : clWhite;
+      bitmap = std::make_unique<host::TBitmap>();
+      bitmap->SetSize(width, height, fill);  // the whole rectangle in the brush colour
       host::TRasterCanvas& canvas = bitmap->Canvas();
       canvas.Brush.SetColor(fill);
       canvas.Pen.Color = fill;
-      bitmap->Fill(fill);  // the whole rectangle in the brush colour, a row at a time
 
       if (IsWheelKind(ctype) && wheel) {
         wheel->Visible = false;  // only the bitmap target draws
