@@ -25,14 +25,6 @@ void TBitmap::SetSize(int width, int height, TColor fill) {
   height_ = height;
 }
 
-std::uint8_t TBitmap::Index(int x, int y) const {
-  return Contains(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : 0;
-}
-
-void TBitmap::SetIndex(int x, int y, std::uint8_t index) {
-  if (Contains(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = index;
-}
-
 void TBitmap::FillSpan(int y, int x1, int x2, std::uint8_t index) {
   if (y < 0 || y >= height_) return;
   x1 = std::max(x1, 0);
