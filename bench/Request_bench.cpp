@@ -14,8 +14,9 @@
 
 namespace {
 
+// The root page's image.
 const char* const kQuery =
-    "width=480&height=640&ctype=1005&year1=1990&mon1=6&day1=15&hour1=14&min1=30&sec1=0&zon1=1&dst1=1"
+    "width=480&height=640&ctype=1005&year1=2000&mon1=1&day1=1&hour1=12&min1=0&sec1=0&zon1=0&dst1=0"
     "&lon1=21E00&lat1=52N15";
 
 host::CgiRequest Request(const std::string& query) {

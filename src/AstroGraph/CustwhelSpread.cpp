@@ -1,6 +1,8 @@
 // TCustomWheel: glyph collision avoidance, on a ring of radii and on one radius.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "AstroGraph/Custwhel.h"
@@ -12,6 +14,9 @@ namespace {
 constexpr int kObjects = 99;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+// The same bits: the same value, zeros of either sign and NaNs included.
+bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // The sweep state: which object stands at each position, its work angle and radius.
 struct Sweep {
@@ -114,11 +119,20 @@ int TCustomWheel::PoprawPozycjeObiektowRadius(double outerR, double innerR, doub
 
   const double limit = 2 * half;
   const double step = 0.2 * std::atan(half / std::sqrt(half * half + outerLim * outerLim)) * kRadToDeg;
-  for (int pass = 0; pass < kObjects; ++pass) {
-    for (int i = 0; i < kObjects; ++i) {
-      if (!vis(i)) continue;
-      for (int j = i + 1; j < kObjects; ++j) {
-        if (!vis(j)) continue;
+  // The positions of the visible objects, in sweep order (the passes never reorder them).
+  int shown[kObjects];
+  int count = 0;
+  for (int p = 0; p < kObjects; ++p)
+    if (vis(p)) shown[count++] = p;
+  // A pass is a function of the angles and radii alone: after a pass that left every one of
+  // them as it was, the remaining passes would change nothing either.
+  bool changed = true;
+  for (int pass = 0; changed && pass < kObjects; ++pass) {
+    changed = false;
+    for (int a = 0; a < count; ++a) {
+      const int i = shown[a];
+      for (int b = a + 1; b < count; ++b) {
+        const int j = shown[b];
         const double d = TAstroUtil::MinDifference(s.w[j], s.w[i]);  // w(i) - w(j)
         if (!(-60 < d && d < 60)) continue;
         const double dr = d * kDegToRad;
@@ -129,6 +143,7 @@ int TCustomWheel::PoprawPozycjeObiektowRadius(double outerR, double innerR, doub
         int moved = j;
         if (start == sdwotByIncObjID) moved = s.obj[i] > s.obj[j] ? i : j;
         const int other = moved == i ? j : i;
+        const double wasR[2] = {s.r[i], s.r[j]}, wasW[2] = {s.w[i], s.w[j]};
         if (s.r[i] == s.r[j]) {
           const double delta = std::sqrt(limit * limit - dist * dist);
           if (outward) {
@@ -152,6 +167,8 @@ int TCustomWheel::PoprawPozycjeObiektowRadius(double outerR, double innerR, doub
           s.w[moved] += turn;
           s.r[moved] = innerLim;
         }
+        if (!Same(s.r[i], wasR[0]) || !Same(s.r[j], wasR[1]) || !Same(s.w[i], wasW[0]) || !Same(s.w[j], wasW[1]))
+          changed = true;
       }
     }
   }

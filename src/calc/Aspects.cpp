@@ -96,39 +96,43 @@ const int TActiveObjsInPairs::IgnoreAxisPairs[kAxisCount][kAxisCount] = {
 };
 
 TActiveObjsInPairs::TActiveObjsInPairs(TQorActiveObjects* r1, TQorActiveObjects* r2)
-    : R1(r1), R2(r2) {
-  InitTActiveObjsInPairs();
-}
+    : R1(r1), R2(r2) {}
 
 TActiveObjsInPairs::~TActiveObjsInPairs() = default;
 
 TActiveObjsInPairs& TActiveObjsInPairs::operator=(const TActiveObjsInPairs& other) {
   if (this == &other) return *this;
-  std::copy(&other.FCurrent[0][0], &other.FCurrent[0][0] + kAspObjCount * kAspObjCount,
-            &FCurrent[0][0]);
-  std::copy(&other.FBase[0][0], &other.FBase[0][0] + kAspObjCount * kAspObjCount, &FBase[0][0]);
+  FPairs = other.FPairs ? std::make_unique<TPairTables>(*other.FPairs) : nullptr;
   return *this;
 }
 
-void TActiveObjsInPairs::InitTActiveObjsInPairs() {
-  for (int a = 0; a < kAspObjCount; ++a)
-    for (int b = 0; b < kAspObjCount; ++b) FCurrent[a][b] = FBase[a][b] = 1;
-  for (int a = 0; a < kAxisCount; ++a)
-    for (int b = 0; b < kAxisCount; ++b)
-      FCurrent[kFirstAxis + a][kFirstAxis + b] = FBase[kFirstAxis + a][kFirstAxis + b] =
-          DefaultAxisPairs[a][b];
+int TActiveObjsInPairs::DefaultPair(int a, int b) {
+  const int i = a - kFirstAxis, j = b - kFirstAxis;
+  return (i >= 0 && i < kAxisCount && j >= 0 && j < kAxisCount) ? DefaultAxisPairs[i][j] : 1;
 }
+
+TActiveObjsInPairs::TPairTables& TActiveObjsInPairs::Pairs() {
+  if (!FPairs) {
+    FPairs = std::make_unique<TPairTables>();
+    for (int a = 0; a < kAspObjCount; ++a)
+      for (int b = 0; b < kAspObjCount; ++b) FPairs->Current[a][b] = FPairs->Base[a][b] = DefaultPair(a, b);
+  }
+  return *FPairs;
+}
+
+void TActiveObjsInPairs::InitTActiveObjsInPairs() { FPairs.reset(); }
 
 void TActiveObjsInPairs::DefaultActiveObjsInPairs() { InitTActiveObjsInPairs(); }
 
 void TActiveObjsInPairs::SetBaseActiveObjsInPairs() {
-  std::copy(&FBase[0][0], &FBase[0][0] + kAspObjCount * kAspObjCount, &FCurrent[0][0]);
+  if (!FPairs) return;  // both tables hold the defaults
+  std::copy(&FPairs->Base[0][0], &FPairs->Base[0][0] + kAspObjCount * kAspObjCount, &FPairs->Current[0][0]);
 }
 
 void TActiveObjsInPairs::SetIgnoreNoCusp() {
+  TPairTables& t = Pairs();
   for (int a = 0; a < kAxisCount; ++a)
-    for (int b = 0; b < kAxisCount; ++b)
-      FCurrent[kFirstAxis + a][kFirstAxis + b] = IgnoreAxisPairs[a][b];
+    for (int b = 0; b < kAxisCount; ++b) t.Current[kFirstAxis + a][kFirstAxis + b] = IgnoreAxisPairs[a][b];
 }
 
 int TActiveObjsInPairs::SetTableIgnoreTwo(int mode) {
@@ -141,7 +145,7 @@ int TActiveObjsInPairs::SetTableIgnoreTwo(int mode) {
 
 int TActiveObjsInPairs::CzyWyswtlPomParaObj(int a, int b) const {
   if (!ValidObj(a) || !ValidObj(b)) return 0;
-  return FCurrent[a][b];
+  return FPairs ? FPairs->Current[a][b] : DefaultPair(a, b);
 }
 
 int TActiveObjsInPairs::CzyWyswtlPomParaObjSingle(int a, int b) const {
@@ -149,11 +153,11 @@ int TActiveObjsInPairs::CzyWyswtlPomParaObjSingle(int a, int b) const {
 }
 
 void TActiveObjsInPairs::SetWyswtlPomParaObj(int a, int b) {
-  if (ValidObj(a) && ValidObj(b)) FCurrent[a][b] = 1;
+  if (ValidObj(a) && ValidObj(b)) Pairs().Current[a][b] = 1;
 }
 
 void TActiveObjsInPairs::SetHidePomParaObj(int a, int b) {
-  if (ValidObj(a) && ValidObj(b)) FCurrent[a][b] = 0;
+  if (ValidObj(a) && ValidObj(b)) Pairs().Current[a][b] = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -216,9 +220,6 @@ bool TChartAspects::glob_act_asp_ActiveMinorNovile = false;
 
 TChartAspects::TChartAspects(TQorActiveObjects* r1, TQorActiveObjects* r2, int parallelMode)
     : TActiveObjsInPairs(r1, r2),
-      FAspKind{},
-      FAspOrb{},
-      FAspApplying{},
       FActiveMainGroup(glob_act_asp_ActiveMainGroup),
       FActiveMainHard(glob_act_asp_ActiveMainHard),
       FActiveMainSoft(glob_act_asp_ActiveMainSoft),
@@ -436,11 +437,18 @@ std::string TChartAspects::GetAspectNamePL(int k) {
 // ---------------------------------------------------------------------------------------------
 // The finder
 
+TChartAspects::TResultTables& TChartAspects::Results() {
+  if (!FResults) FResults = std::make_unique<TResultTables>();
+  return *FResults;
+}
+
+// The applying flags stay as the last fill left them.
 void TChartAspects::ClearVariables() {
+  if (!FResults) return;
   for (int i = 0; i < kAspObjCount; ++i)
     for (int j = 0; j < kAspObjCount; ++j) {
-      FAspKind[i][j] = 0;
-      FAspOrb[i][j] = 0;
+      FResults->Kind[i][j] = 0;
+      FResults->Orb[i][j] = 0;
     }
 }
 
@@ -465,6 +473,7 @@ int TChartAspects::WypelnijTabliceAspektowRelacji(TChartObjects* first, TChartOb
 // Rows from the first chart, columns from the second. Between two charts the first chart's
 // speeds count as 0, so the applying flag follows the second chart's motion alone.
 void TChartAspects::Fill(TChartObjects* first, TChartObjects* other, bool oneChart) {
+  Results();
   double valuesA[kAspObjCount], valuesB[kAspObjCount];
   double speedsA[kAspObjCount], speedsB[kAspObjCount];
   bool activeA[kAspObjCount], activeB[kAspObjCount];
@@ -492,8 +501,9 @@ void TChartAspects::Fill(TChartObjects* first, TChartObjects* other, bool oneCha
 void TChartAspects::ObliczAspekt(const double* valuesA, const double* valuesB,
                                  const double* speedsA, const double* speedsB, int i, int j) {
   if (!ValidObj(i) || !ValidObj(j) || !valuesA || !valuesB || !speedsA || !speedsB) return;
-  FAspKind[i][j] = 0;
-  FAspOrb[i][j] = 0;
+  TResultTables& t = Results();
+  t.Kind[i][j] = 0;
+  t.Orb[i][j] = 0;
   const double d = TAstroUtil::MinDistance(valuesA[i], valuesB[j]);
   // From the highest kind down without an early exit: the lowest kind within its orb wins.
   for (int k = kLastLongitudeKind; k >= 1; --k) {
@@ -502,19 +512,20 @@ void TChartAspects::ObliczAspekt(const double* valuesA, const double* valuesB,
     if (m == 0) continue;
     const double diff = d - aspectangle[k];
     if (!(std::fabs(diff) < m)) continue;
-    FAspKind[i][j] = static_cast<std::uint8_t>(k);
-    FAspOrb[i][j] = TruncToInt32(diff * 1000.0);
+    t.Kind[i][j] = static_cast<std::uint8_t>(k);
+    t.Orb[i][j] = TruncToInt32(diff * 1000.0);
     const double s1 = TAstroUtil::MinDifference(valuesA[i], valuesB[j]) >= 0 ? 1.0 : -1.0;
     const double s2 = (speedsA[i] - speedsB[j]) >= 0 ? 1.0 : -1.0;
     const double s3 = diff >= 0 ? 1.0 : -1.0;
-    FAspApplying[i][j] = (s1 * s2 * s3 * std::fabs(diff) >= 0) ? 1 : 0;
+    t.Applying[i][j] = (s1 * s2 * s3 * std::fabs(diff) >= 0) ? 1 : 0;
   }
 }
 
 void TChartAspects::ObliczAspParallel(const double* valuesA, const double* valuesB, int i, int j) {
   if (!ValidObj(i) || !ValidObj(j) || !valuesA || !valuesB) return;
-  FAspKind[i][j] = 0;
-  FAspOrb[i][j] = 0;
+  TResultTables& t = Results();
+  t.Kind[i][j] = 0;
+  t.Orb[i][j] = 0;
   const double a = valuesA[i];
   const double b = valuesB[j];
   // Contra-parallel (2) first, then parallel (1), so that equal latitudes report a parallel.
@@ -523,15 +534,15 @@ void TChartAspects::ObliczAspParallel(const double* valuesA, const double* value
     const double x = (n == 1) ? a - b : std::fabs(a) - std::fabs(b);
     const double c = std::fabs(x);
     if (GetParAspectOrb(i, j) > c) {
-      FAspKind[i][j] = static_cast<std::uint8_t>(n);
-      FAspOrb[i][j] = TruncToInt32(c * 1000.0);
+      t.Kind[i][j] = static_cast<std::uint8_t>(n);
+      t.Orb[i][j] = TruncToInt32(c * 1000.0);
     }
   }
 }
 
 int TChartAspects::GetAspNumer(int row, int column) const {
-  if (!ValidObj(row) || !ValidObj(column)) return 0;
-  return FAspKind[row][column];
+  if (!ValidObj(row) || !ValidObj(column) || !FResults) return 0;
+  return FResults->Kind[row][column];
 }
 
 int TChartAspects::GetAspNumerSingle(int a, int b) const {
@@ -539,27 +550,28 @@ int TChartAspects::GetAspNumerSingle(int a, int b) const {
 }
 
 double TChartAspects::GetAspOrb_Degrees(int row, int column) const {
-  if (!ValidObj(row) || !ValidObj(column)) return 0;
-  return FAspOrb[row][column] * 0.001;
+  if (!ValidObj(row) || !ValidObj(column) || !FResults) return 0;
+  return FResults->Orb[row][column] * 0.001;
 }
 
 int TChartAspects::GetAspOrb_Promil(int row, int column) const {
   if (!ValidObj(row) || !ValidObj(column)) return -1;
+  const int k = FResults ? FResults->Kind[row][column] : 0;
+  const std::int32_t orb = FResults ? FResults->Orb[row][column] : 0;
   double divisor;
   if (parallel) {
     divisor = GetParAspectOrb(row, column);
   } else {
-    const int k = FAspKind[row][column];
     if (k == 0) return 0;
     divisor = GetMaxAspectOrbExt(k, row, column);
   }
   if (divisor == 0 || !std::isfinite(divisor)) return 0;
-  return TruncToInt32(FAspOrb[row][column] / divisor);
+  return TruncToInt32(orb / divisor);
 }
 
 int TChartAspects::GetAspAppSep(int row, int column) const {
   if (!ValidObj(row) || !ValidObj(column)) return 1;
-  return FAspApplying[row][column];
+  return FResults ? FResults->Applying[row][column] : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

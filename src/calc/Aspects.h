@@ -2,6 +2,7 @@
 // switches, and the aspect finder with its result matrices and view list (TChartAspects).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ using TAspectOrbAlgorithm = std::uint8_t;
 
 // Which ordered pairs of objects are searched for aspects, and the two object sets whose weights
 // scale the orbs (R1 for the first object of a pair, R2 for the second; not owned, may be null).
+// The pair tables are built when a pair is first set; until then every pair has its default.
 class TActiveObjsInPairs {
  public:
   TActiveObjsInPairs(TQorActiveObjects* r1, TQorActiveObjects* r2);
@@ -57,8 +59,14 @@ class TActiveObjsInPairs {
   TQorActiveObjects* R2;
 
  private:
-  std::int32_t FCurrent[kAspObjCount][kAspObjCount];
-  std::int32_t FBase[kAspObjCount][kAspObjCount];
+  struct TPairTables {
+    std::int32_t Current[kAspObjCount][kAspObjCount];
+    std::int32_t Base[kAspObjCount][kAspObjCount];
+  };
+  static int DefaultPair(int a, int b);
+  TPairTables& Pairs();
+
+  std::unique_ptr<TPairTables> FPairs;  // null: every pair as by default
 };
 
 // The aspect catalogue, orbs and switches of one aspect set, and its finder.
@@ -182,10 +190,16 @@ class TChartAspects : public TActiveObjsInPairs {
   void Fill(TChartObjects* first, TChartObjects* other, bool oneChart);
 
   // Results of the last fill; the orb is in thousandths of a degree (32 bits hold every orb
-  // the catalogue allows: a distance from an angle never exceeds 182 degrees).
-  std::uint8_t FAspKind[kAspObjCount][kAspObjCount];
-  std::int32_t FAspOrb[kAspObjCount][kAspObjCount];
-  std::uint8_t FAspApplying[kAspObjCount][kAspObjCount];
+  // the catalogue allows: a distance from an angle never exceeds 182 degrees). Built by the
+  // first fill; until then every cell reads 0.
+  struct TResultTables {
+    std::uint8_t Kind[kAspObjCount][kAspObjCount] = {};
+    std::int32_t Orb[kAspObjCount][kAspObjCount] = {};
+    std::uint8_t Applying[kAspObjCount][kAspObjCount] = {};
+  };
+  TResultTables& Results();
+
+  std::unique_ptr<TResultTables> FResults;
 
   bool FActiveMainGroup, FActiveMainHard, FActiveMainSoft, FActiveMainDisturb;
   bool FActiveMinorGroup, FActiveMinorHard, FActiveMinorQuintile, FActiveMinorSeptile,

@@ -13,24 +13,16 @@ TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
 
 TBitmap::~TBitmap() = default;
 
-void TBitmap::SetSize(int width, int height) {
+void TBitmap::SetSize(int width, int height, TColor fill) {
   if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
       static_cast<std::int64_t>(width) * height > kMaxPixels)
     throw EGraphicError("bitmap size " + std::to_string(width) + " x " + std::to_string(height) +
                         " is out of range (each side 0.." + std::to_string(kMaxSide) + ", at most " +
                         std::to_string(kMaxPixels) + " pixels)");
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height, PaletteIndex(clWhite));
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height, PaletteIndex(fill));
   pixels_.swap(pixels);
   width_ = width;
   height_ = height;
-}
-
-std::uint8_t TBitmap::Index(int x, int y) const {
-  return Contains(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : 0;
-}
-
-void TBitmap::SetIndex(int x, int y, std::uint8_t index) {
-  if (Contains(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = index;
 }
 
 void TBitmap::FillSpan(int y, int x1, int x2, std::uint8_t index) {

@@ -31,18 +31,22 @@ class TBitmap {
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
-  // Resizes and fills with white. Sizes below 0, a side above kMaxSide or more than
-  // kMaxPixels pixels throw EGraphicError before anything is allocated; the bitmap is
-  // then left as it was.
-  void SetSize(int width, int height);
+  // Resizes and fills with the colour (white unless given). Sizes below 0, a side above
+  // kMaxSide or more than kMaxPixels pixels throw EGraphicError before anything is
+  // allocated; the bitmap is then left as it was.
+  void SetSize(int width, int height, TColor fill = clWhite);
   int Width() const { return width_; }
   int Height() const { return height_; }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // Palette index of a pixel; 0 outside the bitmap.
-  std::uint8_t Index(int x, int y) const;
+  std::uint8_t Index(int x, int y) const {
+    return Contains(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : 0;
+  }
   // Sets a pixel's palette index; nothing outside the bitmap.
-  void SetIndex(int x, int y, std::uint8_t index);
+  void SetIndex(int x, int y, std::uint8_t index) {
+    if (Contains(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = index;
+  }
   // Pixels x1..x2 (inclusive) of row y, clipped to the bitmap.
   void FillSpan(int y, int x1, int x2, std::uint8_t index);
   // Colour of a pixel (its palette entry); -1 outside the bitmap.

@@ -219,24 +219,47 @@ struct Sweep {
   }
 };
 
-// Draws an ellipse, arc or pie. Brush inside (when fill), pen on the edge within the sweep.
-// Row y of the ellipse: its pixels l..r and its inside pixels il..ir (those with all four
-// neighbours in the region; il > ir when there are none). False when the row is empty.
-bool EllipseRow(const EllipseShape& e, i64 y, i64& l, i64& r, i64& il, i64& ir) {
-  if (!e.Row(y, l, r)) return false;
-  i64 lu = 0, ru = -1, ld = 0, rd = -1;
-  bool up = e.Row(y - 1, lu, ru), down = e.Row(y + 1, ld, rd);
-  il = l + 1;
-  ir = r - 1;
-  if (up && down) {
-    il = std::max({il, lu, ld});
-    ir = std::min({ir, ru, rd});
-  } else {
-    ir = il - 1;
+// The rows of an ellipse from a first row downwards, one at a time: row y's pixels l..r and
+// its inside pixels il..ir (those with all four neighbours in the region; il > ir when there
+// are none). Each row's interval is computed once, for itself and for its two neighbours.
+class EllipseRows {
+ public:
+  EllipseRows(const EllipseShape& e, i64 first) : e_(e), y_(first) {
+    for (int k = 0; k < 3; ++k) has_[k] = e.Row(first - 1 + k, l_[k], r_[k]);
   }
-  return true;
-}
+  // The current row; false when it is empty. Moves on to the next row in any case.
+  bool Next(i64& l, i64& r, i64& il, i64& ir) {
+    const bool ok = has_[1];
+    if (ok) {
+      l = l_[1];
+      r = r_[1];
+      il = l + 1;
+      ir = r - 1;
+      if (has_[0] && has_[2]) {
+        il = std::max({il, l_[0], l_[2]});
+        ir = std::min({ir, r_[0], r_[2]});
+      } else {
+        ir = il - 1;
+      }
+    }
+    for (int k = 0; k < 2; ++k) {
+      has_[k] = has_[k + 1];
+      l_[k] = l_[k + 1];
+      r_[k] = r_[k + 1];
+    }
+    ++y_;
+    has_[2] = e_.Row(y_ + 1, l_[2], r_[2]);
+    return ok;
+  }
 
+ private:
+  const EllipseShape& e_;
+  i64 y_;  // the current row
+  bool has_[3];
+  i64 l_[3] = {0, 0, 0}, r_[3] = {-1, -1, -1};
+};
+
+// Draws an ellipse, arc or pie. Brush inside (when fill), pen on the edge within the sweep.
 void DrawEllipseShape(Painter& p, const EllipseShape& e, const Sweep& sweep, bool fill, std::uint8_t brushIdx,
                       bool outline, int penWidth, std::uint8_t penIdx) {
   if (e.Empty()) return;
@@ -244,10 +267,29 @@ void DrawEllipseShape(Painter& p, const EllipseShape& e, const Sweep& sweep, boo
   i64 yFrom = std::max(e.y1, static_cast<i64>(-margin));
   i64 yTo = std::min(e.y2, static_cast<i64>(p.Height() - 1 + margin));
   i64 xLo = -margin, xHi = p.Width() - 1 + margin;
+  // A whole ellipse with a one-pixel pen (or none) paints whole spans of each row.
+  const bool spans = sweep.full && (!outline || penWidth <= 1);
+  EllipseRows rows(e, yFrom);
   for (i64 y = yFrom; y <= yTo; ++y) {
-    i64 l, r, il, ir;
-    if (!EllipseRow(e, y, l, r, il, ir)) continue;
+    i64 l = 0, r = -1, il = 0, ir = -1;
+    if (!rows.Next(l, r, il, ir)) continue;
     i64 from = std::max(l, xLo), to = std::min(r, xHi);
+    if (spans) {
+      auto edge = [&](i64 xa, i64 xb) {
+        if (outline)
+          p.Span(y, xa, xb, penIdx);
+        else if (fill)
+          p.Span(y, xa, xb, brushIdx);
+      };
+      if (il > ir) {
+        edge(from, to);
+      } else {
+        edge(from, std::min(to, il - 1));
+        if (fill) p.Span(y, std::max(il, from), std::min(ir, to), brushIdx);
+        edge(std::max(from, ir + 1), to);
+      }
+      continue;
+    }
     auto visit = [&](i64 x) {
       bool edge = x < il || x > ir;
       if (!sweep.Contains(e.cx, e.cy, x, y)) return;
@@ -268,9 +310,10 @@ void DrawEllipseShape(Painter& p, const EllipseShape& e, const Sweep& sweep, boo
   }
   // A wide pen stamped on the edge may cover inside pixels painted after it: redo the edge.
   if (outline && penWidth > 1 && fill) {
+    EllipseRows again(e, yFrom);
     for (i64 y = yFrom; y <= yTo; ++y) {
-      i64 l, r, il, ir;
-      if (!EllipseRow(e, y, l, r, il, ir)) continue;
+      i64 l = 0, r = -1, il = 0, ir = -1;
+      if (!again.Next(l, r, il, ir)) continue;
       for (i64 x = std::max(l, xLo); x <= std::min(r, xHi); ++x)
         if ((x < il || x > ir) && sweep.Contains(e.cx, e.cy, x, y)) p.Stamp(x, y, penWidth, penIdx);
     }
@@ -429,47 +472,49 @@ void TRasterCanvas::SetPixel(int x, int y, TColor color) {
 void TRasterCanvas::TextOut(int x, int y, const std::string& text) {
   if (Bad(x) || Bad(y) || text.empty()) return;
   const int w = bitmap_.Width(), h = bitmap_.Height();
-  std::array<TPoint, 4> cell;
+  const std::uint8_t inkIdx = PaletteIndex(Font.Color);
   bool opaque = Brush.Style() == bsSolid;
-  std::vector<TPoint> ink;
-  RenderText(Font, x, y, textAlign_, text, w, h, [&ink](int px, int py) { ink.push_back({px, py}); },
-             opaque ? &cell : nullptr);
-  if (opaque) {
-    // Paint the (possibly rotated) text cell: pixel centres inside the quadrilateral.
-    int minX = w, maxX = -1, minY = h, maxY = -1;
-    for (const TPoint& c : cell) {
-      minX = std::min(minX, c.x);
-      maxX = std::max(maxX, c.x);
-      minY = std::min(minY, c.y);
-      maxY = std::max(maxY, c.y);
-    }
-    minX = std::max(minX, 0);
-    minY = std::max(minY, 0);
-    maxX = std::min(maxX, w - 1);
-    maxY = std::min(maxY, h - 1);
-    std::uint8_t idx = PaletteIndex(Brush.Color());
-    for (int py = minY; py <= maxY; ++py)
-      for (int px = minX; px <= maxX; ++px) {
-        double fx = px + 0.5, fy = py + 0.5;
-        int sign = 0;
-        bool inside = true;
-        for (int k = 0; k < 4 && inside; ++k) {
-          const TPoint& a = cell[k];
-          const TPoint& b = cell[(k + 1) % 4];
-          double cr = (b.x - a.x) * (fy - a.y) - (b.y - a.y) * (fx - a.x);
-          int sg = cr > 0 ? 1 : (cr < 0 ? -1 : 0);
-          if (sg != 0) {
-            if (sign == 0)
-              sign = sg;
-            else if (sg != sign)
-              inside = false;
-          }
-        }
-        if (inside) bitmap_.SetIndex(px, py, idx);
-      }
+  if (!opaque) {  // the ink goes straight onto the bitmap
+    RenderText(Font, x, y, textAlign_, text, w, h, [&](int px, int py) { bitmap_.SetIndex(px, py, inkIdx); });
+    return;
   }
-  std::uint8_t idx = PaletteIndex(Font.Color);
-  for (const TPoint& pt : ink) bitmap_.SetIndex(pt.x, pt.y, idx);
+  // The cell is painted first: the ink waits for it.
+  std::array<TPoint, 4> cell;
+  std::vector<TPoint> ink;
+  RenderText(Font, x, y, textAlign_, text, w, h, [&ink](int px, int py) { ink.push_back({px, py}); }, &cell);
+  // Paint the (possibly rotated) text cell: pixel centres inside the quadrilateral.
+  int minX = w, maxX = -1, minY = h, maxY = -1;
+  for (const TPoint& c : cell) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  minX = std::max(minX, 0);
+  minY = std::max(minY, 0);
+  maxX = std::min(maxX, w - 1);
+  maxY = std::min(maxY, h - 1);
+  std::uint8_t idx = PaletteIndex(Brush.Color());
+  for (int py = minY; py <= maxY; ++py)
+    for (int px = minX; px <= maxX; ++px) {
+      double fx = px + 0.5, fy = py + 0.5;
+      int sign = 0;
+      bool inside = true;
+      for (int k = 0; k < 4 && inside; ++k) {
+        const TPoint& a = cell[k];
+        const TPoint& b = cell[(k + 1) % 4];
+        double cr = (b.x - a.x) * (fy - a.y) - (b.y - a.y) * (fx - a.x);
+        int sg = cr > 0 ? 1 : (cr < 0 ? -1 : 0);
+        if (sg != 0) {
+          if (sign == 0)
+            sign = sg;
+          else if (sg != sign)
+            inside = false;
+        }
+      }
+      if (inside) bitmap_.SetIndex(px, py, idx);
+    }
+  for (const TPoint& pt : ink) bitmap_.SetIndex(pt.x, pt.y, inkIdx);
 }
 
 }  // namespace host

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -75,25 +77,86 @@ class FaceCache {
     f->em = em;
     return true;
   }
-  // Hinted advance in whole pixels, remembered per face, size and glyph.
-  int Advance(Face* f, int em, FT_UInt glyph) {
-    std::uint64_t key = (static_cast<std::uint64_t>(f->id) << 48) | (static_cast<std::uint64_t>(em) << 32) | glyph;
-    auto it = advances_.find(key);
-    if (it != advances_.end()) return it->second;
-    int adv = 0;
-    if (SetEm(f, em)) {
-      FT_Set_Transform(f->face, nullptr, nullptr);
-      if (FT_Load_Glyph(f->face, glyph, FT_LOAD_TARGET_MONO) == 0)
-        adv = static_cast<int>((f->face->glyph->advance.x + 32) >> 6);
+
+  // A glyph as FreeType renders it (monochrome), at one size and under one transform.
+  struct Image {
+    bool ok = false;
+    int advance = 0;  // hinted advance in whole pixels (untransformed glyphs only)
+    int left = 0, top = 0;
+    int width = 0, rows = 0, pitch = 0;
+    std::vector<unsigned char> bits;  // rows of pitch bytes, one bit per pixel
+    bool On(int col, int row) const {
+      return (bits[static_cast<size_t>(row) * pitch + (col >> 3)] & (0x80 >> (col & 7))) != 0;
     }
-    advances_[key] = adv;
-    return adv;
+  };
+
+  // Each glyph is loaded once per face, size and transform, for measuring and drawing alike;
+  // matrix null is the untransformed glyph.
+  const Image& Glyph(Face* f, int em, FT_UInt glyph, const FT_Matrix* matrix) {
+    GlyphKey key{f->id, em, glyph, matrix ? matrix->xx : 0x10000, matrix ? matrix->xy : 0,
+                 matrix ? matrix->yx : 0, matrix ? matrix->yy : 0x10000};
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    if (glyphBytes_ > kMaxGlyphBytes) {  // a bound for the largest sizes
+      glyphs_.clear();
+      glyphBytes_ = 0;
+    }
+    Image& img = glyphs_[key];
+    if (!SetEm(f, em)) return img;
+    FT_Face face = f->face;
+    FT_Set_Transform(face, const_cast<FT_Matrix*>(matrix), nullptr);
+    FT_Error err = FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
+    FT_Set_Transform(face, nullptr, nullptr);
+    if (err == 0) {
+      const FT_Bitmap& bm = face->glyph->bitmap;
+      img.ok = true;
+      img.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+      img.left = face->glyph->bitmap_left;
+      img.top = face->glyph->bitmap_top;
+      img.width = static_cast<int>(bm.width);
+      img.rows = static_cast<int>(bm.rows);
+      img.pitch = (img.width + 7) / 8;
+      img.bits.assign(static_cast<size_t>(img.pitch) * img.rows, 0);
+      for (int row = 0; row < img.rows; ++row) {
+        const unsigned char* line = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
+        for (int col = 0; col < img.width; ++col) {
+          const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (line[col >> 3] & (0x80 >> (col & 7))) != 0
+                                                              : line[col] >= 128;
+          if (on) img.bits[static_cast<size_t>(row) * img.pitch + (col >> 3)] |= static_cast<unsigned char>(0x80 >> (col & 7));
+        }
+      }
+      glyphBytes_ += img.bits.size() + sizeof(Image);
+    } else if (!matrix && FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO) == 0) {
+      img.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);  // measurable, not drawable
+    }
+    return img;
   }
 
+  // Hinted advance in whole pixels of the untransformed glyph.
+  int Advance(Face* f, int em, FT_UInt glyph) { return Glyph(f, em, glyph, nullptr).advance; }
+
  private:
+  struct GlyphKey {
+    int face, em;
+    FT_UInt glyph;
+    FT_Fixed xx, xy, yx, yy;
+    bool operator==(const GlyphKey&) const = default;
+  };
+  struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& k) const {
+      size_t h = 14695981039346656037ull;
+      for (std::uint64_t v : {std::uint64_t(k.face), std::uint64_t(k.em), std::uint64_t(k.glyph), std::uint64_t(k.xx),
+                              std::uint64_t(k.xy), std::uint64_t(k.yx), std::uint64_t(k.yy)})
+        h = (h ^ v) * 1099511628211ull;
+      return h;
+    }
+  };
+  static constexpr size_t kMaxGlyphBytes = 32u << 20;
+
   FT_Library lib_ = nullptr;
   std::map<std::string, Face> faces_;
-  std::unordered_map<std::uint64_t, int> advances_;
+  std::unordered_map<GlyphKey, Image, GlyphKeyHash> glyphs_;
+  size_t glyphBytes_ = 0;
 };
 
 FaceCache& Faces() {
@@ -126,15 +189,23 @@ bool IsFixedFamily(const TFontDesc& font) {
   return false;
 }
 
-// A font as drawn: the faces to try in order, the symbol map of a glyph family, the size.
+// The face and glyph index of one character; face null when nothing is drawn.
+struct GlyphRef {
+  FaceCache::Face* face = nullptr;
+  FT_UInt index = 0;
+};
+
+// A font as drawn: the faces to try in order, the symbol map of a glyph family, the size,
+// and the glyphs of the characters looked up so far.
 struct Resolved {
   std::vector<FaceCache::Face*> faces;  // faces[0] gives the metrics
   const TGlyphMap* map = nullptr;
   bool symbol = false;  // the first face takes codes by the symbol encoding
   TTextMetrics metrics;
+  mutable std::unordered_map<char32_t, GlyphRef> found;
 };
 
-Resolved Resolve(const TFontDesc& font) {
+Resolved ResolveFont(const TFontDesc& font) {
   Resolved r;
   bool bold = font.Weight >= 700;
   auto fam = GlyphFamilies().find(Lower(font.Name));
@@ -187,22 +258,51 @@ Resolved Resolve(const TFontDesc& font) {
   return r;
 }
 
-// The face and glyph index of one character; face null when nothing is drawn.
-struct GlyphRef {
-  FaceCache::Face* face = nullptr;
-  FT_UInt index = 0;
+// Fonts resolved so far, by the parts of the description that choose faces and size (the
+// name as written); a change of the family tables empties it.
+struct ResolvedKey {
+  std::string name;
+  bool bold, fixedPitch;
+  int height;
 };
+struct ResolvedKeyLess {
+  using is_transparent = void;
+  static auto Tie(const ResolvedKey& k) { return std::make_tuple(k.height, k.bold, k.fixedPitch, std::string_view(k.name)); }
+  static auto Tie(const TFontDesc& f) {
+    return std::make_tuple(f.Height, f.Weight >= 700, f.Pitch == 1, std::string_view(f.Name));
+  }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const { return Tie(a) < Tie(b); }
+};
+std::map<ResolvedKey, Resolved, ResolvedKeyLess>& ResolvedFonts() {
+  static std::map<ResolvedKey, Resolved, ResolvedKeyLess> fonts;
+  return fonts;
+}
 
-GlyphRef Lookup(const Resolved& r, char32_t cp, bool notdefFallback) {
-  if (r.faces.empty() || cp == 0 || cp < 0x20) return {};
+const Resolved& Resolve(const TFontDesc& font) {
+  auto it = ResolvedFonts().find(font);
+  if (it == ResolvedFonts().end())
+    it = ResolvedFonts().emplace(ResolvedKey{font.Name, font.Weight >= 700, font.Pitch == 1, font.Height}, ResolveFont(font)).first;
+  return it->second;
+}
+
+// The glyph of a character without the fallback; face null when no face has one.
+GlyphRef Find(const Resolved& r, char32_t cp) {
   for (FaceCache::Face* f : r.faces) {
     if (FT_UInt gi = FT_Get_Char_Index(f->face, cp)) return {f, gi};
     // Some symbol fonts keep their codes without the 0xF000 offset.
     if (f->symbol && cp >= 0xF000 && cp <= 0xF0FF)
       if (FT_UInt gi = FT_Get_Char_Index(f->face, cp - 0xF000)) return {f, gi};
   }
-  if (notdefFallback) return {r.faces[0], 0};
   return {};
+}
+
+GlyphRef Lookup(const Resolved& r, char32_t cp, bool notdefFallback) {
+  if (r.faces.empty() || cp == 0 || cp < 0x20) return {};
+  auto it = r.found.find(cp);
+  if (it == r.found.end()) it = r.found.emplace(cp, Find(r, cp)).first;
+  if (it->second.face || !notdefFallback) return it->second;
+  return {r.faces[0], 0};
 }
 
 std::u32string Decode(const Resolved& r, const std::string& text) {
@@ -218,7 +318,7 @@ std::u32string Decode(const Resolved& r, const std::string& text) {
 TTextMetrics FontMetrics(const TFontDesc& font) { return Resolve(font).metrics; }
 
 TSize MeasureText(const TFontDesc& font, const std::string& text) {
-  Resolved r = Resolve(font);
+  const Resolved& r = Resolve(font);
   TSize size{0, r.metrics.Height};
   for (char32_t cp : Decode(r, text)) {
     GlyphRef g = Lookup(r, cp, r.map == nullptr);
@@ -227,9 +327,15 @@ TSize MeasureText(const TFontDesc& font, const std::string& text) {
   return size;
 }
 
-void RegisterGlyphFamily(const std::string& family, const TGlyphMap& map) { GlyphFamilies()[Lower(family)] = map; }
+void RegisterGlyphFamily(const std::string& family, const TGlyphMap& map) {
+  GlyphFamilies()[Lower(family)] = map;
+  ResolvedFonts().clear();
+}
 
-void ClearGlyphFamilies() { GlyphFamilies().clear(); }
+void ClearGlyphFamilies() {
+  GlyphFamilies().clear();
+  ResolvedFonts().clear();
+}
 
 bool IsGlyphFamily(const std::string& family) { return GlyphFamilies().count(Lower(family)) > 0; }
 
@@ -241,6 +347,7 @@ bool AddFontFile(const std::string& fileName) {
   FaceCache::Face* face = Faces().Get(path);
   if (!face || !face->face->family_name) return false;
   AddedFamilies()[Lower(face->face->family_name)] = {Lower(fileName), path};
+  ResolvedFonts().clear();
   return true;
 }
 
@@ -250,6 +357,7 @@ bool RemoveFontFile(const std::string& fileName) {
     if (it->second.fileName == Lower(fileName)) {
       it = AddedFamilies().erase(it);
       removed = true;
+      ResolvedFonts().clear();
     } else {
       ++it;
     }
@@ -258,7 +366,7 @@ bool RemoveFontFile(const std::string& fileName) {
 }
 
 bool FontCanDrawChar(const TFontDesc& font, unsigned char code) {
-  Resolved r = Resolve(font);
+  const Resolved& r = Resolve(font);
   const char32_t cp = Decode(r, std::string(1, static_cast<char>(code)))[0];
   if (cp == 0 || cp == 0xFFFD) return false;
   return Lookup(r, cp, false).face != nullptr;
@@ -274,7 +382,7 @@ std::u32string DecodeText(const TFontDesc& font, const std::string& text) {
 
 void RenderText(const TFontDesc& font, int x, int y, int align, const std::string& text, int clipWidth,
                 int clipHeight, const std::function<void(int, int)>& plot, std::array<TPoint, 4>* cell) {
-  Resolved r = Resolve(font);
+  const Resolved& r = Resolve(font);
   if (r.faces.empty()) return;
   const int em = r.metrics.EmPixels;
   std::vector<GlyphRef> glyphs;
@@ -331,24 +439,15 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
   m.yy = static_cast<FT_Fixed>(std::lround((s * slant + c) * 65536.0));
   for (size_t k = 0; k < glyphs.size(); ++k) {
     const GlyphRef& g = glyphs[k];
-    if (!g.face || !Faces().SetEm(g.face, em)) continue;
-    FT_Face face = g.face->face;
-    FT_Set_Transform(face, transformed ? &m : nullptr, nullptr);
-    FT_Error err = FT_Load_Glyph(face, g.index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
-    FT_Set_Transform(face, nullptr, nullptr);
-    if (err) continue;
-    const FT_Bitmap& bm = face->glyph->bitmap;
+    if (!g.face) continue;
+    const FaceCache::Image& img = Faces().Glyph(g.face, em, g.index, transformed ? &m : nullptr);
+    if (!img.ok) continue;
     TPoint origin = at(offsets[k], 0);
-    int left = origin.x + face->glyph->bitmap_left;
-    int top = origin.y - face->glyph->bitmap_top;
-    for (unsigned row = 0; row < bm.rows; ++row) {
-      const unsigned char* line = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
-      for (unsigned col = 0; col < bm.width; ++col) {
-        bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (line[col >> 3] & (0x80 >> (col & 7))) != 0
-                                                       : line[col] >= 128;
-        if (on) put(left + static_cast<int>(col), top + static_cast<int>(row));
-      }
-    }
+    const int left = origin.x + img.left;
+    const int top = origin.y - img.top;
+    for (int row = 0; row < img.rows; ++row)
+      for (int col = 0; col < img.width; ++col)
+        if (img.On(col, row)) put(left + col, top + row);
   }
   // Underline and strike-out as bands along the baseline.
   if ((font.Underline || font.StrikeOut) && width > 0) {

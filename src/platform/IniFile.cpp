@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <list>
 #include <mutex>
-#include <sstream>
-#include <unordered_map>
+#include <memory>
+#include <string_view>
 
 #include "platform/Text.h"
 
@@ -37,21 +38,72 @@ struct Parsed {
   std::string value;  // key value (trimmed, quotes stripped)
 };
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists) {
-  exists = false;
+// What one stat tells of a file: its identity, size and times, or the error that stat gave
+// (a missing file is remembered by that error).
+struct FileStamp {
+  int error = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  mode_t mode = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+
+  static FileStamp Of(const std::string& path) {
+    FileStamp f;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+      f.error = errno;
+      return f;
+    }
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    f.mode = st.st_mode;
+    f.size = st.st_size;
+    f.mtime = st.st_mtim;
+    f.ctime = st.st_ctim;
+    return f;
+  }
+  bool operator==(const FileStamp& o) const {
+    return error == o.error && dev == o.dev && ino == o.ino && mode == o.mode && size == o.size &&
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+           ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+// Reads a file of a known stamp whole; false when it exists but cannot be read (not a
+// regular file, too large, unreadable). A missing file reads as empty.
+bool ReadStamped(const std::string& path, const FileStamp& stamp, std::string& bytes) {
   bytes.clear();
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
-  exists = true;
-  if (!S_ISREG(st.st_mode)) return false;
-  if (static_cast<size_t>(st.st_size) > TIniFile::kMaxFileSize) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = ss.str();
-  return bytes.size() <= TIniFile::kMaxFileSize;
+  if (stamp.error != 0) return stamp.error == ENOENT || stamp.error == ENOTDIR;
+  if (!S_ISREG(stamp.mode) || static_cast<size_t>(stamp.size) > TIniFile::kMaxFileSize) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bytes.resize(static_cast<size_t>(stamp.size) + 1);
+  size_t done = 0;
+  bool ok = true;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (bytes.size() > TIniFile::kMaxFileSize) {
+        ok = false;
+        break;
+      }
+      bytes.resize(std::min(bytes.size() * 2, TIniFile::kMaxFileSize + 1));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(ok ? done : 0);
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists) {
+  const FileStamp stamp = FileStamp::Of(path);
+  exists = stamp.error == 0;
+  return ReadStamped(path, stamp, bytes);
 }
 
 std::vector<Line> SplitLines(const std::string& bytes) {
@@ -78,7 +130,14 @@ std::vector<Line> SplitLines(const std::string& bytes) {
   return lines;
 }
 
-std::string StripQuotes(const std::string& v) {
+// Blanks and control characters (bytes up to 0x20) off both ends, as Trim does.
+std::string_view TrimView(std::string_view v) {
+  while (!v.empty() && static_cast<unsigned char>(v.front()) <= 0x20) v.remove_prefix(1);
+  while (!v.empty() && static_cast<unsigned char>(v.back()) <= 0x20) v.remove_suffix(1);
+  return v;
+}
+
+std::string_view StripQuotes(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return v.substr(1, v.size() - 2);
   return v;
@@ -86,7 +145,7 @@ std::string StripQuotes(const std::string& v) {
 
 Parsed ParseLine(const std::string& text) {
   Parsed p;
-  std::string t = Trim(text);
+  const std::string_view t = TrimView(text);
   if (t.empty()) return p;
   if (t[0] == ';') {
     p.kind = Kind::Comment;
@@ -94,18 +153,33 @@ Parsed ParseLine(const std::string& text) {
   }
   if (t[0] == '[') {
     size_t close = t.find(']');
-    if (close != std::string::npos) {
+    if (close != std::string_view::npos) {
       p.kind = Kind::Section;
-      p.name = Trim(t.substr(1, close - 1));
+      p.name = TrimView(t.substr(1, close - 1));
     }
     return p;
   }
   size_t eq = t.find('=');
-  if (eq == std::string::npos) return p;
+  if (eq == std::string_view::npos) return p;
   p.kind = Kind::Key;
-  p.name = Trim(t.substr(0, eq));
-  p.value = StripQuotes(Trim(t.substr(eq + 1)));
+  p.name = TrimView(t.substr(0, eq));
+  p.value = StripQuotes(TrimView(t.substr(eq + 1)));
   return p;
+}
+
+// A hash of a section and a key name without regard to ASCII case.
+size_t SectionKeyHash(std::string_view section, std::string_view key) {
+  size_t h = 14695981039346656037ull;
+  auto mix = [&h](std::string_view v) {
+    for (char c : v) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+  };
+  mix(section);
+  mix("\n");
+  mix(key);
+  return h;
 }
 
 // The file as lines, each with its parse and the index of its section (-1 before the
@@ -116,10 +190,10 @@ struct Document {
   std::vector<std::string> sectionNames;  // by section index
   std::vector<int> sectionOf;             // by line
   bool existed = false;
-  // A document that serves many lookups keeps an index of the first line of every
-  // section and key; Build() drops it.
+  // A document that serves many lookups keeps an index of its key lines: (hash of section
+  // and key, line), sorted, so the lines of one hash stand in file order. Build() drops it.
   bool useIndex = false;
-  mutable std::unordered_map<std::string, long> index;
+  mutable std::vector<std::pair<size_t, long>> index;
   mutable bool indexed = false;
 
   void Build() {
@@ -147,23 +221,27 @@ struct Document {
            SameText(sectionNames[sectionOf[i]], section);
   }
 
-  static std::string IndexKey(const std::string& section, const std::string& key) {
-    return LowerCase(section) + '\n' + LowerCase(key);
+  void BuildIndex() const {
+    if (indexed) return;
+    index.clear();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (parsed[i].kind == Kind::Key && sectionOf[i] >= 0 && !parsed[i].name.empty())
+        index.emplace_back(SectionKeyHash(sectionNames[sectionOf[i]], parsed[i].name), static_cast<long>(i));
+    std::sort(index.begin(), index.end());
+    indexed = true;
   }
 
   // Index of the first line holding the key in a section of that name, or -1.
   long FindKey(const std::string& section, const std::string& key) const {
     if (section.empty() || key.empty()) return -1;
     if (useIndex) {
-      if (!indexed) {
-        for (size_t i = 0; i < lines.size(); ++i)
-          if (parsed[i].kind == Kind::Key && sectionOf[i] >= 0 && !parsed[i].name.empty())
-            index.emplace(IndexKey(sectionNames[sectionOf[i]], parsed[i].name),
-                          static_cast<long>(i));
-        indexed = true;
-      }
-      auto it = index.find(IndexKey(section, key));
-      return it == index.end() ? -1 : it->second;
+      BuildIndex();
+      const size_t h = SectionKeyHash(section, key);
+      for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<size_t, long>(h, -1));
+           it != index.end() && it->first == h; ++it)
+        if (SameText(parsed[it->second].name, key) && SameText(sectionNames[sectionOf[it->second]], section))
+          return it->second;
+      return -1;
     }
     for (size_t i = 0; i < lines.size(); ++i)
       if (parsed[i].kind == Kind::Key && InSection(i, section) && !parsed[i].name.empty() &&
@@ -184,15 +262,84 @@ struct Document {
   }
 };
 
-// Reads the file for a lookup: a missing or unreadable file is an empty document.
-Document LoadForRead(const std::string& path) {
-  Document d;
-  std::string bytes;
-  bool exists = false;
-  if (ReadWholeFile(path, bytes, exists)) d.lines = SplitLines(bytes);
-  d.existed = exists;
-  d.Build();
-  return d;
+// Parses of files read for lookups, shared by every TIniFile: a parse is reused while one
+// stat per read finds the file as it was (same identity, size and times; a missing file the
+// same error). A file changed within the last seconds before it was read may still change
+// again within the same tick of the file system's clock: its parse is used for that read only.
+// Every replacement of a file through this unit empties the cache.
+class ParseCache {
+ public:
+  using Doc = std::shared_ptr<const Document>;
+
+  Doc Get(const std::string& path) {
+    const FileStamp stamp = FileStamp::Of(path);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->path != path) continue;
+        if (it->stamp == stamp) {
+          entries_.splice(entries_.begin(), entries_, it);
+          return it->doc;
+        }
+        entries_.erase(it);
+        break;
+      }
+    }
+    const timespec readAt = Now();
+    auto d = std::make_shared<Document>();
+    std::string bytes;
+    if (ReadStamped(path, stamp, bytes)) d->lines = SplitLines(bytes);
+    d->existed = stamp.error == 0;
+    d->useIndex = true;
+    d->Build();
+    d->BuildIndex();  // shared read-only from here on
+    ++parses_;
+    if (Settled(stamp, readAt)) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      entries_.push_front({path, stamp, d});
+      if (entries_.size() > kMaxEntries) entries_.pop_back();
+    }
+    return d;
+  }
+
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.clear();
+  }
+
+  std::atomic<long> parses_{0};
+  std::atomic<int> settleSeconds_{2};  // beyond the coarsest file time stamps
+
+ private:
+  static constexpr size_t kMaxEntries = 16;
+
+  struct Entry {
+    std::string path;
+    FileStamp stamp;
+    Doc doc;
+  };
+
+  static timespec Now() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+  }
+  static bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+  }
+  bool Settled(const FileStamp& stamp, timespec readAt) const {
+    if (stamp.error != 0) return true;
+    readAt.tv_sec -= settleSeconds_;
+    return Before(stamp.mtime, readAt) && Before(stamp.ctime, readAt);
+  }
+
+  std::mutex mutex_;
+  std::list<Entry> entries_;  // most recently used first
+};
+
+ParseCache& Parses() {
+  static ParseCache cache;
+  return cache;
 }
 
 // Reads the file for an edit: only a missing file may start empty.
@@ -261,6 +408,7 @@ void ReplaceFile(const std::string& path, const std::string& bytes, bool existed
     ::unlink(temp.c_str());
     throw IniError("cannot replace '" + path + "': " + std::strerror(err));
   }
+  Parses().Clear();
 }
 
 std::string Blanked(std::string s) {
@@ -372,7 +520,10 @@ void DocWriteString(Document& d, const std::string& sectionIn, const std::string
       d.parsed.push_back(ParseLine(t));
       d.sectionOf.push_back(s);
     }
-    if (d.indexed) d.index.emplace(Document::IndexKey(section, key), static_cast<long>(d.lines.size() - 1));
+    if (d.indexed) {  // the new line is the last: it goes after the others of its hash
+      const std::pair<size_t, long> entry(SectionKeyHash(section, key), static_cast<long>(d.lines.size() - 1));
+      d.index.insert(std::upper_bound(d.index.begin(), d.index.end(), entry), entry);
+    }
   }
 }
 
@@ -459,9 +610,16 @@ void TIniFile::SetBeforeReplaceHook(BeforeReplaceHook hook) {
   gBeforeReplace = std::move(hook);
 }
 
+long TIniFile::ParseCount() { return Parses().parses_; }
+
+void TIniFile::SetSettleSeconds(int seconds) {
+  Parses().settleSeconds_ = seconds;
+  Parses().Clear();
+}
+
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-  return DocReadString(LoadForRead(FileName()), section, key, defaultValue);
+  return DocReadString(*Parses().Get(FileName()), section, key, defaultValue);
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
@@ -472,22 +630,22 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
-  return DocSections(LoadForRead(FileName()));
+  return DocSections(*Parses().Get(FileName()));
 }
 
 std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(
     const std::string& section) const {
   if (section.empty()) return {};
-  return DocSectionValues(LoadForRead(FileName()), section);
+  return DocSectionValues(*Parses().Get(FileName()), section);
 }
 
 bool TIniFile::SectionExists(const std::string& section) const {
   if (section.empty()) return false;
-  return DocSectionExists(LoadForRead(FileName()), section);
+  return DocSectionExists(*Parses().Get(FileName()), section);
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
-  return LoadForRead(FileName()).FindKey(section, key) >= 0;
+  return Parses().Get(FileName())->FindKey(section, key) >= 0;
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {

@@ -7,9 +7,12 @@
 // - Lines whose first non-blank character is ';' are comments: kept, never matched.
 // - Lines before the first section header and lines without '=' are never matched.
 // - A missing or unreadable file reads as empty; an empty section or key reads as missing.
-// - TIniFile caches nothing: every read opens the file, every write reads, edits and
-//   replaces it. TMemIniFile reads the file once; its reads and writes work on that copy
-//   until UpdateFile() replaces the file with it in one step.
+// - Every TIniFile read sees the file as it is on disk: one stat per read, and the parse of
+//   the file is reused only while its identity, size and times are those it was parsed with
+//   (and it had not changed in the seconds before; a missing file is remembered the same
+//   way). Every write reads, edits and replaces the file. TMemIniFile reads the file once;
+//   its reads and writes work on that copy until UpdateFile() replaces the file with it in
+//   one step.
 // - A write keeps every other line byte for byte, replaces the value of the first matching
 //   key or inserts the key after the last non-blank line of its first section, or appends
 //   the section. New lines take the file's line ending (CRLF when its first line has one).
@@ -103,6 +106,11 @@ class TIniFile : public TCustomIniFile {
   // every replacement of a file, TMemIniFile::UpdateFile included.
   using BeforeReplaceHook = std::function<void(const std::string& tempPath)>;
   static void SetBeforeReplaceHook(BeforeReplaceHook hook);
+
+  // Test seams of the parses reads share: how many files reads have parsed so far, and how
+  // many seconds a file must have stood unchanged before its parse is kept (2 by default).
+  static long ParseCount();
+  static void SetSettleSeconds(int seconds);
 };
 
 // An INI file read once, when it is constructed: reads and writes work on that copy, and

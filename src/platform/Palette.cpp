@@ -6,7 +6,7 @@
 namespace host {
 namespace {
 
-std::array<TColor, kPaletteSize> BuildPalette() {
+constexpr std::array<TColor, kPaletteSize> BuildPalette() {
   std::vector<TColor> entries = {
       // The 20 static colours: the 16 VGA colours and the four extra entries.
       RGBColor(0x00, 0x00, 0x00), RGBColor(0x80, 0x00, 0x00), RGBColor(0x00, 0x80, 0x00),
@@ -39,7 +39,7 @@ std::array<TColor, kPaletteSize> BuildPalette() {
 }  // namespace
 
 const std::array<TColor, kPaletteSize>& SystemPalette() {
-  static const std::array<TColor, kPaletteSize> palette = BuildPalette();
+  static constexpr std::array<TColor, kPaletteSize> palette = BuildPalette();  // built by the compiler
   return palette;
 }
 

@@ -108,8 +108,9 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
 
     // Stage 1.030: the charts, the wheel and the info panel.
     try {
-      chart1 = std::make_unique<TChartData>(nullptr);
-      chart1->SetRefreshLater(true);
+      // Deferred from the start: the chart of the request's moment is computed only when no
+      // field changes it, once, when the deferral ends below.
+      chart1 = std::make_unique<TChartData>(nullptr, true);
       if (request) {
         const host::FieldList& q = request->QueryFields;
         if (q.Present("ctype") && !q.Value("ctype").empty()) ctype = Number(q, "ctype");
@@ -135,8 +136,8 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
         if (q.Present("lat1")) ci->SetLatitudeStr(q.Value("lat1"));
 
         if (ctype == kTwoCharts) {
-          // Not deferred: every setter recomputes the second chart at once.
-          chart2 = std::make_unique<TChartData>(nullptr);
+          // Deferred as well: its fields are collected and computed once.
+          chart2 = std::make_unique<TChartData>(nullptr, true);
           TChartInfo* c2 = chart2->GetChartInfo();
           // The date applies only when it was given, as for the first chart.
           if (q.Present("year2") && q.Present("mon2") && q.Present("day2")) {
@@ -158,8 +159,8 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
     } catch (...) {
       WebDiagnostic("TWebModule1::TestPrintWheel() 1.030: unexpected error \n");
     }
-    // The first chart's deferral always ends, even after a failure above: it is computed
-    // once from whatever input it got.
+    // The charts' deferral always ends, even after a failure above: each is computed once
+    // from whatever input it got.
     try {
       if (chart1) chart1->SetRefreshLater(false);
       if (chart2) chart2->SetRefreshLater(false);
@@ -170,13 +171,12 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
 
     // Stage 1.090: the bitmap, the wheel painted on it, the GIF.
     try {
-      bitmap = std::make_unique<host::TBitmap>();
-      bitmap->SetSize(width, height);
       const TColor fill = tm == 1 ? clLime : clWhite;
+      bitmap = std::make_unique<host::TBitmap>();
+      bitmap->SetSize(width, height, fill);  // the whole rectangle in the brush colour
       host::TRasterCanvas& canvas = bitmap->Canvas();
       canvas.Brush.SetColor(fill);
       canvas.Pen.Color = fill;
-      bitmap->Fill(fill);  // the whole rectangle in the brush colour, a row at a time
 
       if (IsWheelKind(ctype) && wheel) {
         wheel->Visible = false;  // only the bitmap target draws

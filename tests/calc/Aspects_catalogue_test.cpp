@@ -527,6 +527,10 @@ TEST(AspectPairs, AssignmentKeepsTheTargetsSets) {
   EXPECT_EQ(HiddenPairs(dst), kOppositeAxes);
   dst.SetR2(s1.get());
   EXPECT_EQ(dst.GetR2(), s1.get());
+  // A source never changed gives the defaults, whatever the target held.
+  dst.SetHidePomParaObj(5, 6);
+  dst = TActiveObjsInPairs(nullptr, nullptr);
+  EXPECT_EQ(HiddenPairs(dst), kOppositeAxes);
 }
 
 }  // namespace

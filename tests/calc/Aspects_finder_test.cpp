@@ -470,6 +470,11 @@ TEST_F(AspectFinder, PropertiesOfTheLongitudeSearch) {
 }
 
 TEST_F(AspectFinder, ClearVariablesEmptiesKindsAndOrbs) {
+  // Before any fill every cell is empty.
+  EXPECT_EQ(asp->GetAspNumer(3, 4), 0);
+  EXPECT_EQ(asp->GetAspOrb_Promil(3, 4), 0);
+  EXPECT_EQ(asp->GetAspAppSep(3, 4), 0);
+  asp->ClearVariables();
   Use({3, 4});
   Place(*chart, 3, 10.0);
   Place(*chart, 4, 15.0);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -344,6 +346,73 @@ TEST(IniFile, EveryReadOpensTheFile) {
   TIniFile other(dir.file("a.ini"));
   other.WriteInteger("A", "k", 3);
   EXPECT_EQ(ini.ReadInteger("A", "k", 0), 3);
+}
+
+// Parses are kept at once (no settling time) for the scope.
+struct KeptParses {
+  KeptParses() { TIniFile::SetSettleSeconds(0); }
+  ~KeptParses() { TIniFile::SetSettleSeconds(2); }
+};
+
+TEST(IniFile, AParseServesReadsOnlyWhileTheFileStaysAsItWas) {
+  KeptParses kept;
+  TempDir dir;
+  namespace fs = std::filesystem;
+  dir.write("a.ini", "[A]\nk=1\nj=2\n");
+  TIniFile ini(dir.file("a.ini"));
+  long parses = TIniFile::ParseCount();
+  auto reads = [&](const char* key) { return ini.ReadInteger("A", key, 0); };
+  EXPECT_EQ(reads("k") + reads("j") + reads("k"), 4);
+  EXPECT_TRUE(ini.ValueExists("A", "j"));
+  EXPECT_EQ(TIniFile::ParseCount() - parses, 1);
+
+  // Each change of the file is seen by the next read.
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    int k;
+  } changes[] = {
+      {"rewritten in place, longer", [&] { dir.write("a.ini", "[A]\nk=10\nj=2\n"); }, 10},
+      // (A rewrite of the same size within one tick of the file system's clock is what the
+      // stamp cannot see: here the time differs.)
+      {"rewritten in place, same size, other time",
+       [&] {
+         dir.write("a.ini", "[A]\nk=11\nj=2\n");
+         fs::last_write_time(dir.file("a.ini"), fs::file_time_type::clock::now() - std::chrono::hours(24));
+       },
+       11},
+      {"replaced by another file of the same size",
+       [&] {
+         dir.write("b.ini", "[A]\nk=12\nj=2\n");
+         fs::rename(dir.file("b.ini"), dir.file("a.ini"));
+       },
+       12},
+      {"written through another object", [&] { TIniFile(dir.file("a.ini")).WriteInteger("A", "k", 13); }, 13},
+      {"removed", [&] { fs::remove(dir.file("a.ini")); }, 0},
+      {"created again", [&] { dir.write("a.ini", "[A]\nk=14\n"); }, 14},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_EQ(reads("k"), c.k) << c.what;
+  }
+  // A missing file is remembered as missing until it appears.
+  TIniFile none(dir.file("none.ini"));
+  parses = TIniFile::ParseCount();
+  EXPECT_EQ(none.ReadString("A", "k", "d") + none.ReadString("A", "k", "d"), "dd");
+  EXPECT_EQ(TIniFile::ParseCount() - parses, 1);
+  dir.write("none.ini", "[A]\nk=v\n");
+  EXPECT_EQ(none.ReadString("A", "k", "d"), "v");
+}
+
+// A file changed within the last seconds may change again within the same tick of the file
+// system's clock, unseen by its stamp: its parse serves one read only.
+TEST(IniFile, AFreshlyChangedFileIsParsedForEveryRead) {
+  TempDir dir;
+  dir.write("a.ini", "[A]\nk=1\n");
+  TIniFile ini(dir.file("a.ini"));
+  const long parses = TIniFile::ParseCount();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
+  EXPECT_EQ(TIniFile::ParseCount() - parses, 3);
 }
 
 struct HookScope {

@@ -339,6 +339,40 @@ TEST(Canvas, ArcAndPieKeepToTheirSweep) {
   EXPECT_TRUE(ink.count({30, 50}));
 }
 
+// A whole ellipse is painted row by row in spans; arcs go pixel by pixel through their
+// sweep. The four quarter arcs of an ellipse (boundaries included) draw its outline, and a
+// brush-only ellipse covers what pen and brush cover together, clipped ones included.
+TEST(Canvas, WholeEllipsesAgreeWithTheirQuarterArcs) {
+  std::mt19937 rng(22);
+  std::uniform_int_distribution<int> pos(-20, 140);
+  for (int i = 0; i < 40; ++i) {
+    const int x1 = pos(rng), y1 = pos(rng), x2 = pos(rng), y2 = pos(rng);
+    if (x1 == x2 || y1 == y2) continue;
+    const std::string where = std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
+                              std::to_string(y2);
+    TBitmap whole(120, 120), quarters(120, 120);
+    whole.Canvas().Brush.SetStyle(host::bsClear);
+    whole.Canvas().Ellipse(x1, y1, x2, y2);
+    const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    const int ray[4][2] = {{cx + 1000, cy}, {cx, cy - 1000}, {cx - 1000, cy}, {cx, cy + 1000}};
+    for (int q = 0; q < 4; ++q)
+      quarters.Canvas().Arc(x1, y1, x2, y2, ray[q][0], ray[q][1], ray[(q + 1) % 4][0], ray[(q + 1) % 4][1]);
+    EXPECT_TRUE(whole.Indices() == quarters.Indices()) << where;
+
+    TBitmap both(120, 120), brushOnly(120, 120);
+    both.Canvas().Brush.SetColor(clRed);
+    both.Canvas().Ellipse(x1, y1, x2, y2);
+    brushOnly.Canvas().Brush.SetColor(clRed);
+    brushOnly.Canvas().Pen.Style = host::psClear;
+    brushOnly.Canvas().Ellipse(x1, y1, x2, y2);
+    int differ = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 120; ++x)
+        differ += brushOnly.Color(x, y) != (both.Color(x, y) == clWhite ? clWhite : clRed);
+    EXPECT_EQ(differ, 0) << where;
+  }
+}
+
 TEST(Canvas, FloodFillStopsAtItsBorder) {
   TBitmap b(100, 100);
   auto& c = b.Canvas();

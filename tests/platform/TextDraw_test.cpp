@@ -220,6 +220,11 @@ TEST_F(TextDraw, GlyphFamiliesAnswerWhetherTheyCanDrawACode) {
   EXPECT_TRUE(InkBox(b).empty());
   host::ClearGlyphFamilies();
   EXPECT_FALSE(host::IsGlyphFamily("Test Glyphs"));
+  // Without its table the name is an ordinary text font again, for fonts used before too.
+  EXPECT_TRUE(host::FontCanDrawChar(glyphs, 'z'));
+  EXPECT_GT(b.Canvas().TextWidth("z"), 0);
+  host::RegisterGlyphFamily("Test Glyphs", TestGlyphs());
+  EXPECT_FALSE(host::FontCanDrawChar(glyphs, 'z'));
 }
 
 TEST_F(TextDraw, SolidBrushPaintsTheCellAndStylesChangeTheInk) {

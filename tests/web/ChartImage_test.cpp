@@ -114,6 +114,29 @@ TEST_F(ChartImageTest, KindsAndDeterminism) {
   EXPECT_TRUE(Image(q640 + "&debug=1") != Image(q640));
 }
 
+// Both charts are deferred from their creation and computed once when the deferral ends,
+// from whatever input they got: the request's moment when no field changes it, the fields set
+// before a malformed one.
+TEST_F(ChartImageTest, EachChartIsComputedFromTheInputItGot) {
+  const std::string place = "width=300&height=300&lon1=21E00&lat1=52N15";
+  const std::string clock1 = "&year1=2024&mon1=3&day1=10&hour1=9&min1=15&sec1=30&zon1=1&dst1=0";
+  const std::string now = Image(place);
+  EXPECT_TRUE(now == Image(place + clock1));
+  EXPECT_TRUE(now != Image(place + "&year1=2024&mon1=3&day1=10&hour1=10&min1=15&sec1=30&zon1=1&dst1=0"));
+
+  const std::string two = place + clock1 + "&ctype=2000&lon2=0E00&lat2=51N30";
+  // The second chart without a date: the request's day at 12:00:00.
+  EXPECT_TRUE(Image(two) == Image(two + "&year2=2024&mon2=3&day2=10&hour2=12&min2=0&sec2=0"));
+  // A malformed month: the year was set, the rest of the second chart's fields (its place
+  // among them) were not.
+  std::string err;
+  const std::string partial = Image(two + "&year2=2000&mon2=x&day2=10", &err);
+  EXPECT_NE(err.find("1.030"), std::string::npos);
+  const std::string atHome = place + clock1 + "&ctype=2000";
+  EXPECT_TRUE(partial == Image(atHome + "&year2=2000&mon2=3&day2=10&hour2=9&min2=15&sec2=30"));
+  EXPECT_TRUE(partial != Image(atHome + "&year2=2024&mon2=3&day2=10&hour2=9&min2=15&sec2=30"));
+}
+
 // A two-chart request without a second date keeps the second chart at the request's moment
 // and still computes the first chart from its fields.
 TEST_F(ChartImageTest, FirstChartDeferralAlwaysEnds) {
