@@ -331,8 +331,12 @@ bool TChartObjects::ComputeSwissEphemObjPosInner(TChartInfo* info, double jd, TA
     FObjRightAsc[n] = -1;
     FObjDeclin[n] = 0;
     FObjEphemFlags[n] = 0;
-    // Below -2 the library is not asked; -1 would be its obliquity pseudo-body.
-    if (b < -2 || b == -1) return false;
+    // Below -2 the library is not asked; -1 would be its obliquity pseudo-body. Either way
+    // the object has no position.
+    if (b < -2 || b == -1) {
+      FPosValid[n] = false;
+      return false;
+    }
 
     int flags;
     if (Qor_Sweph_EphemerisIndex == 0)

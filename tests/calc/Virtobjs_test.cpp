@@ -149,8 +149,13 @@ TEST_F(VirtTest, ExtremeIntegersOfTheDefinitionFile) {
   EXPECT_EQ(c.GetSwissEphemIndex(77), -5);
   EXPECT_EQ(c.GetSwissEphemIndex(78), -5);
   EXPECT_EQ(c.GetSwissEphemIndex(79), 2147483647);
-  for (int n = 75; n <= 79; ++n) EXPECT_EQ(c.getObjLongitude(n), -1) << n;
+  for (int n = 75; n <= 79; ++n) {
+    EXPECT_EQ(c.getObjLongitude(n), -1) << n;
+    // Without a position none of them takes part in the chart (nor is drawn at -1).
+    EXPECT_FALSE(c.IsObjectActive(n)) << n;
+  }
   EXPECT_GE(c.getObjLongitude(80), 0);  // the one real body among them
+  EXPECT_TRUE(c.IsObjectActive(80));
 }
 
 TEST_F(VirtTest, StarListOfSixtyFourSectionsCorruptsNothing) {
