@@ -1,10 +1,13 @@
 // The setting appliers on charts, chart documents, the stepper, glyph fonts and multi-wheels.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AstroGraph/multiwheel/Multiwheel.h"
 #include "AstroGraph/multiwheel/Multiwheeldims.h"
 #include "AstroGraph/multiwheel/Wheeldims.h"
+#include "AppliedValues.h"
 #include "SettingsFixture.h"
 #include "calc/Activeobjs.h"
 #include "calc/Chartdata.h"
@@ -203,54 +206,93 @@ TEST_F(AppliersTest, GlyphFontsOfAWheel) {
   }
 }
 
+namespace {
+
+// Belt 0 of a wheel that repaints on every plain belt setter.
+struct BeltOfWheel {
+  BeltOfWheel() { wheel.AutoDimsUpdate = true; }
+  int InvalidationCount() const { return wheel.InvalidationCount(); }
+  void ClearInvalidation() { wheel.ClearInvalidation(); }
+  TMultiWheel wheel{nullptr};
+  TWheelBeltDims* belt = wheel.GetWheelBeltDims(0);
+};
+
+}  // namespace
+
 TEST_F(AppliersTest, BeltTakesTheWheelSettings) {
-  TChartSettings& cs = CS();
-  cs.StartHousesAtPoint = 2;
-  cs.ObjectsOnOneRadius = 5;
-  cs.PlaceGlyphsOnWheel = 1;
-  cs.ShowSectorLines = true;
-  cs.SectorLineType = 3;
-  cs.ColorHouseCusps = true;
-  cs.ShowPlanetPosDots = true;
-  cs.ShowObjPosTriangles = false;
-  cs.PlanetsOuterMarginBelt = 0.05;
-  cs.PlanetsInnerMarginBelt = 0.04;
-  cs.MarginAroundGlyphScale = 1.25;
-  cs.TestGlyphBackgroundFill = true;
-  cs.ThickLineAscLine = false;
-  cs.ThickLineMCLine = true;
+  using B = BeltOfWheel;
+  const std::vector<AppliedValue<B>> rows = {
+      {"StartHousesAtPoint", [](TChartSettings& s) { s.StartHousesAtPoint = 2; },
+       [](const TChartSettings& s) { return Text(s.StartHousesAtPoint); },
+       [](const B& b) { return Text(static_cast<int>(b.belt->StartHousesAtPoint)); }, kEveryTime},
+      {"ObjectsOnOneRadius", [](TChartSettings& s) { s.ObjectsOnOneRadius = 5; },
+       [](const TChartSettings& s) { return Text(s.ObjectsOnOneRadius != 0); },
+       [](const B& b) { return Text(b.belt->ObjectsOnOneRadius); }, kEveryTime},
+      {"PlaceGlyphsOnWheel", [](TChartSettings& s) { s.PlaceGlyphsOnWheel = sdwotByIncObjID; },
+       [](const TChartSettings& s) { return Text(s.PlaceGlyphsOnWheel); },
+       [](const B& b) { return Text(static_cast<int>(b.belt->PlaceGlyphsOnWheel)); }, kNever},
+      OTHER(B, ShowSectorLines, belt->ShowSectorLines, Flip, kEveryTime),
+      OTHER(B, SectorLineType, belt->SectorLineType, SetTo<3>, kEveryTime),
+      OTHER(B, ColorHouseCusps, belt->ColorHouseCusps, Flip, kEveryTime),
+      OTHER(B, ShowPlanetPosDots, belt->ShowPlanetPosDots, Flip, kEveryTime),
+      OTHER(B, ShowObjPosTriangles, belt->ShowObjPosTriangles, Flip, kEveryTime),
+      OTHER(B, PlanetsOuterMarginBelt, belt->PlanetsOuterMarginBelt, SetTo<0.05>, kNever),
+      OTHER(B, PlanetsInnerMarginBelt, belt->PlanetsInnerMarginBelt, SetTo<0.04>, kNever),
+      OTHER(B, MarginAroundGlyphScale, belt->MarginAroundGlyphScale, SetTo<1.25>, kNever),
+      OTHER(B, TestGlyphBackgroundFill, belt->TestGlyphBackgroundFill, Flip, kNever),
+      {"ThickLineAscLine", [](TChartSettings& s) { Flip(s.ThickLineAscLine); },
+       [](const TChartSettings& s) { return Text(s.ThickLineAscLine ? 2 : 1); },
+       [](const B& b) { return Text(b.belt->LineWidthAscLine); }, kNever},
+      {"ThickLineMCLine", [](TChartSettings& s) { Flip(s.ThickLineMCLine); },
+       [](const TChartSettings& s) { return Text(s.ThickLineMCLine ? 2 : 1); },
+       [](const B& b) { return Text(b.belt->LineWidthMCLine); }, kNever},
+      // Not applied.
+      {"ObjectGlyphFontScale", [](TChartSettings&) {}, nullptr,
+       [](const B& b) { return Text(b.belt->ObjectGlyphFontScale); }, kNever},
+  };
+  CheckRows<B>(rows, [] { return std::make_unique<B>(); }, [](B* b) { utl_CustomizeMultiWheelBelt(b->belt); });
+
+  // The belt's plain setters repaint the wheel only while it asks for that.
   TMultiWheel wheel(nullptr);
   TWheelBeltDims* belt = wheel.GetWheelBeltDims(0);
-  // The belt's plain setters repaint the wheel only while it asks for that.
   wheel.ClearInvalidation();
   utl_CustomizeMultiWheelBelt(belt);
   EXPECT_EQ(wheel.InvalidationCount(), 0);
-  wheel.AutoDimsUpdate = true;
-  utl_CustomizeMultiWheelBelt(belt);
-  EXPECT_GT(wheel.InvalidationCount(), 0);
-  EXPECT_EQ(belt->StartHousesAtPoint, starthouses1CuspAsAsc);
-  EXPECT_TRUE(belt->ObjectsOnOneRadius);
-  EXPECT_EQ(belt->PlaceGlyphsOnWheel, sdwotByIncObjID);
-  EXPECT_TRUE(belt->ShowSectorLines);
-  EXPECT_EQ(belt->SectorLineType, 3);
-  EXPECT_TRUE(belt->ColorHouseCusps);
-  EXPECT_TRUE(belt->ShowPlanetPosDots);
-  EXPECT_FALSE(belt->ShowObjPosTriangles);
-  EXPECT_EQ(belt->PlanetsOuterMarginBelt, 0.05);
-  EXPECT_EQ(belt->PlanetsInnerMarginBelt, 0.04);
-  EXPECT_EQ(belt->MarginAroundGlyphScale, 1.25);
-  EXPECT_TRUE(belt->TestGlyphBackgroundFill);
-  EXPECT_EQ(belt->LineWidthAscLine, 1);
-  EXPECT_EQ(belt->LineWidthMCLine, 2);
 
-  // A harmonic chart's belt never shows sector lines.
+  // A harmonic chart's belt never shows sector lines; any other chart's follows the setting.
+  CS().ShowSectorLines = true;
   auto info = MakeInput(1990, 6, 15, 12, 30, 0, 21.0, 52.25);
   TChartObjects chart(nullptr, info.get(), false);
-  chart.setHarmonicChart(true);
   belt->SetChartObjects(&chart);
+  utl_CustomizeMultiWheelBelt(belt);
+  EXPECT_TRUE(belt->ShowSectorLines);
+  chart.setHarmonicChart(true);
   utl_CustomizeMultiWheelBelt(belt);
   EXPECT_FALSE(belt->ShowSectorLines);
   belt->SetChartObjects(nullptr);
+  utl_CustomizeMultiWheelBelt(nullptr);
+}
+
+TEST_F(AppliersTest, WheelTakesItsSwitchesAndGlyphFonts) {
+  using W = TMultiWheel;
+  // Each glyph font setting changed to a family of the same character set and table.
+  const std::vector<AppliedValue<W>> rows = {
+      SAME(W, BlackAndWhite, Flip, kEveryTime),
+      SAME(W, WhiteBackground, Flip, kEveryTime),
+      SAME(W, SymbolFillWheel, Flip, kEveryTime),
+      {"StartHousesAtPoint", [](TChartSettings& s) { s.StartHousesAtPoint = 2; },
+       [](const TChartSettings& s) { return Text(s.StartHousesAtPoint); },
+       [](const W& w) { return Text(static_cast<int>(w.StartHousesAtPoint)); }, kEveryTime},
+      OTHER(W, ObjectGlyph, FontOfObjectGlyph.Name, [](std::string& v) { v = "ORVANUM ORIGINAL"; }, kEveryTime),
+      OTHER(W, SignGlyph, FontOfZodiacGlyph.Name, [](std::string& v) { v = "Orvanum Original Fixed"; }, kEveryTime),
+      OTHER(W, HouseGlyph, FontOfHousesGlyph.Name, [](std::string& v) { v = "Orvanum Original Fixed"; }, kEveryTime),
+      OTHER(W, AspectGlyph, FontOfAspectGlyph.Name, [](std::string& v) { v = "Orvanum Original Fixed"; }, kEveryTime),
+      // Not applied.
+      {"TightAspectsPromil", [](TChartSettings& s) { s.TightAspectsPromil = 310.0; }, nullptr,
+       [](const W& w) { return Text(w.TightAspectsPromil); }, kNever},
+  };
+  CheckRows<W>(rows, [] { return std::make_unique<W>(nullptr); }, utl_CustomizeMultiWheel);
+  utl_CustomizeMultiWheel(nullptr);
 }
 
 // A one-chart wheel without aspects painted on a bitmap after `configure`.
