@@ -338,8 +338,13 @@ void TRasterCanvas::LineTo(int x, int y) {
   TPoint from = penPos_;
   MoveTo(x, y);
   if (Bad(x) || Bad(y) || Bad(from.x) || Bad(from.y) || Pen.Style == psClear) return;
-  Painter p(bitmap_);
   int width = PenWidthOf(Pen);
+  // One step of a one-pixel pen: its first pixel only (every pen style starts with ink).
+  if (width == 1 && std::abs(static_cast<i64>(x) - from.x) <= 1 && std::abs(static_cast<i64>(y) - from.y) <= 1) {
+    if (x != from.x || y != from.y) bitmap_.SetIndex(from.x, from.y, PaletteIndex(Pen.Color));
+    return;
+  }
+  Painter p(bitmap_);
   p.Line(Clamp(from.x), Clamp(from.y), Clamp(x), Clamp(y), width > 1, width,
          width == 1 ? StylePattern(Pen.Style) : nullptr, PaletteIndex(Pen.Color));
 }

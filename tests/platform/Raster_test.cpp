@@ -115,7 +115,10 @@ TEST(Canvas, LinesFollowTheIdealLineAndLeaveOutTheEnd) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> coord(-20, 140);
   std::vector<std::array<int, 4>> cases = {{10, 10, 60, 10}, {10, 10, 10, 60}, {60, 60, 10, 10}, {5, 90, 100, 7},
-                                           {0, 0, 1, 0},     {3, 3, 4, 5},     {50, 50, 50, 50}};
+                                           {0, 0, 1, 0},     {3, 3, 4, 5},     {50, 50, 50, 50},
+                                           // One step each way, at and across the edges.
+                                           {7, 7, 6, 8},     {7, 7, 7, 6},     {119, 119, 120, 120},
+                                           {-1, -1, 0, 0},   {0, 119, -1, 118}};
   for (int i = 0; i < 60; ++i) cases.push_back({coord(rng), coord(rng), coord(rng), coord(rng)});
   for (auto [x0, y0, x1, y1] : cases) {
     TBitmap b(120, 120);
@@ -189,6 +192,14 @@ TEST(Canvas, PenWidthStyleAndClearPen) {
   std::set<Px> dots = Ink(d);
   EXPECT_EQ(dots.size(), 30u);  // three on, three off
   EXPECT_TRUE(dots.count({0, 5}) && !dots.count({3, 5}) && dots.count({6, 5}));
+  // Every style starts with ink: one step draws its first pixel.
+  for (host::TPenStyle style : {host::psDash, host::psDot, host::psDashDot, host::psDashDotDot}) {
+    TBitmap one(10, 10);
+    one.Canvas().Pen.Style = style;
+    one.Canvas().MoveTo(4, 4);
+    one.Canvas().LineTo(5, 3);
+    EXPECT_EQ(Ink(one), (std::set<Px>{{4, 4}})) << static_cast<int>(style);
+  }
 
   TBitmap e(20, 20);
   e.Canvas().Pen.Style = host::psClear;
