@@ -100,6 +100,22 @@ TEST(Bitmap, SizesAreCheckedBeforeAllocation) {
   EXPECT_EQ(b.Canvas().GetPixel(0, 0), host::kInvalidColor);
 }
 
+// A span sets exactly its pixels within the row, whatever its length and however it is clipped.
+TEST(Bitmap, SpansSetTheirPixelsOnly) {
+  for (int x1 = -3; x1 <= 10; ++x1)
+    for (int x2 = x1 - 1; x2 <= x1 + 7; ++x2) {
+      TBitmap b(10, 3);
+      b.FillSpan(1, x1, x2, host::PaletteIndex(clRed));
+      std::set<Px> want;
+      for (int x = std::max(x1, 0); x <= std::min(x2, 9); ++x) want.insert({x, 1});
+      EXPECT_EQ(Ink(b), want) << x1 << ".." << x2;
+    }
+  TBitmap b(10, 3);
+  b.FillSpan(-1, 0, 9, 0);
+  b.FillSpan(3, 0, 9, 0);
+  EXPECT_TRUE(Ink(b).empty());
+}
+
 TEST(Canvas, PixelCoordTruncatesTowardZeroAndRejectsNonFinite) {
   EXPECT_EQ(host::PixelCoord(2.9), 2);
   EXPECT_EQ(host::PixelCoord(-2.9), -2);
