@@ -480,13 +480,18 @@ void TRasterCanvas::TextOut(int x, int y, const std::string& text) {
   const std::uint8_t inkIdx = PaletteIndex(Font.Color);
   bool opaque = Brush.Style() == bsSolid;
   if (!opaque) {  // the ink goes straight onto the bitmap
-    RenderText(Font, x, y, textAlign_, text, w, h, [&](int px, int py) { bitmap_.SetIndex(px, py, inkIdx); });
+    RenderText(Font, x, y, textAlign_, text, w, h, [&](int py, int x1, int x2) { bitmap_.FillSpan(py, x1, x2, inkIdx); });
     return;
   }
   // The cell is painted first: the ink waits for it.
   std::array<TPoint, 4> cell;
   std::vector<TPoint> ink;
-  RenderText(Font, x, y, textAlign_, text, w, h, [&ink](int px, int py) { ink.push_back({px, py}); }, &cell);
+  RenderText(
+      Font, x, y, textAlign_, text, w, h,
+      [&ink](int py, int x1, int x2) {
+        for (int px = x1; px <= x2; ++px) ink.push_back({px, py});
+      },
+      &cell);
   // Paint the (possibly rotated) text cell: pixel centres inside the quadrilateral.
   int minX = w, maxX = -1, minY = h, maxY = -1;
   for (const TPoint& c : cell) {

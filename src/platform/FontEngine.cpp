@@ -5,6 +5,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -400,7 +401,8 @@ std::u32string DecodeText(const TFontDesc& font, const std::string& text) {
 }
 
 void RenderText(const TFontDesc& font, int x, int y, int align, const std::string& text, int clipWidth,
-                int clipHeight, const std::function<void(int, int)>& plot, std::array<TPoint, 4>* cell) {
+                int clipHeight, const std::function<void(int y, int x1, int x2)>& plot,
+                std::array<TPoint, 4>* cell) {
   const Resolved& r = Resolve(font);
   if (r.faces.empty()) return;
   const int em = r.metrics.EmPixels;
@@ -445,8 +447,11 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
     (*cell)[2] = at(width, r.metrics.Descent);
     (*cell)[3] = at(0, r.metrics.Descent);
   }
-  auto put = [&](int px, int py) {
-    if (px >= 0 && py >= 0 && px < clipWidth && py < clipHeight) plot(px, py);
+  // A run of ink in one row, clipped.
+  auto put = [&](int py, int x1, int x2) {
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, clipWidth - 1);
+    if (py >= 0 && py < clipHeight && x1 <= x2) plot(py, x1, x2);
   };
   // Glyph transform in FreeType's frame (y up): rotation, with a slant for italics.
   const double slant = font.Italic ? 0.2 : 0.0;
@@ -466,9 +471,26 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
     const int top = origin.y - img.top;
     for (int row = 0; row < img.rows; ++row) {
       const unsigned char* bits = img.bits.data() + static_cast<size_t>(row) * img.pitch;
-      for (int b = 0; b < img.pitch; ++b)  // a byte at a time: blank bytes cost one test
-        for (unsigned byte = bits[b], col = b * 8; byte; byte = (byte << 1) & 0xFF, ++col)
-          if (byte & 0x80) put(left + static_cast<int>(col), top + row);
+      int start = -1;  // the first column of the open run
+      for (int b = 0; b < img.pitch; ++b) {
+        // Runs within the byte, by counting its leading zeros or ones (the bits past the
+        // glyph's width are clear).
+        auto byte = static_cast<std::uint8_t>(bits[b]);
+        for (int col = b * 8, left8 = 8; left8 > 0;) {
+          const int n = start < 0 ? std::countl_zero(byte) : std::countl_one(byte);
+          if (n >= left8) break;
+          col += n;
+          left8 -= n;
+          byte = static_cast<std::uint8_t>(byte << n);
+          if (start < 0) {
+            start = col;
+          } else {
+            put(top + row, left + start, left + col - 1);
+            start = -1;
+          }
+        }
+      }
+      if (start >= 0) put(top + row, left + start, left + img.width - 1);
     }
   }
   // Underline and strike-out as bands along the baseline.
@@ -478,7 +500,7 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
       for (double u = 0; u < width; u += 0.5)
         for (int k = 0; k < thick; ++k) {
           TPoint p = at(u, v0 + k);
-          put(p.x, p.y);
+          put(p.y, p.x, p.x);
         }
     };
     if (font.Underline) band(std::max(1, r.metrics.Descent / 2));
