@@ -60,10 +60,14 @@ std::string AspectKey(int aspect) {
   return "Aspect_" + std::to_string(static_cast<long>(std::trunc(angle)));
 }
 
-// Reads a colour with the slot's current colour as the default.
+// Reads a colour with the slot's current colour as the default. No value holds a line break,
+// so that default marks a missing key, which leaves the slot as it is (the text of its
+// colour would read back as the same colour).
 void ReadSlot(const host::TIniFile& ini, const std::string& section, const std::string& key,
               TColor& slot) {
-  slot = Qor_HexStringToColor(ini.ReadString(section, key, Qor_ColorToHexString(slot)));
+  static const std::string kMissing = "\n";
+  const std::string value = ini.ReadString(section, key, kMissing);
+  if (value != kMissing) slot = Qor_HexStringToColor(value);
 }
 
 bool SettingsSkipFolders() {

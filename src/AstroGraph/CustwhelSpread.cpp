@@ -32,8 +32,12 @@ struct Sweep {
   // Exchange sort by work angle, ascending. Its pass structure fixes the order of equal
   // angles, which the sweep depends on.
   void Sort() {
+    // The first pass leaves the largest angle at 0, and each later pass i leaves one at i by
+    // the time it reaches i, so its steps beyond i compare a largest angle and swap nothing.
+    // A NaN angle breaks that chain: then every pass runs whole.
+    const bool ordered = std::none_of(w, w + kObjects, [](double v) { return std::isnan(v); });
     for (int i = 0; i < kObjects; ++i)
-      for (int j = 0; j < kObjects; ++j)
+      for (int j = 0, end = (i == 0 || !ordered) ? kObjects : i; j < end; ++j)
         if (w[i] < w[j]) Swap(i, j);
   }
 };

@@ -218,6 +218,8 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   int ComputeHouses(TChartInfo* info, int houseSystem, double jd, double longitude, double latitude,
                     int option, int copyCusps);
   double HouseCorvatine(double jd, double longitude, double latitude, int option);
+  // The frame's latitude and obliquity: the foreign ones with foreign houses, else these.
+  void UseHouseLatitude(double latitude);
   void ComputeVertex(double latitude, double ramc, double obliquity);  // radians
   int PlanetInSector(int object);
   void PlanetyWSektorach();
@@ -279,6 +281,7 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   void ConstEquZodiacCoords();
   void FirstEquCoords();
   void FirstEquHouseCoords();
+  void FirstEquObjects();
   void FirstVerticalCoords();
   void Horizon_ENWS();
   void Horizon_ENWS_DoubleChart();

@@ -105,13 +105,13 @@ double TChartObjects::ReturnEclLong(int i) {
   });
 }
 
+// An object without a position lies in no sign and no house.
 int TChartObjects::ReturnObjectInZodiacSign(int i) {
   return Guarded(ForObject("ReturnObjectInZodiacSign", i), "Error in ReturnObjectInZodiacSign(int object) !", -4,
-                 [&] { return ObjectInRange(i) ? getObjectInZodiacSign(i) : -1; });
+                 [&] { return ObjectInRange(i) && getObjLongitude(i) >= 0 ? getObjectInZodiacSign(i) : -1; });
 }
 
 int TChartObjects::ReturnObjectInEclHouse(int i) {
-  // An object without a position lies in no house.
   return Guarded(ForObject("ReturnObjectInEclHouse", i), "Error in ReturnObjectInEclHouse(int object) !", -4, [&] {
     return ObjectInRange(i) && getObjLongitude(i) >= 0 ? getObjectInEclHouse(i) : -1;
   });

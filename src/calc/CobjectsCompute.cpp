@@ -188,13 +188,7 @@ int TChartObjects::ComputeChart(TChartInfo* info, double jd, double longitude, d
   FSwissEphemeris->swe_calc(et, eph::kEclNut, 0, xx, err);
   FObliquity = xx[0];
   FNutation = xx[2];
-  if (FUseForeignSectorPlane) {
-    FHouseLatitude = FLatitudeForeignHouses;
-    FObliquityHouses = FObliquityForeignHouses;
-  } else {
-    FHouseLatitude = latitude;
-    FObliquityHouses = FObliquity;
-  }
+  UseHouseLatitude(latitude);
   PozycjePlanet(info, jd, activateFirst, activateAll);
   FAyanamsa = ComputeAyanamsa(jd, FEpochOfAyanamsa, FAyanamsaAtEpoch);
   FEquatorialAyanamsa = ComputeAyanamsa(jd, FEpochOfEquatorialAyanamsa, FEquatorialAyanamsaAtEpoch);

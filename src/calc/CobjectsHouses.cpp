@@ -27,17 +27,21 @@ std::string HouseLineTail(double jd, int n, double lon, double lat, int option) 
 
 }  // namespace
 
+void TChartObjects::UseHouseLatitude(double latitude) {
+  if (FUseForeignSectorPlane) {
+    FHouseLatitude = FLatitudeForeignHouses;
+    FObliquityHouses = FObliquityForeignHouses;
+  } else {
+    FHouseLatitude = latitude;
+    FObliquityHouses = FObliquity;
+  }
+}
+
 int TChartObjects::ComputeHouses(TChartInfo* info, int n, double jd, double longitude, double latitude,
                                  int option, int copyCusps) {
   if (info && info->getPrimaryAxes()) jd = info->getPrimaryJD();
   try {
-    if (FUseForeignSectorPlane) {
-      FHouseLatitude = FLatitudeForeignHouses;
-      FObliquityHouses = FObliquityForeignHouses;
-    } else {
-      FHouseLatitude = latitude;
-      FObliquityHouses = FObliquity;
-    }
+    UseHouseLatitude(latitude);
     HouseCorvatine(jd, longitude, FHouseLatitude, option);
 
     // The house routine takes the place's latitude (the foreign one with foreign houses).

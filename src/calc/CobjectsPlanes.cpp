@@ -332,7 +332,8 @@ void TChartObjects::ConstEquZodiacCoords() {
   FObjLongValue[21] = Mod360(r + 270 + e);
 }
 
-void TChartObjects::FirstEquCoords() {
+// The objects of both first-equatorial planes: right ascension from the MC's, less 90.
+void TChartObjects::FirstEquObjects() {
   SetSavedValues();
   DeactivateObject(23);
   DeactivateObject(24);
@@ -341,6 +342,10 @@ void TChartObjects::FirstEquCoords() {
     FObjLongValue[i] = Mod360(Mod360(FObjRightAsc[i] - r) - 90);
     FObjLatValue[i] = FObjDeclin[i];
   }
+}
+
+void TChartObjects::FirstEquCoords() {
+  FirstEquObjects();
   for (int k = 0; k <= 12; ++k) FCuspLongValue[k] = Mod360(30.0 * (k - 1));
   FObjLongValue[19] = FCuspLongValue[1];
   FObjLatValue[19] = 0;
@@ -349,14 +354,7 @@ void TChartObjects::FirstEquCoords() {
 }
 
 void TChartObjects::FirstEquHouseCoords() {
-  SetSavedValues();
-  DeactivateObject(23);
-  DeactivateObject(24);
-  const double r = FObjRightAsc[22];
-  for (int i = 0; i < FObjCount && i < kObjCount; ++i) {
-    FObjLongValue[i] = Mod360(Mod360(FObjRightAsc[i] - r) - 90);
-    FObjLatValue[i] = FObjDeclin[i];
-  }
+  FirstEquObjects();
   for (int k = 1; k <= 12; ++k) {
     double c = Mod360(30.0 * (k - 1)) * kDegToRad, d = 0;
     TAstroUtil::SphCoorTran(&c, &d, -FHouseLatitude * kDegToRad);

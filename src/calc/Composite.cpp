@@ -107,10 +107,11 @@ double TComposite::Kontakt_z_N_Planet(double* values, int n) {
 void TComposite::MainComputeComposite() {
   TChartObjects* t = FTargetChart;
   if (!t) return;
-  // The target was given another input since: that one is the head now.
-  if (t->getChartInfo() != FHeadChartInfo) SetChartObjects(t);
+  // The target was given another composite input since: that one is the head now.
+  TChartInfo* input = t->getChartInfo();
+  if (!input || input->GetGeneralChartType() != gctComposite) return;
+  if (input != FHeadChartInfo) SetChartObjects(t);
   TChartInfo* head = FHeadChartInfo;
-  if (!head || head->GetGeneralChartType() != gctComposite) return;
   SyncMembers();
 
   if (head->GetIsSubTypeForPlace())

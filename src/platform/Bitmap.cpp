@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Canvas.h"
 #include "platform/Palette.h"
@@ -30,8 +31,15 @@ void TBitmap::FillSpan(int y, int x1, int x2, std::uint8_t index) {
   x1 = std::max(x1, 0);
   x2 = std::min(x2, width_ - 1);
   if (x1 > x2) return;
-  std::uint8_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
-  std::fill(row + x1, row + x2 + 1, index);
+  std::uint8_t* p = pixels_.data() + static_cast<size_t>(y) * width_ + x1;
+  const int n = x2 - x1 + 1;
+  if (n > 4) {
+    std::memset(p, index, static_cast<size_t>(n));
+    return;
+  }
+  // The short spans of curve edges, set one by one (from both ends: 1 to 4 pixels).
+  p[0] = p[n - 1] = index;
+  if (n > 2) p[1] = p[n - 2] = index;
 }
 
 TColor TBitmap::Color(int x, int y) const { return Contains(x, y) ? PaletteColor(Index(x, y)) : -1; }

@@ -338,8 +338,13 @@ void TRasterCanvas::LineTo(int x, int y) {
   TPoint from = penPos_;
   MoveTo(x, y);
   if (Bad(x) || Bad(y) || Bad(from.x) || Bad(from.y) || Pen.Style == psClear) return;
-  Painter p(bitmap_);
   int width = PenWidthOf(Pen);
+  // One step of a one-pixel pen: its first pixel only (every pen style starts with ink).
+  if (width == 1 && std::abs(static_cast<i64>(x) - from.x) <= 1 && std::abs(static_cast<i64>(y) - from.y) <= 1) {
+    if (x != from.x || y != from.y) bitmap_.SetIndex(from.x, from.y, PaletteIndex(Pen.Color));
+    return;
+  }
+  Painter p(bitmap_);
   p.Line(Clamp(from.x), Clamp(from.y), Clamp(x), Clamp(y), width > 1, width,
          width == 1 ? StylePattern(Pen.Style) : nullptr, PaletteIndex(Pen.Color));
 }
@@ -475,13 +480,18 @@ void TRasterCanvas::TextOut(int x, int y, const std::string& text) {
   const std::uint8_t inkIdx = PaletteIndex(Font.Color);
   bool opaque = Brush.Style() == bsSolid;
   if (!opaque) {  // the ink goes straight onto the bitmap
-    RenderText(Font, x, y, textAlign_, text, w, h, [&](int px, int py) { bitmap_.SetIndex(px, py, inkIdx); });
+    RenderText(Font, x, y, textAlign_, text, w, h, [&](int py, int x1, int x2) { bitmap_.FillSpan(py, x1, x2, inkIdx); });
     return;
   }
   // The cell is painted first: the ink waits for it.
   std::array<TPoint, 4> cell;
   std::vector<TPoint> ink;
-  RenderText(Font, x, y, textAlign_, text, w, h, [&ink](int px, int py) { ink.push_back({px, py}); }, &cell);
+  RenderText(
+      Font, x, y, textAlign_, text, w, h,
+      [&ink](int py, int x1, int x2) {
+        for (int px = x1; px <= x2; ++px) ink.push_back({px, py});
+      },
+      &cell);
   // Paint the (possibly rotated) text cell: pixel centres inside the quadrilateral.
   int minX = w, maxX = -1, minY = h, maxY = -1;
   for (const TPoint& c : cell) {

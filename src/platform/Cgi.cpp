@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
+#include <istream>
 
 #include "platform/Messages.h"
 
@@ -55,13 +55,12 @@ long long ParseLength(const std::string& text) {
 
 // Reads up to 'limit' bytes; the first 'keepLimit' of them are appended to 'keep'. Returns
 // the number read (less than 'limit' only at the end of input).
-long long ReadBody(std::istream& in, long long limit, std::string& keep, long long keepLimit) {
+long long ReadBody(const CgiRequest::BodyReader& read, long long limit, std::string& keep, long long keepLimit) {
   char buf[16 * 1024];
   long long done = 0;
-  while (done < limit && in) {
+  while (done < limit) {
     const long long want = std::min<long long>(static_cast<long long>(sizeof buf), limit - done);
-    in.read(buf, want);
-    const long long got = in.gcount();
+    const long long got = read(buf, want);
     if (got <= 0) break;
     const long long room = keepLimit - static_cast<long long>(keep.size());
     if (room > 0) keep.append(buf, static_cast<size_t>(std::min(room, got)));
@@ -185,6 +184,15 @@ const std::pair<std::string, std::string>& FieldList::At(int index) const {
 
 CgiRequest CgiRequest::FromEnvironment(const std::function<const char*(const char*)>& getenv,
                                        std::istream& body) {
+  return FromEnvironment(getenv, [&body](char* buf, long long size) -> long long {
+    if (!body) return 0;
+    body.read(buf, size);
+    return body.gcount();
+  });
+}
+
+CgiRequest CgiRequest::FromEnvironment(const std::function<const char*(const char*)>& getenv,
+                                       const BodyReader& body) {
   auto var = [&](const char* name) {
     const char* v = getenv(name);
     return std::string(v ? v : "");
@@ -297,7 +305,14 @@ bool WriteResponse(int fd, const CgiResponse& response) {
 int ServeCgi(const std::function<CgiResponse(CgiRequest&)>& respond) {
   CgiResponse response;
   try {
-    CgiRequest request = CgiRequest::FromEnvironment([](const char* name) { return std::getenv(name); }, std::cin);
+    // The body straight from the input: the program needs no standard streams.
+    auto readInput = [](char* buf, long long size) -> long long {
+      for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buf, static_cast<size_t>(size));
+        if (n >= 0 || errno != EINTR) return n;
+      }
+    };
+    CgiRequest request = CgiRequest::FromEnvironment([](const char* name) { return std::getenv(name); }, readInput);
     response = respond(request);
   } catch (const std::exception& e) {
     Diagnostic(std::string("request failed: ") + e.what());

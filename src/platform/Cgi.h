@@ -69,9 +69,16 @@ struct CgiRequest {
   std::string HeaderField(const std::string& name) const;
   std::function<const char*(const char*)> Env;
 
-  // Reads the meta-variables through 'getenv' and the body from 'body': CONTENT_LENGTH
+  // Reads up to 'size' bytes of the body into 'buf': the number read, 0 at the end of
+  // input, below 0 on an error (which ends the body too).
+  using BodyReader = std::function<long long(char* buf, long long size)>;
+
+  // Reads the meta-variables through 'getenv' and the body through 'read': CONTENT_LENGTH
   // bytes, or, without a length, to the end of input when the request says a body follows
   // (a Transfer-Encoding header, or a POST, PUT or PATCH).
+  static CgiRequest FromEnvironment(const std::function<const char*(const char*)>& getenv,
+                                    const BodyReader& read);
+  // The same with the body from a stream.
   static CgiRequest FromEnvironment(const std::function<const char*(const char*)>& getenv,
                                     std::istream& body);
 };

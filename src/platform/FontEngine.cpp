@@ -5,6 +5,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -84,10 +85,7 @@ class FaceCache {
     int advance = 0;  // hinted advance in whole pixels (untransformed glyphs only)
     int left = 0, top = 0;
     int width = 0, rows = 0, pitch = 0;
-    std::vector<unsigned char> bits;  // rows of pitch bytes, one bit per pixel
-    bool On(int col, int row) const {
-      return (bits[static_cast<size_t>(row) * pitch + (col >> 3)] & (0x80 >> (col & 7))) != 0;
-    }
+    std::vector<unsigned char> bits;  // rows of pitch bytes, one bit per pixel, leftmost the high bit
   };
 
   // Each glyph is loaded once per face, size and transform, for measuring and drawing alike;
@@ -119,11 +117,14 @@ class FaceCache {
       img.bits.assign(static_cast<size_t>(img.pitch) * img.rows, 0);
       for (int row = 0; row < img.rows; ++row) {
         const unsigned char* line = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
-        for (int col = 0; col < img.width; ++col) {
-          const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (line[col >> 3] & (0x80 >> (col & 7))) != 0
-                                                              : line[col] >= 128;
-          if (on) img.bits[static_cast<size_t>(row) * img.pitch + (col >> 3)] |= static_cast<unsigned char>(0x80 >> (col & 7));
+        unsigned char* out = img.bits.data() + static_cast<size_t>(row) * img.pitch;
+        if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {  // the same layout: whole bytes, the tail masked
+          std::copy(line, line + img.pitch, out);
+          if (img.width % 8) out[img.pitch - 1] &= static_cast<unsigned char>(0xFF00 >> (img.width % 8));
+          continue;
         }
+        for (int col = 0; col < img.width; ++col)
+          if (line[col] >= 128) out[col >> 3] |= static_cast<unsigned char>(0x80 >> (col & 7));
       }
       glyphBytes_ += img.bits.size() + sizeof(Image);
     } else if (!matrix && FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO) == 0) {
@@ -196,9 +197,11 @@ struct GlyphRef {
 };
 
 // A font as drawn: the faces to try in order, the symbol map of a glyph family, the size,
-// and the glyphs of the characters looked up so far.
+// and the glyphs of the characters looked up so far. The faces after the first are opened
+// when a character is first looked for in them.
 struct Resolved {
-  std::vector<FaceCache::Face*> faces;  // faces[0] gives the metrics
+  mutable std::vector<FaceCache::Face*> faces;  // faces[0] gives the metrics
+  mutable std::vector<std::string> later;       // files of the faces still to open, in order
   const TGlyphMap* map = nullptr;
   bool symbol = false;  // the first face takes codes by the symbol encoding
   TTextMetrics metrics;
@@ -222,8 +225,11 @@ Resolved ResolveFont(const TFontDesc& font) {
     files = {bold ? kSansBoldFile : kSansFile, kSansFile, kSymbolFile};
   }
   files.erase(std::unique(files.begin(), files.end()), files.end());
-  for (const std::string& f : files)
-    if (FaceCache::Face* face = Faces().Get(f)) r.faces.push_back(face);
+  for (size_t i = 0; i < files.size() && r.faces.empty(); ++i)
+    if (FaceCache::Face* face = Faces().Get(files[i])) {
+      r.faces.push_back(face);
+      r.later.assign(files.begin() + static_cast<std::ptrdiff_t>(i) + 1, files.end());
+    }
   if (r.faces.empty()) return r;
   r.symbol = r.map == nullptr && r.faces[0]->symbol;
   FT_Face face = r.faces[0]->face;
@@ -286,9 +292,23 @@ const Resolved& Resolve(const TFontDesc& font) {
   return it->second;
 }
 
+// Opens the next of the faces still to open that opens; false when none is left.
+bool OpenNextFace(const Resolved& r) {
+  while (!r.later.empty()) {
+    FaceCache::Face* face = Faces().Get(r.later.front());
+    r.later.erase(r.later.begin());
+    if (face) {
+      r.faces.push_back(face);
+      return true;
+    }
+  }
+  return false;
+}
+
 // The glyph of a character without the fallback; face null when no face has one.
 GlyphRef Find(const Resolved& r, char32_t cp) {
-  for (FaceCache::Face* f : r.faces) {
+  for (size_t i = 0; i < r.faces.size() || OpenNextFace(r); ++i) {
+    FaceCache::Face* f = r.faces[i];
     if (FT_UInt gi = FT_Get_Char_Index(f->face, cp)) return {f, gi};
     // Some symbol fonts keep their codes without the 0xF000 offset.
     if (f->symbol && cp >= 0xF000 && cp <= 0xF0FF)
@@ -381,7 +401,8 @@ std::u32string DecodeText(const TFontDesc& font, const std::string& text) {
 }
 
 void RenderText(const TFontDesc& font, int x, int y, int align, const std::string& text, int clipWidth,
-                int clipHeight, const std::function<void(int, int)>& plot, std::array<TPoint, 4>* cell) {
+                int clipHeight, const std::function<void(int y, int x1, int x2)>& plot,
+                std::array<TPoint, 4>* cell) {
   const Resolved& r = Resolve(font);
   if (r.faces.empty()) return;
   const int em = r.metrics.EmPixels;
@@ -426,8 +447,11 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
     (*cell)[2] = at(width, r.metrics.Descent);
     (*cell)[3] = at(0, r.metrics.Descent);
   }
-  auto put = [&](int px, int py) {
-    if (px >= 0 && py >= 0 && px < clipWidth && py < clipHeight) plot(px, py);
+  // A run of ink in one row, clipped.
+  auto put = [&](int py, int x1, int x2) {
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, clipWidth - 1);
+    if (py >= 0 && py < clipHeight && x1 <= x2) plot(py, x1, x2);
   };
   // Glyph transform in FreeType's frame (y up): rotation, with a slant for italics.
   const double slant = font.Italic ? 0.2 : 0.0;
@@ -445,9 +469,29 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
     TPoint origin = at(offsets[k], 0);
     const int left = origin.x + img.left;
     const int top = origin.y - img.top;
-    for (int row = 0; row < img.rows; ++row)
-      for (int col = 0; col < img.width; ++col)
-        if (img.On(col, row)) put(left + col, top + row);
+    for (int row = 0; row < img.rows; ++row) {
+      const unsigned char* bits = img.bits.data() + static_cast<size_t>(row) * img.pitch;
+      int start = -1;  // the first column of the open run
+      for (int b = 0; b < img.pitch; ++b) {
+        // Runs within the byte, by counting its leading zeros or ones (the bits past the
+        // glyph's width are clear).
+        auto byte = static_cast<std::uint8_t>(bits[b]);
+        for (int col = b * 8, left8 = 8; left8 > 0;) {
+          const int n = start < 0 ? std::countl_zero(byte) : std::countl_one(byte);
+          if (n >= left8) break;
+          col += n;
+          left8 -= n;
+          byte = static_cast<std::uint8_t>(byte << n);
+          if (start < 0) {
+            start = col;
+          } else {
+            put(top + row, left + start, left + col - 1);
+            start = -1;
+          }
+        }
+      }
+      if (start >= 0) put(top + row, left + start, left + img.width - 1);
+    }
   }
   // Underline and strike-out as bands along the baseline.
   if ((font.Underline || font.StrikeOut) && width > 0) {
@@ -456,7 +500,7 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
       for (double u = 0; u < width; u += 0.5)
         for (int k = 0; k < thick; ++k) {
           TPoint p = at(u, v0 + k);
-          put(p.x, p.y);
+          put(p.y, p.x, p.x);
         }
     };
     if (font.Underline) band(std::max(1, r.metrics.Descent / 2));

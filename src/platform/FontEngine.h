@@ -58,13 +58,14 @@ bool FontCanDrawChar(const TFontDesc& font, unsigned char code);
 // The Unicode text a font draws for the bytes (a glyph family's unmapped codes become 0).
 std::u32string DecodeText(const TFontDesc& font, const std::string& text);
 
-// Renders the ink of a text: plot(x, y) for every set pixel inside the clip rectangle
-// [0, clipWidth) x [0, clipHeight). (x, y) is the reference point placed by the text
+// Renders the ink of a text: plot(y, x1, x2) for every run of set pixels x1..x2 (inclusive)
+// of row y inside the clip rectangle [0, clipWidth) x [0, clipHeight), row by row and left
+// to right within each glyph. (x, y) is the reference point placed by the text
 // alignment flags, rotated with the font's escapement (tenths of a degree,
 // counter-clockwise). A solid background, when asked (cell != nullptr), is reported as
 // the four corners of the rotated text cell (all (-1, -1) when the text is far off).
 void RenderText(const TFontDesc& font, int x, int y, int align, const std::string& text, int clipWidth,
-                int clipHeight, const std::function<void(int, int)>& plot,
+                int clipHeight, const std::function<void(int y, int x1, int x2)>& plot,
                 std::array<TPoint, 4>* cell = nullptr);
 
 }  // namespace host

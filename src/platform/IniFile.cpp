@@ -236,6 +236,7 @@ struct Document {
     if (section.empty() || key.empty()) return -1;
     if (useIndex) {
       BuildIndex();
+      if (index.empty()) return -1;  // a missing or empty file
       const size_t h = SectionKeyHash(section, key);
       for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<size_t, long>(h, -1));
            it != index.end() && it->first == h; ++it)

@@ -10,9 +10,11 @@
 // - Every TIniFile read sees the file as it is on disk: one stat per read, and the parse of
 //   the file is reused only while its identity, size and times are those it was parsed with
 //   (and it had not changed in the seconds before; a missing file is remembered the same
-//   way). Every write reads, edits and replaces the file. TMemIniFile reads the file once;
-//   its reads and writes work on that copy until UpdateFile() replaces the file with it in
-//   one step.
+//   way). The parses are shared by the threads of the process under a lock and never changed
+//   once made; another process's change shows in the stat (a replacement is a new file, an
+//   edit in place moves the change time). Every write reads, edits and replaces the file
+//   (and drops the parses). TMemIniFile reads the file once; its reads and writes work on
+//   that copy until UpdateFile() replaces the file with it in one step.
 // - A write keeps every other line byte for byte, replaces the value of the first matching
 //   key or inserts the key after the last non-blank line of its first section, or appends
 //   the section. New lines take the file's line ending (CRLF when its first line has one).

@@ -136,24 +136,31 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
         if (q.Present("lat1")) ci->SetLatitudeStr(q.Value("lat1"));
 
         if (ctype == kTwoCharts) {
-          // Deferred as well: its fields are collected and computed once.
+          // Deferred as well: its fields are collected and computed once. A computation after
+          // each field would first settle the input (date and time written back from their
+          // Julian day: the 29th of February of a common year becomes the 1st of March before
+          // the next field applies), so each field is settled that way as it is set.
           chart2 = std::make_unique<TChartData>(nullptr, true);
           TChartInfo* c2 = chart2->GetChartInfo();
+          auto set = [c2](auto setter, const auto& value) {
+            (c2->*setter)(value);
+            c2->SetJulian();
+          };
           // The date applies only when it was given, as for the first chart.
           if (q.Present("year2") && q.Present("mon2") && q.Present("day2")) {
-            c2->SetYear(Number(q, "year2"));
-            c2->SetMonth(Number(q, "mon2"));
-            c2->SetDay(Number(q, "day2"));
+            set(&TChartInfo::SetYear, Number(q, "year2"));
+            set(&TChartInfo::SetMonth, Number(q, "mon2"));
+            set(&TChartInfo::SetDay, Number(q, "day2"));
           }
-          c2->SetHour(q.Value("hour2").empty() ? 12 : Number(q, "hour2"));
-          c2->SetMinute(0);
-          if (!q.Value("min2").empty()) c2->SetMinute(Number(q, "min2"));
-          c2->SetSecond(0);
-          if (!q.Value("sec2").empty()) c2->SetSecond(Number(q, "sec2"));
-          if (!q.Value("zon2").empty()) c2->SetTimeZone(Number(q, "zon2"));
-          if (!q.Value("dst2").empty()) c2->SetSummerTime(Number(q, "dst2"));
-          if (q.Present("lon2")) c2->SetLongitudeStr(q.Value("lon2"));
-          if (q.Present("lat2")) c2->SetLatitudeStr(q.Value("lat2"));
+          set(&TChartInfo::SetHour, q.Value("hour2").empty() ? 12 : Number(q, "hour2"));
+          set(&TChartInfo::SetMinute, 0);
+          if (!q.Value("min2").empty()) set(&TChartInfo::SetMinute, Number(q, "min2"));
+          set(&TChartInfo::SetSecond, 0.0);
+          if (!q.Value("sec2").empty()) set(&TChartInfo::SetSecond, Number(q, "sec2"));
+          if (!q.Value("zon2").empty()) set(&TChartInfo::SetTimeZone, Number(q, "zon2"));
+          if (!q.Value("dst2").empty()) set(&TChartInfo::SetSummerTime, Number(q, "dst2"));
+          if (q.Present("lon2")) set(&TChartInfo::SetLongitudeStr, q.Value("lon2"));
+          if (q.Present("lat2")) set(&TChartInfo::SetLatitudeStr, q.Value("lat2"));
         }
       }
     } catch (...) {

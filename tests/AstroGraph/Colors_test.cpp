@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 
+#include <climits>
 #include <stdexcept>
 #include <vector>
 
@@ -141,6 +142,9 @@ TEST_F(ColorsTest, HexStringToColor) {
                           " 12", "12 "})
     EXPECT_THROW(Qor_HexStringToColor(bad), std::invalid_argument) << bad;
   EXPECT_EQ(Qor_ColorToHexString(0x00ABCD), "00ABCD");
+  // Every colour's text reads back as that colour (a colour file without the key keeps it).
+  for (TColor c : {0, 0x00ABCD, 0xFFFFFF, 0x1000000, 0x1FFFFFFF, -1, INT_MIN})
+    EXPECT_EQ(Qor_HexStringToColor(Qor_ColorToHexString(c)), c) << c;
 }
 
 TEST_F(ColorsTest, EmptyNameGivesBuiltInColoursAndReadsNoFile) {

@@ -256,3 +256,27 @@ TEST_F(SpreadTest, RadialSpreadingProperty) {
     }
   }
 }
+
+// Objects at one and the same angle (hidden ones too): the order the sweep meets them in
+// decides which glyph keeps the start edge and how far each of the others is pushed.
+TEST_F(SpreadTest, RadialEqualAnglesKeepTheirSweepOrder) {
+  struct Case {
+    bool outward;
+    double radius[5];  // of objects 4, 9, 17, 30, 61
+  } cases[] = {{false, {0.826, 0.826, 0.778, 0.778, 0.730}}, {true, {0.670, 0.622, 0.622, 0.574, 0.574}}};
+  const int objects[5] = {4, 9, 17, 30, 61};
+  Ring ring;
+  for (const Case& c : cases) {
+    TestWheel w;
+    HandChart chart;
+    double angles[99], radii[99];
+    for (int k = 0; k < 99; ++k) angles[k] = k % 3 == 0 ? 200.0 : 100.0;
+    for (int k : objects) chart.Show(k, 0);
+    w.PoprawPozycjeObiektowRadius(ring.outerR, ring.innerR, 0, 0, 1, 1, c.outward, sdwotByIncLongPos, angles,
+                                  radii, 0, &chart);
+    for (int n = 0; n < 5; ++n) {
+      EXPECT_EQ(angles[objects[n]], objects[n] % 3 == 0 ? 200.0 : 100.0);
+      EXPECT_NEAR(radii[objects[n]], c.radius[n], 1e-12) << c.outward << " " << objects[n];
+    }
+  }
+}

@@ -32,6 +32,7 @@ using testing_support::MakeNow;
 class HandChart : public TChartObjects {
  public:
   explicit HandChart(TChartInfo* info) : TChartObjects(nullptr, info, false) {}
+  void MarkPositionValid(int n) { FPosValid[n] = true; }
 };
 
 class FakeView : public IChartView {
@@ -303,8 +304,9 @@ TEST_F(AspectFinder, PairMatrixAndWeightsGateTheSearch) {
   EXPECT_EQ(asp->GetAspNumer(1, 2), 0);
 }
 
-// A user-defined body the library is not asked for stays active but has no position: the
-// finder and the arcs leave it out, whatever its plane value reads.
+// A user-defined body the library is not asked for has no position: even when its flag is
+// set valid behind the chart's back, the finder and the arcs leave it out by its longitude,
+// whatever its plane value reads.
 TEST_F(AspectFinder, ObjectsWithoutPositionFormNoAspect) {
   TVirtActiveBodyRecord* rec = chart->VirtObjRecs().Rec(0);
   ASSERT_NE(rec, nullptr);
@@ -313,6 +315,8 @@ TEST_F(AspectFinder, ObjectsWithoutPositionFormNoAspect) {
   Use({3, 75});
   chart->SetObjectWeight(75, 1.0);
   chart->ComputeChart();
+  ASSERT_FALSE(chart->IsObjectActive(75));
+  chart->MarkPositionValid(75);
   ASSERT_TRUE(chart->IsObjectActive(75));
   ASSERT_EQ(chart->getObjLongitude(75), -1);
   Place(*chart, 3, 100.0, 1.0, 1.0);

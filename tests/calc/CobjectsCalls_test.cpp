@@ -70,7 +70,7 @@ TEST_F(CallsTest, PlaceComputationAndReadBack) {
   chart_->DeactivateObject(1);
   EXPECT_GE(chart_->getObjLongitude(1), 0);
   EXPECT_EQ(chart_->ReturnEclLong(1), -1);
-  // Numbers outside the objects; an object without a position lies in no house.
+  // Numbers outside the objects; an object without a position lies in no sign and no house.
   for (int i : {-1, 99, 1000}) {
     EXPECT_EQ(chart_->ReturnEclLong(i), -1);
     EXPECT_EQ(chart_->ReturnObjectInZodiacSign(i), -1);
@@ -78,6 +78,7 @@ TEST_F(CallsTest, PlaceComputationAndReadBack) {
     EXPECT_EQ(chart_->ReturnObjectInSpaceHouse(i), -1);
   }
   EXPECT_EQ(chart_->getObjLongitude(0), -1);
+  EXPECT_EQ(chart_->ReturnObjectInZodiacSign(0), -1);
   EXPECT_EQ(chart_->ReturnObjectInEclHouse(0), -1);
 }
 

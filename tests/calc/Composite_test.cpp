@@ -355,6 +355,16 @@ TEST_F(CompositeTest, MembersAndHeadFreedBehindTheCalculator) {
   one.head->SetFirstName("again");
   const LibChart b = Library(*one.members[0]);
   EXPECT_LT(AngDiff(c.chart->getObjLongitude(1), b.lon[1]), 1e-6);
+
+  // Given a natal input, the calculator's switches compute nothing and say nothing.
+  auto natal = MakeInput(kAnna.y, kAnna.mo, kAnna.d, kAnna.h, kAnna.mi, 0, kAnna.lon, kAnna.lat);
+  c.chart->setChartInfo(natal.get());
+  const double sun = c.chart->getObjLongitude(1);
+  const size_t shown = msgs.count();
+  c.chart->getCalcComposite()->SetEclipticComposite(true);
+  c.chart->getCalcComposite()->SetAxesByRHandComposite(true);
+  EXPECT_EQ(msgs.count(), shown);
+  EXPECT_EQ(c.chart->getObjLongitude(1), sun);
   c.chart.reset();
 }
 

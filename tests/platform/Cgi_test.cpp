@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <sstream>
@@ -127,6 +128,36 @@ TEST(Cgi, BodyLimit) {
 // Whatever the program answers, the body has been taken off the input first (up to a bound),
 // so no server is left writing into a closed pipe: a length over the limit is drained, and a
 // body without a length is read to its end when the request says one follows.
+// The input of a CGI program is a pipe: a read may give fewer bytes than asked for, and an
+// error ends the body.
+TEST(Cgi, BodyFromAReaderOfShortReads) {
+  const std::string body = "x=1&y=2&z=3";
+  const std::map<std::string, std::string> env = {{"CONTENT_LENGTH", "9"}, {"REQUEST_METHOD", "POST"},
+                                                  {"CONTENT_TYPE", "application/x-www-form-urlencoded"}};
+  auto getenv = [&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  size_t at = 0;
+  CgiRequest r = CgiRequest::FromEnvironment(getenv, [&](char* buf, long long size) -> long long {
+    const size_t n = std::min({static_cast<size_t>(size), size_t{2}, body.size() - at});
+    body.copy(buf, n, at);
+    at += n;
+    return static_cast<long long>(n);
+  });
+  EXPECT_EQ(r.Content, "x=1&y=2&z");
+  EXPECT_EQ(at, 9u);
+  EXPECT_EQ(r.ContentFields.Value("y"), "2");
+  int calls = 0;
+  r = CgiRequest::FromEnvironment(getenv, [&](char* buf, long long) -> long long {
+    if (++calls > 1) return -1;
+    buf[0] = 'x';
+    return 1;
+  });
+  EXPECT_EQ(r.Content, "x");
+  EXPECT_EQ(calls, 2);
+}
+
 TEST(Cgi, BodyIsTakenOffTheInputBeforeAnswering) {
   const std::string big(100 * 1024, 'a'), huge(2 * 1024 * 1024, 'b');
   struct Case {

@@ -100,6 +100,22 @@ TEST(Bitmap, SizesAreCheckedBeforeAllocation) {
   EXPECT_EQ(b.Canvas().GetPixel(0, 0), host::kInvalidColor);
 }
 
+// A span sets exactly its pixels within the row, whatever its length and however it is clipped.
+TEST(Bitmap, SpansSetTheirPixelsOnly) {
+  for (int x1 = -3; x1 <= 10; ++x1)
+    for (int x2 = x1 - 1; x2 <= x1 + 7; ++x2) {
+      TBitmap b(10, 3);
+      b.FillSpan(1, x1, x2, host::PaletteIndex(clRed));
+      std::set<Px> want;
+      for (int x = std::max(x1, 0); x <= std::min(x2, 9); ++x) want.insert({x, 1});
+      EXPECT_EQ(Ink(b), want) << x1 << ".." << x2;
+    }
+  TBitmap b(10, 3);
+  b.FillSpan(-1, 0, 9, 0);
+  b.FillSpan(3, 0, 9, 0);
+  EXPECT_TRUE(Ink(b).empty());
+}
+
 TEST(Canvas, PixelCoordTruncatesTowardZeroAndRejectsNonFinite) {
   EXPECT_EQ(host::PixelCoord(2.9), 2);
   EXPECT_EQ(host::PixelCoord(-2.9), -2);
@@ -115,7 +131,10 @@ TEST(Canvas, LinesFollowTheIdealLineAndLeaveOutTheEnd) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> coord(-20, 140);
   std::vector<std::array<int, 4>> cases = {{10, 10, 60, 10}, {10, 10, 10, 60}, {60, 60, 10, 10}, {5, 90, 100, 7},
-                                           {0, 0, 1, 0},     {3, 3, 4, 5},     {50, 50, 50, 50}};
+                                           {0, 0, 1, 0},     {3, 3, 4, 5},     {50, 50, 50, 50},
+                                           // One step each way, at and across the edges.
+                                           {7, 7, 6, 8},     {7, 7, 7, 6},     {119, 119, 120, 120},
+                                           {-1, -1, 0, 0},   {0, 119, -1, 118}};
   for (int i = 0; i < 60; ++i) cases.push_back({coord(rng), coord(rng), coord(rng), coord(rng)});
   for (auto [x0, y0, x1, y1] : cases) {
     TBitmap b(120, 120);
@@ -189,6 +208,14 @@ TEST(Canvas, PenWidthStyleAndClearPen) {
   std::set<Px> dots = Ink(d);
   EXPECT_EQ(dots.size(), 30u);  // three on, three off
   EXPECT_TRUE(dots.count({0, 5}) && !dots.count({3, 5}) && dots.count({6, 5}));
+  // Every style starts with ink: one step draws its first pixel.
+  for (host::TPenStyle style : {host::psDash, host::psDot, host::psDashDot, host::psDashDotDot}) {
+    TBitmap one(10, 10);
+    one.Canvas().Pen.Style = style;
+    one.Canvas().MoveTo(4, 4);
+    one.Canvas().LineTo(5, 3);
+    EXPECT_EQ(Ink(one), (std::set<Px>{{4, 4}})) << static_cast<int>(style);
+  }
 
   TBitmap e(20, 20);
   e.Canvas().Pen.Style = host::psClear;

@@ -137,6 +137,20 @@ TEST_F(ChartImageTest, EachChartIsComputedFromTheInputItGot) {
   EXPECT_TRUE(partial != Image(atHome + "&year2=2024&mon2=3&day2=10&hour2=9&min2=15&sec2=30"));
 }
 
+// Each field of the second chart leaves its input as a computation right after it would: on
+// the 29th of February a year without one turns the date into the 1st of March, so a month
+// set next gives its 1st, and a malformed day leaves that.
+TEST_F(ChartImageTest, SecondChartFieldsSettleOneByOne) {
+  clock_.reset();
+  clock_ = std::make_unique<testing_support::ClockScope>(testing_support::MakeNow(2024, 2, 29, 9, 15, 30));
+  const std::string two = "width=300&height=300&year1=2024&mon1=3&day1=10&hour1=9&min1=15&sec1=30&ctype=2000";
+  std::string err;
+  const std::string partial = Image(two + "&year2=2023&mon2=1&day2=x", &err);
+  EXPECT_NE(err.find("1.030"), std::string::npos);
+  EXPECT_TRUE(partial == Image(two + "&year2=2023&mon2=1&day2=1&hour2=9&min2=15&sec2=30"));
+  EXPECT_TRUE(partial != Image(two + "&year2=2023&mon2=1&day2=29&hour2=9&min2=15&sec2=30"));
+}
+
 // A two-chart request without a second date keeps the second chart at the request's moment
 // and still computes the first chart from its fields.
 TEST_F(ChartImageTest, FirstChartDeferralAlwaysEnds) {
