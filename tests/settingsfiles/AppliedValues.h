@@ -15,13 +15,13 @@ namespace settingstest {
 enum Repaint { kEveryTime, kOnChange, kNever };  // kNever: written directly, or not applied
 
 // One applied value: how the settings change, the setting and the component's value as
-// texts, and how the applier's write of it repaints.
+// texts, and how the applier's write of it repaints. Rows take captureless lambdas.
 template <typename Component>
 struct AppliedValue {
   const char* name;
-  std::function<void(TChartSettings&)> change;
-  std::function<std::string(const TChartSettings&)> setting;  // null: the applier leaves it
-  std::function<std::string(const Component&)> value;
+  void (*change)(TChartSettings&);
+  std::string (*setting)(const TChartSettings&);  // null: the applier leaves it
+  std::string (*value)(const Component&);
   Repaint repaint;
 };
 

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "AstroGraph/views/Comboboxhousesystem.h"
+#include "calc/Activeobjs.h"
+#include "calc/Classephe.h"
+#include "core/UIStrings.h"
 #include "EveryKey.h"
 #include "settingsfiles/Settingsfiles.h"
 

@@ -2,6 +2,8 @@
 // maintenance of old sections.
 #include <filesystem>
 
+#include "AstroGraph/views/Comboboxhousesystem.h"
+#include "calc/Virtobjs.h"
 #include "EveryKey.h"
 #include "settingsfiles/Settingsfiles.h"
 
