@@ -29,7 +29,7 @@ bool ShownObject(int object) { return (object >= 1 && object <= 22) || (object >
 
 }  // namespace
 
-TEphemerides::TEphemerides(host::TComponent* owner) : TAstrologyGraph(owner), Console(&std::cout) {
+TEphemerides::TEphemerides(host::TComponent* owner) : TAstrologyGraph(owner), Console(&std::cerr) {
   try {
     if (Name.empty()) Name = "TEphemerides";
     ChartInfo = new TChartInfo(this);

@@ -27,7 +27,8 @@ class TEphemerides : public TAstrologyGraph {
   // Writes the text to the console stream, then to the table file, as it stands.
   void LancuchNaEkran(const std::string& text);
 
-  // Where the console copy goes: standard output unless a caller gives another stream.
+  // Where the console copy goes: standard error unless a caller gives another stream
+  // (standard output is the web program's response).
   std::ostream* Console;
 
   TChartInfo* ChartInfo = nullptr;        // owned
