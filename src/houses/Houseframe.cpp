@@ -276,14 +276,25 @@ void THouseFrame::HouseMorinus() {
 
 // ---- Porphyry and its kin ----
 
+namespace {
+
+// One of `parts` equal steps of each eastern quadrant of Ascendant a and MC m: upper from the
+// MC to the Ascendant, lower from the Ascendant to the IC.
+void QuadrantSteps(double a, double m, double parts, double& upper, double& lower) {
+  upper = a - m;
+  if (upper < 0) upper += 360;
+  upper /= parts;
+  lower = Mod360(m + 180) - a;
+  if (lower < 0) lower += 360;
+  lower /= parts;
+}
+
+}  // namespace
+
 void THouseFrame::HousePorfiriusz() {
   const double a = FAscendant, m = FMC;
-  double d = a - m;
-  if (d < 0) d += 360;
-  d /= 3;
-  double u = Mod360(m + 180) - a;
-  if (u < 0) u += 360;
-  u /= 3;
+  double d, u;
+  QuadrantSteps(a, m, 3, d, u);
   FCusps[5] = Mod360(m + 180 + d);
   FCusps[6] = Mod360(m + 180 + 2 * d);
   FCusps[1] = a;
@@ -295,12 +306,8 @@ void THouseFrame::HousePorfiriusz() {
 
 void THouseFrame::HousePorfiriusz144() {
   const double a = FAscendant, m = FMC;
-  double d = a - m;
-  if (d < 0) d += 360;
-  d /= 36;
-  double u = Mod360(m + 180) - a;
-  if (u < 0) u += 360;
-  u /= 36;
+  double d, u;
+  QuadrantSteps(a, m, 36, d, u);
   for (int i = 1; i <= 36; ++i) {
     SetSubCusp(36 + i, Mod360(m + 180 + (i - 1) * d));
     SetSubCusp(108 + i, Mod360(m + (i - 1) * d));
