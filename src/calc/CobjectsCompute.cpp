@@ -158,10 +158,8 @@ int TChartObjects::ComputeChartNoRefreshLater() {
       InvalidateAllGraphs();
       break;
     case gctComposite:
-      if (FCalcComposite->CalculateCompositeAxes != info->ComputPart.UseCompositeAxes)
-        FCalcComposite->CalculateCompositeAxes = info->ComputPart.UseCompositeAxes;
-      if (FCalcComposite->GetThroughHarmonic() != info->ComputPart.CompositeThroughHarmonic)
-        FCalcComposite->SetThroughHarmonic(info->ComputPart.CompositeThroughHarmonic);
+      FCalcComposite->CalculateCompositeAxes = info->ComputPart.UseCompositeAxes;
+      FCalcComposite->SetThroughHarmonic(info->ComputPart.CompositeThroughHarmonic);
       if (!FCalcComposite->GetTargetChart()) FCalcComposite->SetChartObjects(this);
       FCalcComposite->MainComputeComposite();
       InvalidateAllGraphs();
