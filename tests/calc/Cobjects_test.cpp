@@ -9,12 +9,8 @@ using namespace calctest;
 
 namespace {
 
-class FakeView : public IChartView {
+class FakeView : public CountingView {
  public:
-  void Invalidate() override { ++invalidations; }
-  TVirtObjectRecords*& VirtObjRecsRef() override { return recs; }
-  int invalidations = 0;
-  TVirtObjectRecords* recs = nullptr;
   TChartObjects* chart = nullptr;  // the view's own chart field
 };
 
