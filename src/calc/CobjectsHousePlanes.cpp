@@ -155,7 +155,7 @@ void TChartObjects::PlanetsToEqualHouses(char letter) {
     const double p = HasPosition(i) ? HousePosition(f, FObjLongitude[i], lat) : 0;
     FObjLongValue[i] = p > 0 ? StretchedHousePos(p) : -1;
   }
-  for (int k = 1; k <= 12; ++k) FCuspLongValue[k] = 30.0 * (k - 1);
+  SetPlaneCuspsEqual();
 }
 
 void TChartObjects::EclAsHousesToEqualHouses(char letter) {
@@ -174,10 +174,7 @@ void TChartObjects::EclAsHousesToEqualHouses(char letter) {
 void TChartObjects::PlanetsToEqualHousesDoubleChart(char letter, bool houses) {
   if (!FChartInfo) return;
   PlanetsToEqualHouses(letter);
-  if (houses)
-    EclAsHousesToEqualHouses(letter);
-  else
-    for (int k = 1; k <= 12; ++k) FCuspLongValue[k] = 30.0 * (k - 1);
+  if (houses) EclAsHousesToEqualHouses(letter);
 }
 
 void TChartObjects::EqualCampanusDoubleChart(bool houses) { PlanetsToEqualHousesDoubleChart('C', houses); }
