@@ -347,6 +347,8 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
  private:
   void RunPlaneStep(const struct TPlaneStep& step);
   void SetPlaneCuspsEqual();
+  // The four angles (Ascendant, IC, Descendant, MC) at the plane's cusps 1, 4, 7 and 10.
+  void AnglesAtPlaneCusps();
   // Before a transform: no object keeps a value of the plane shown before.
   void ClearPlaneValues(bool transformRuns);
   // After it: a value that is not finite is no value.

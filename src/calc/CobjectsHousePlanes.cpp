@@ -100,10 +100,7 @@ void TChartObjects::SetEclipticAsHousesInCorvatineCoords() {
     FCuspLongValue[k] =
         FCorvatinePlaneAsc == -1 ? -1 : Mod360(CorvatineCircleAngle(c, ra * kRadToDeg) - FCorvatinePlaneAsc);
   }
-  FObjLongValue[19] = FCuspLongValue[1];
-  FObjLongValue[20] = FCuspLongValue[4];
-  FObjLongValue[21] = FCuspLongValue[7];
-  FObjLongValue[22] = FCuspLongValue[10];
+  AnglesAtPlaneCusps();
 }
 
 void TChartObjects::EqualCorvatineDoubleChart() {
@@ -165,10 +162,7 @@ void TChartObjects::EclAsHousesToEqualHouses(char letter) {
     const double p = HousePosition(f, 30.0 * (k - 1), 0);
     FCuspLongValue[k] = p > 0 ? StretchedHousePos(p) : -1;
   }
-  FObjLongValue[19] = FCuspLongValue[1];
-  FObjLongValue[21] = FCuspLongValue[7];
-  FObjLongValue[20] = FCuspLongValue[4];
-  FObjLongValue[22] = FCuspLongValue[10];
+  AnglesAtPlaneCusps();
 }
 
 void TChartObjects::PlanetsToEqualHousesDoubleChart(char letter, bool houses) {

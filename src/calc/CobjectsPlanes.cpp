@@ -151,6 +151,13 @@ void TChartObjects::SetPlaneCuspsEqual() {
   for (int k = 1; k <= 12; ++k) FCuspLongValue[k] = Mod360(30.0 * (k - 1));
 }
 
+void TChartObjects::AnglesAtPlaneCusps() {
+  FObjLongValue[19] = FCuspLongValue[1];
+  FObjLongValue[20] = FCuspLongValue[4];
+  FObjLongValue[21] = FCuspLongValue[7];
+  FObjLongValue[22] = FCuspLongValue[10];
+}
+
 TChartObjects::TCoordinateGroup TChartObjects::ReturnCoordinateGroup(TPlaneType plane) {
   const TPlaneRow* row = PlaneRow(plane);
   if (!row) return kCoordsHouses;
@@ -425,8 +432,5 @@ void TChartObjects::LunarPlaneCoords(bool reversed, bool withHouses) {
     double lat;
     LunarPlanePoint(Mod360(30.0 * (k - 1)), 0, 0, incl, reversed, FCuspLongValue[k], lat);
   }
-  FObjLongValue[19] = FCuspLongValue[1];
-  FObjLongValue[21] = FCuspLongValue[7];
-  FObjLongValue[20] = FCuspLongValue[4];
-  FObjLongValue[22] = FCuspLongValue[10];
+  AnglesAtPlaneCusps();
 }
