@@ -48,9 +48,10 @@ void TChartObjects::MovePlanetsToCorvatinePlane() {
   for (int i = 0; i < FObjCount && i < kObjCount; ++i) {
     FObjLongValue[i] = -1;
     FObjLatValue[i] = 0;
+    if (!HasPosition(i)) continue;
     double angle = 0, lat = 0;
-    if (HasPosition(i)) CorvatineCirclePoint(c, FObjRightAsc[i], FObjDeclin[i], angle, lat);
-    if (HasPosition(i) && std::isfinite(angle) && std::isfinite(lat)) {
+    CorvatineCirclePoint(c, FObjRightAsc[i], FObjDeclin[i], angle, lat);
+    if (std::isfinite(angle) && std::isfinite(lat)) {
       FObjLongValue[i] = angle;
       FObjLatValue[i] = lat;
     }
