@@ -204,7 +204,7 @@ void THouseFrame::HousePlacidus144() {
 
 // ---- Koch, Regiomontanus, Campanus, Meridian, Morinus ----
 
-void THouseFrame::KochCusp(double m, double& out) const {
+double THouseFrame::KochCusp(double m) const {
   const double phi = FHouseLatitude * kDegToRad, eps = FObliquityHouses * kDegToRad;
   // Ascensional difference of the MC, trisected across the quadrants.
   const double ad = Asin(std::sin(FRAMC) * std::tan(phi) * std::tan(eps)) * kRadToDeg;
@@ -217,19 +217,15 @@ void THouseFrame::KochCusp(double m, double& out) const {
     s = -1;
   }
   const double g = Mod360(FRAMC * kRadToDeg + m + ad * f);
-  out = ObliqueAscensionPoint(g * kDegToRad, s * std::tan(phi), eps);
+  return ObliqueAscensionPoint(g * kDegToRad, s * std::tan(phi), eps);
 }
 
 void THouseFrame::HouseKoch() {
-  for (int i = 1; i <= 12; ++i) KochCusp(Mod360(30.0 * i + 60), FCusps[i]);
+  for (int i = 1; i <= 12; ++i) FCusps[i] = KochCusp(Mod360(30.0 * i + 60));
 }
 
 void THouseFrame::HouseKoch144() {
-  for (int k = 1; k <= 144; ++k) {
-    double v;
-    KochCusp(Mod360(2.5 * k - 2.5 + 90), v);
-    SetSubCusp(k, v);
-  }
+  for (int k = 1; k <= 144; ++k) SetSubCusp(k, KochCusp(Mod360(2.5 * k - 2.5 + 90)));
 }
 
 double THouseFrame::RegiomontanusCusp(double a) const {

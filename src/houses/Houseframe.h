@@ -96,7 +96,7 @@ class THouseFrame {
   // Runs the formula of system n; false for numbers without one.
   bool RunHouseFormula(int n);
   void SetSubCusp(int k, double value);  // throws on a value that is not finite
-  void KochCusp(double offset, double& out) const;
+  double KochCusp(double offset) const;
   double RegiomontanusCusp(double a) const;
   double CampanusCusp(double a) const;
   void SignHouses(double start);
