@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "HouseTestSupport.h"
 #include "houses/Corvatine.h"
 
 namespace {
@@ -12,13 +13,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = 23.4392911;
 const std::vector<double> kLatitudes = {-60, -33, -10, 0, 10, 30, 52.25, 60, 70, -75, 85};
 
-double AngDiff(double a, double b) { return std::fabs(swe_difdeg2n(a, b)); }
-
-std::vector<double> ArmcGrid() {
-  std::vector<double> v;
-  for (double a = 0; a < 360; a += 7.3) v.push_back(a);
-  return v;
-}
+using housetest::AngDiff;
+using housetest::ArmcGrid;
 
 void ExpectFrameEqualsLibrary(double ramcRad, double armcDeg, double lat, double eps) {
   TCorvatineFrame f;

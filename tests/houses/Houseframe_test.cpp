@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HouseTestSupport.h"
 #include "core/Displog.h"
 #include "houses/Houseframe.h"
 #include "houses/Sweshouses.h"
@@ -16,13 +17,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = 23.4392911;
 const std::vector<double> kLatitudes = {-60, -33, -10, 0, 10, 30, 52.25, 60};
 
-double AngDiff(double a, double b) { return std::fabs(swe_difdeg2n(a, b)); }
-
-std::vector<double> ArmcGrid() {
-  std::vector<double> v;
-  for (double a = 0; a < 360; a += 7.3) v.push_back(a);
-  return v;
-}
+using housetest::AngDiff;
+using housetest::ArmcGrid;
 
 // A frame computed for an ARMC (degrees), a latitude and an obliquity, as a chart computes it.
 THouseFrame Frame(double armc, double lat, double eps = kEps, int dwada = 0) {

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "HouseTestSupport.h"
 #include "houses/Planes.h"
 #include "support/LibraryHousePos.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-double AngDiff(double a, double b) { return std::fabs(swe_difdeg2n(a, b)); }
+using housetest::AngDiff;
 
 class LibraryEphemeris : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HouseTestSupport.h"
 #include "houses/Sweshouses.h"
 
 namespace {
@@ -12,11 +13,11 @@ namespace {
 const std::vector<double> kLatitudes = {-60, -33, -10, 0, 10, 30, 52.25, 60, 70, -75, 85};
 constexpr double kEps = 23.4392911;
 
-double AngDiff(double a, double b) { return std::fabs(swe_difdeg2n(a, b)); }
+using housetest::AngDiff;
 
+// The shared grid and the quarter circles.
 std::vector<double> ArmcGrid() {
-  std::vector<double> v;
-  for (double a = 0; a < 360; a += 7.3) v.push_back(a);
+  std::vector<double> v = housetest::ArmcGrid();
   v.push_back(90);
   v.push_back(180);
   v.push_back(270);

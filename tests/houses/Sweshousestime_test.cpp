@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "HouseTestSupport.h"
 #include "houses/Sweshouses.h"
 #include "platform/Ephemeris.h"
 
 namespace {
 
-double AngDiff(double a, double b) { return std::fabs(swe_difdeg2n(a, b)); }
+using housetest::AngDiff;
 
 // The library state with the build's ephemeris folder; sidereal modes are set through the
 // ephemeris layer (which remembers them) and the state is closed afterwards.
