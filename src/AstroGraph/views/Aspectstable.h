@@ -190,5 +190,9 @@ class TAspectsTable : public TAspectsTableBase {
   TColor SectorColor(int object);
   // The object's sector; 0 for an object without a position.
   int SectorOf(int object) const;
+  // SignOrSectorOfObject as the sign of each object's longitude (by the given reading; 0
+  // without a position), or as its sector.
+  void FillSignsOfObjects(double (TChartObjects::*longitude)(int) const);
+  void FillSectorsOfObjects();
   std::vector<int> rowObjects_;
 };
