@@ -160,9 +160,8 @@ void TAspectsTable::SetChartAspects(const TChartAspects* aspects) {
 }
 
 void TAspectsTable::setParallel(bool v) {
-  TAspectsTableBase::setParallel(v);
+  TAspectsTableBase::setParallel(v);  // invalidates
   if (OwnAspects) OwnAspects->SetParallel(v);
-  Invalidate();
 }
 
 void TAspectsTable::SetPlaneType(TPlaneType plane) { SetAndInvalidate(PlaneType, plane); }
