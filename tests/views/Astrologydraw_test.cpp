@@ -4,27 +4,24 @@
 #include <gtest/gtest.h>
 
 #include "AstroGraph/Glyphtables.h"
+#include "RectViewsFixture.h"
 #include "calc/Activeobjs.h"
-#include "calc/Virtobjs.h"
 #include "platform/FontEngine.h"
 #include "platform/RecordingCanvas.h"
-#include "support/ResetState.h"
 
 namespace {
 
-class GlyphControl : public ::testing::Test {
+class GlyphControl : public viewstest::ViewsStateTest {
  protected:
   void SetUp() override {
-    testing_support::ResetCoreState();
-    closeTheVirtObjRecs();
+    ViewsStateTest::SetUp();
     control_ = std::make_unique<TAstrologyDraw>(nullptr);
     D().SetVisible(false);
     D().SetMetafileCanvas(&rec_);
   }
   void TearDown() override {
     control_.reset();
-    closeTheVirtObjRecs();
-    testing_support::ResetCoreState();
+    ViewsStateTest::TearDown();
   }
   std::vector<host::TCanvasRecord> Texts() const { return rec_.RecordsOf(host::TCanvasOp::TextOut); }
   host::TRecordingCanvas rec_;

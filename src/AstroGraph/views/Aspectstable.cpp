@@ -160,9 +160,8 @@ void TAspectsTable::SetChartAspects(const TChartAspects* aspects) {
 }
 
 void TAspectsTable::setParallel(bool v) {
-  TAspectsTableBase::setParallel(v);
+  TAspectsTableBase::setParallel(v);  // invalidates
   if (OwnAspects) OwnAspects->SetParallel(v);
-  Invalidate();
 }
 
 void TAspectsTable::SetPlaneType(TPlaneType plane) { SetAndInvalidate(PlaneType, plane); }
@@ -535,25 +534,22 @@ int TAspectsTable::DrawBootomSignLine(int kind, bool mirror) {
 // ---------------------------------------------------------------------------------------
 // Mirror helpers
 
+host::TPoint TAspectsTable::MirrorPoint(int ox, int oy, int x, int y, bool mirror) const {
+  if (!mirror) return {ox + x, oy + y};
+  return {TruncPixels(ox + y * (static_cast<double>(CellWidth) / CellHeight)),
+          TruncPixels(oy + x * (static_cast<double>(CellHeight) / CellWidth))};
+}
+
 void TAspectsTable::DrawDashMirror(int ox, int oy, int x1, int y1, int x2, int y2, int dash, bool mirror) {
-  if (!mirror) {
-    DrawDash(ox + x1, oy + y1, ox + x2, oy + y2, dash);
-    return;
-  }
-  const double rx = static_cast<double>(CellWidth) / CellHeight, ry = static_cast<double>(CellHeight) / CellWidth;
-  DrawDash(TruncPixels(ox + y1 * rx), TruncPixels(oy + x1 * ry), TruncPixels(ox + y2 * rx), TruncPixels(oy + x2 * ry),
-           dash);
+  const host::TPoint a = MirrorPoint(ox, oy, x1, y1, mirror), b = MirrorPoint(ox, oy, x2, y2, mirror);
+  DrawDash(a.x, a.y, b.x, b.y, dash);
 }
 
 void TAspectsTable::DrawBoxMirror(int ox, int oy, int x1, int y1, int x2, int y2, int frameWidth, int frameHeight,
                                   bool mirror) {
-  if (!mirror) {
-    DrawBox(ox + x1, oy + y1, ox + x2, oy + y2, frameWidth, frameHeight);
-    return;
-  }
-  const double rx = static_cast<double>(CellWidth) / CellHeight, ry = static_cast<double>(CellHeight) / CellWidth;
-  DrawBox(TruncPixels(ox + y1 * rx), TruncPixels(oy + x1 * ry), TruncPixels(ox + y2 * rx), TruncPixels(oy + x2 * ry),
-          frameHeight, frameWidth);
+  const host::TPoint a = MirrorPoint(ox, oy, x1, y1, mirror), b = MirrorPoint(ox, oy, x2, y2, mirror);
+  // Transposed, the frame's width and height change places too.
+  DrawBox(a.x, a.y, b.x, b.y, mirror ? frameHeight : frameWidth, mirror ? frameWidth : frameHeight);
 }
 
 namespace {

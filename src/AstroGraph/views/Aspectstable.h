@@ -154,6 +154,8 @@ class TAspectsTable : public TAspectsTableBase {
   // --- Mirror helpers: points relative to (ox, oy); mirrored, every point is transposed ---
   void DrawDashMirror(int ox, int oy, int x1, int y1, int x2, int y2, int dash, bool mirror);
   void DrawBoxMirror(int ox, int oy, int x1, int y1, int x2, int y2, int frameWidth, int frameHeight, bool mirror);
+  // The point (ox + x, oy + y); mirrored, (x, y) transposed in cell units.
+  host::TPoint MirrorPoint(int ox, int oy, int x, int y, bool mirror) const;
   // Mirrored, the cell corner (x, y) is transposed, the offset (dx, dy) is not.
   int RysujTextFixedWinMirror(int ox, int oy, int x, int y, int dx, int dy, const std::string& text, bool mirror);
   int RysujTextWinMirror(int ox, int oy, int x, int y, int dx, int dy, const std::string& text, bool mirror);
@@ -190,5 +192,9 @@ class TAspectsTable : public TAspectsTableBase {
   TColor SectorColor(int object);
   // The object's sector; 0 for an object without a position.
   int SectorOf(int object) const;
+  // SignOrSectorOfObject as the sign of each object's longitude (by the given reading; 0
+  // without a position), or as its sector.
+  void FillSignsOfObjects(double (TChartObjects::*longitude)(int) const);
+  void FillSectorsOfObjects();
   std::vector<int> rowObjects_;
 };

@@ -29,12 +29,20 @@ int LastCounted(int kind) { return kind == 8 ? 12 : 98; }
 
 }  // namespace
 
-void TAspectsTable::DrawTableQualitiesElements() {
-  if (!ChartObjects) return;
+void TAspectsTable::FillSignsOfObjects(double (TChartObjects::*longitude)(int) const) {
   for (int i = 0; i < kObjCount; ++i) {
-    const double lon = ChartObjects->getObjLongValue(i);
+    const double lon = (ChartObjects->*longitude)(i);
     SignOrSectorOfObject[i] = lon >= 0 ? static_cast<int>(std::floor(lon / 30)) + 1 : 0;
   }
+}
+
+void TAspectsTable::FillSectorsOfObjects() {
+  for (int i = 0; i < kObjCount; ++i) SignOrSectorOfObject[i] = SectorOf(i);
+}
+
+void TAspectsTable::DrawTableQualitiesElements() {
+  if (!ChartObjects) return;
+  FillSignsOfObjects(&TChartObjects::getObjLongValue);
   if (Printing) {
     const int page = host::Printer().PageWidth;
     RysujTabelaZywiolyJakosci(0, TruncPixels(page - page * 0.25), 1, TruncPixels(Width * 0.34), Height / 2);
@@ -42,19 +50,16 @@ void TAspectsTable::DrawTableQualitiesElements() {
     RysujTabelaZywiolyJakosci(0, Width - Width / 3 - 3, 3, Width / 3 - 3, Height / 3);
     if (ShowDateTimeLabel) DrawDateTimeDstLine(Width - 6, Height / 3 + 7);
   }
-  for (int i = 0; i < kObjCount; ++i) SignOrSectorOfObject[i] = SectorOf(i);
+  FillSectorsOfObjects();
 }
 
 void TAspectsTable::DrawChartElementsQualities() {
   if (!ChartObjects) return;
   UseTextFont(false);
   const int top = TextHeight("Fazy");
-  for (int i = 0; i < kObjCount; ++i) {
-    const double lon = ChartObjects->getObjLongitude(i);
-    SignOrSectorOfObject[i] = lon >= 0 ? static_cast<int>(std::floor(lon / 30)) + 1 : 0;
-  }
+  FillSignsOfObjects(&TChartObjects::getObjLongitude);
   RysujTabelaZywiolyJakosci(0, 1, top, Width / 3 - 3, Height / 2);
-  for (int i = 0; i < kObjCount; ++i) SignOrSectorOfObject[i] = SectorOf(i);
+  FillSectorsOfObjects();
   RysujTabelaZywiolyJakosci(8, Width / 3, top, Width / 3 - 3, Height / 2);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "AstroGraph/views/Aspectstable.h"
+#include "AstroGraph/views/Infotexts.h"
 #include "calc/Aspects.h"
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
@@ -17,8 +18,6 @@ namespace {
 int RoundHalfDown(double v) { return TruncPixels(std::ceil(v - 0.5)); }
 
 const char* const kPercentNote = " Orby w procentach maksymalnego zakresu.";
-const char* const kProductName = "Orvana";
-const char* const kVersionNumber = "1.0";
 const char* const kRightsNotice = "(c) Orvana authors";
 const char* const kWebAddress = "orvana.example";
 
@@ -241,7 +240,7 @@ void TAspectsTable::DrawFootnotes() {
     P += 1.1 * TextHeight("O");
   }
   if (ShowCopyrightInfo) {
-    std::string line = std::string(kProductName) + " v." + kVersionNumber + " " + kRightsNotice;
+    std::string line = std::string(kProductName) + " v." + kProductVersion + " " + kRightsNotice;
     line += ShowWWWAddressOnPrintouts ? "." : std::string(" (") + kWebAddress + ").";
     DrawTextWin(2, rowY(0), line);
     P += TextHeight("O");

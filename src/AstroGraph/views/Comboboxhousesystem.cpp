@@ -59,10 +59,6 @@ const bool gHousePickerRegistered = [] {
   return true;
 }();
 
-}  // namespace
-
-namespace {
-
 // The full list: every system in offer order with the switch that enables it.
 struct TOfferedSystem {
   THouseSystem system;
@@ -167,8 +163,8 @@ TComboBoxHouseSystem::TComboBoxHouseSystem(host::TComponent* owner) : TComboBoxQ
   Height = 21;
   DropDownCount = 26;
   for (int p = 0; p < kPurePlaneTypeCount; ++p) RememberedHouseSystem[p] = (p == 0 || p == 15) ? hsCorvatine : hsNull;
+  // Builds the list of plane 0 (the plane is already 0, so nothing is selected).
   SetPurePlaneType(0);
-  Rebuild();
   OnChange = [this](host::TComponent* sender) { ComboBoxHouseSystemChange(sender); };
   OnCloseUp = OnChange;
 }

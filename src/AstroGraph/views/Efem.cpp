@@ -90,12 +90,13 @@ bool TEphemerides::TablicaEfemeryd() {
     std::vector<int> shown;
     for (int k = 0; k < kObjCount; ++k)
       if (ShownObject(k) && ChartObjects->IsObjectActive(k)) shown.push_back(k);
+    std::string heading = " Year/Mo/Dy ";
+    for (int k : shown) heading += "  " + HeadingName(k) + "  ";
+    heading += "\n";
 
     for (int year = kFirstYear; year <= kLastYear; ++year) {
       for (int month = 1; month <= 12; ++month) {
-        std::string heading = " Year/Mo/Dy ";
-        for (int k : shown) heading += "  " + HeadingName(k) + "  ";
-        LancuchNaEkran(heading + "\n");
+        LancuchNaEkran(heading);
         const int days = TCalendarUtil::DniWMiesiacu(year, month);
         for (int day = 1; day <= days; ++day) {
           ChartObjects->PozycjePlanet(ChartInfo, jd, false, false);

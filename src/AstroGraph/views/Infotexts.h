@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// The product's name and version, as the views' headers and footnotes print them.
+inline constexpr const char* kProductName = "Orvana";
+inline constexpr const char* kProductVersion = "1.0";
+
 // printf's "%<width>.<decimals>f": the value with that many decimals, right-aligned in
 // width characters (never cut). Non-finite values give "NAN", "INF" or "-INF".
 std::string FormatFixed(double value, int width, int decimals);

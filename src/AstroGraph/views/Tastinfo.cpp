@@ -132,10 +132,6 @@ void TAstrologyCustomInfo::setChartObjects(TChartObjects* value) {
   }
 }
 
-void TAstrologyCustomInfo::SetSwitch(bool& field, bool v) {
-  field = v;
-  Invalidate();
-}
 
 void TAstrologyCustomInfo::SetShowNatalDataWithProgressed(bool v) { SetSwitch(ShowNatalDataWithProgressed, v); }
 void TAstrologyCustomInfo::SetShowYearLongitude(bool v) { SetSwitch(ShowYearLongitude, v); }
@@ -165,26 +161,10 @@ void TAstrologyCustomInfo::SetBlackAndWhiteObjPos(bool v) { SetSwitch(BlackAndWh
 void TAstrologyCustomInfo::SetBlackAndWhiteCuspPos(bool v) { SetSwitch(BlackAndWhiteCuspPos, v); }
 
 void TAstrologyCustomInfo::SetStartWithFirstName(bool v) { SetSwitch(StartWithFirstName, v); }
-
-void TAstrologyCustomInfo::SetQorTextAlign(TQorInfoTextAlign v) {
-  QorTextAlign = v;
-  Invalidate();
-}
-
-void TAstrologyCustomInfo::SetDateFormat(int v) {
-  DateFormat = v;
-  Invalidate();
-}
-
-void TAstrologyCustomInfo::SetDateSeparator(char v) {
-  DateSeparator = v;
-  Invalidate();
-}
-
-void TAstrologyCustomInfo::SetTimeSeparator(char v) {
-  TimeSeparator = v;
-  Invalidate();
-}
+void TAstrologyCustomInfo::SetQorTextAlign(TQorInfoTextAlign v) { SetSwitch(QorTextAlign, v); }
+void TAstrologyCustomInfo::SetDateFormat(int v) { SetSwitch(DateFormat, v); }
+void TAstrologyCustomInfo::SetDateSeparator(char v) { SetSwitch(DateSeparator, v); }
+void TAstrologyCustomInfo::SetTimeSeparator(char v) { SetSwitch(TimeSeparator, v); }
 
 void TAstrologyCustomInfo::SetPlaneType(TPlaneType plane) {
   PlaneType = plane;
@@ -214,16 +194,12 @@ void TAstrologyCustomInfo::FontChanged(const host::TFontDesc* sender) {
   }
 }
 
-void TAstrologyCustomInfo::Font_Font_Changed() {
-  TAstrologyGraph::FontChanged(&Font);
-  const int size = host::FontPointsFromHeight(Font.Height);
-  Width = size * 22;
-  Height = size * 77;
-}
+void TAstrologyCustomInfo::Font_Font_Changed() { ResizeToFont(Font); }
+void TAstrologyCustomInfo::Font_FixedWidthFont_Changed() { ResizeToFont(FixedWidthFont); }
 
-void TAstrologyCustomInfo::Font_FixedWidthFont_Changed() {
-  TAstrologyGraph::FontChanged(&FixedWidthFont);
-  const int size = host::FontPointsFromHeight(FixedWidthFont.Height);
+void TAstrologyCustomInfo::ResizeToFont(const host::TFontDesc& font) {
+  TAstrologyGraph::FontChanged(&font);
+  const int size = host::FontPointsFromHeight(font.Height);
   Width = size * 22;
   Height = size * 77;
 }

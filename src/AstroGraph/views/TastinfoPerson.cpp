@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const kProductName = "Orvana";
-const char* const kVersionText = "1.0";
 const char* const kNotices[3] = {"Chart information", "Positions computed with the Swiss Ephemeris",
                                  "Times in hours east of Greenwich"};
 
@@ -258,7 +256,7 @@ int TAstrologyCustomInfo::InfoHeader(int x, int y, bool oneLine) {
   LastMaxY = y;
   try {
     PlainText();
-    const std::string title = std::string(kProductName) + " ver. " + kVersionText;
+    const std::string title = std::string(kProductName) + " ver. " + kProductVersion;
     if (Printing && oneLine) {
       Line(x, title + ". " + kNotices[0] + ".");
     } else if (Printing) {
