@@ -100,12 +100,6 @@ bool ReadStamped(const std::string& path, const FileStamp& stamp, std::string& b
   return ok;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists) {
-  const FileStamp stamp = FileStamp::Of(path);
-  exists = stamp.error == 0;
-  return ReadStamped(path, stamp, bytes);
-}
-
 std::vector<Line> SplitLines(const std::string& bytes) {
   std::vector<Line> lines;
   lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
@@ -263,6 +257,17 @@ struct Document {
   }
 };
 
+// Reads a file of a known stamp into the document and parses it; false when it exists but
+// cannot be read (the document is then empty).
+bool LoadDocument(const std::string& path, const FileStamp& stamp, Document& d) {
+  std::string bytes;
+  const bool read = ReadStamped(path, stamp, bytes);
+  d.lines = SplitLines(bytes);
+  d.existed = stamp.error == 0;
+  d.Build();
+  return read;
+}
+
 // Parses of files read for lookups, shared by every TIniFile: a parse is reused while one
 // stat per read finds the file as it was (same identity, size and times; a missing file the
 // same error). A file changed within the last seconds before it was read may still change
@@ -288,11 +293,8 @@ class ParseCache {
     }
     const timespec readAt = Now();
     auto d = std::make_shared<Document>();
-    std::string bytes;
-    if (ReadStamped(path, stamp, bytes)) d->lines = SplitLines(bytes);
-    d->existed = stamp.error == 0;
     d->useIndex = true;
-    d->Build();
+    LoadDocument(path, stamp, *d);
     d->BuildIndex();  // shared read-only from here on
     ++parses_;
     if (Settled(stamp, readAt)) {
@@ -346,13 +348,7 @@ ParseCache& Parses() {
 // Reads the file for an edit: only a missing file may start empty.
 Document LoadForWrite(const std::string& path) {
   Document d;
-  std::string bytes;
-  bool exists = false;
-  if (!ReadWholeFile(path, bytes, exists))
-    throw IniError("cannot read INI file '" + path + "'");
-  d.lines = SplitLines(bytes);
-  d.existed = exists;
-  d.Build();
+  if (!LoadDocument(path, FileStamp::Of(path), d)) throw IniError("cannot read INI file '" + path + "'");
   return d;
 }
 
@@ -666,15 +662,8 @@ struct TMemIniFile::Doc : Document {};
 
 TMemIniFile::TMemIniFile(std::string fileName)
     : TCustomIniFile(std::move(fileName)), doc_(std::make_unique<Doc>()) {
-  std::string bytes;
-  bool exists = false;
-  if (ReadWholeFile(FileName(), bytes, exists))
-    doc_->lines = SplitLines(bytes);
-  else
-    readFailed_ = true;
-  doc_->existed = exists;
   doc_->useIndex = true;
-  doc_->Build();
+  readFailed_ = !LoadDocument(FileName(), FileStamp::Of(FileName()), *doc_);
 }
 
 TMemIniFile::~TMemIniFile() = default;
