@@ -124,13 +124,6 @@ std::vector<Line> SplitLines(const std::string& bytes) {
   return lines;
 }
 
-// Blanks and control characters (bytes up to 0x20) off both ends, as Trim does.
-std::string_view TrimView(std::string_view v) {
-  while (!v.empty() && static_cast<unsigned char>(v.front()) <= 0x20) v.remove_prefix(1);
-  while (!v.empty() && static_cast<unsigned char>(v.back()) <= 0x20) v.remove_suffix(1);
-  return v;
-}
-
 std::string_view StripQuotes(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     return v.substr(1, v.size() - 2);
@@ -418,7 +411,7 @@ std::string Blanked(std::string s) {
 // is written inside one more pair of double quotes, so that it reads back unchanged.
 std::string Protected(const std::string& value) {
   if (value.empty()) return value;
-  const bool blankAtEnd = Trim(value).size() != value.size();
+  const bool blankAtEnd = TrimView(value).size() != value.size();
   if (blankAtEnd || StripQuotes(value).size() != value.size()) return "\"" + value + "\"";
   return value;
 }
@@ -495,7 +488,7 @@ void DocWriteString(Document& d, const std::string& sectionIn, const std::string
     int s = d.sectionOf[k];
     if (s < 0 || !SameText(d.sectionNames[s], section)) continue;
     if (last >= 0 && d.sectionOf[last] != s) break;  // a later duplicate section
-    if (d.parsed[k].kind == Kind::Section || !Trim(d.lines[k].text).empty())
+    if (d.parsed[k].kind == Kind::Section || !TrimView(d.lines[k].text).empty())
       last = static_cast<long>(k);
   }
   const std::string text = key + "=" + value;
