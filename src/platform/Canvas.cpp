@@ -485,13 +485,12 @@ void TRasterCanvas::TextOut(int x, int y, const std::string& text) {
   }
   // The cell is painted first: the ink waits for it.
   std::array<TPoint, 4> cell;
-  std::vector<TPoint> ink;
-  RenderText(
-      Font, x, y, textAlign_, text, w, h,
-      [&ink](int py, int x1, int x2) {
-        for (int px = x1; px <= x2; ++px) ink.push_back({px, py});
-      },
-      &cell);
+  struct Run {
+    int y, x1, x2;
+  };
+  std::vector<Run> ink;
+  RenderText(Font, x, y, textAlign_, text, w, h, [&ink](int py, int x1, int x2) { ink.push_back({py, x1, x2}); },
+             &cell);
   // Paint the (possibly rotated) text cell: pixel centres inside the quadrilateral.
   int minX = w, maxX = -1, minY = h, maxY = -1;
   for (const TPoint& c : cell) {
@@ -524,7 +523,7 @@ void TRasterCanvas::TextOut(int x, int y, const std::string& text) {
       }
       if (inside) bitmap_.SetIndex(px, py, idx);
     }
-  for (const TPoint& pt : ink) bitmap_.SetIndex(pt.x, pt.y, inkIdx);
+  for (const Run& run : ink) bitmap_.FillSpan(run.y, run.x1, run.x2, inkIdx);
 }
 
 }  // namespace host

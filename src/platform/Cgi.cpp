@@ -69,8 +69,7 @@ long long ReadBody(const CgiRequest::BodyReader& read, long long limit, std::str
   return done;
 }
 
-}  // namespace
-
+// The program's own page for an error status.
 CgiResponse ErrorPage(int status) {
   CgiResponse r;
   r.StatusCode = status;
@@ -81,6 +80,8 @@ CgiResponse ErrorPage(int status) {
                "</h1></body></html>\n");
   return r;
 }
+
+}  // namespace
 
 int StrToInt(const std::string& text) {
   size_t i = 0;

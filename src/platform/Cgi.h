@@ -108,9 +108,6 @@ struct CgiAction {
   CgiHandler Handler;
 };
 
-// The program's own page for an error status (404, 413, 500, ...).
-CgiResponse ErrorPage(int status);
-
 // Dispatches one request to the first action whose path matches: answers 404 for an
 // unknown path, 413 for a body over the limit, 500 when the handler produced nothing or
 // an exception escaped (details to stderr, a generic page to the client).

@@ -39,8 +39,6 @@ class TStrings {
   unsigned clears_ = 0;
 };
 
-using TNotifyEvent = std::function<void(TComponent* sender)>;
-
 // Host messages: a command notification reflected to the control, with its code.
 constexpr unsigned CN_COMMAND = 0xBD11;
 constexpr int CBN_SELCHANGE = 1;

@@ -2,6 +2,7 @@
 // an owner frees what it owns; a headless control has a place, a size, a font and
 // a repaint mark. Nothing is ever painted by Invalidate.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class TComponent {
   TComponent* owner_;
   std::vector<TComponent*> owned_;
 };
+
+// An event of a control, called with the control.
+using TNotifyEvent = std::function<void(TComponent* sender)>;
 
 // A logical font: family, height (negative: em size in pixels; positive: cell height),
 // style and rotation in tenths of a degree.

@@ -5,7 +5,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ComboBox.h"
 #include "platform/Components.h"
 
 namespace host {

@@ -100,12 +100,6 @@ bool ReadStamped(const std::string& path, const FileStamp& stamp, std::string& b
   return ok;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists) {
-  const FileStamp stamp = FileStamp::Of(path);
-  exists = stamp.error == 0;
-  return ReadStamped(path, stamp, bytes);
-}
-
 std::vector<Line> SplitLines(const std::string& bytes) {
   std::vector<Line> lines;
   lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
@@ -128,13 +122,6 @@ std::vector<Line> SplitLines(const std::string& bytes) {
     lines.push_back(std::move(line));
   }
   return lines;
-}
-
-// Blanks and control characters (bytes up to 0x20) off both ends, as Trim does.
-std::string_view TrimView(std::string_view v) {
-  while (!v.empty() && static_cast<unsigned char>(v.front()) <= 0x20) v.remove_prefix(1);
-  while (!v.empty() && static_cast<unsigned char>(v.back()) <= 0x20) v.remove_suffix(1);
-  return v;
 }
 
 std::string_view StripQuotes(std::string_view v) {
@@ -263,6 +250,17 @@ struct Document {
   }
 };
 
+// Reads a file of a known stamp into the document and parses it; false when it exists but
+// cannot be read (the document is then empty).
+bool LoadDocument(const std::string& path, const FileStamp& stamp, Document& d) {
+  std::string bytes;
+  const bool read = ReadStamped(path, stamp, bytes);
+  d.lines = SplitLines(bytes);
+  d.existed = stamp.error == 0;
+  d.Build();
+  return read;
+}
+
 // Parses of files read for lookups, shared by every TIniFile: a parse is reused while one
 // stat per read finds the file as it was (same identity, size and times; a missing file the
 // same error). A file changed within the last seconds before it was read may still change
@@ -288,11 +286,8 @@ class ParseCache {
     }
     const timespec readAt = Now();
     auto d = std::make_shared<Document>();
-    std::string bytes;
-    if (ReadStamped(path, stamp, bytes)) d->lines = SplitLines(bytes);
-    d->existed = stamp.error == 0;
     d->useIndex = true;
-    d->Build();
+    LoadDocument(path, stamp, *d);
     d->BuildIndex();  // shared read-only from here on
     ++parses_;
     if (Settled(stamp, readAt)) {
@@ -346,13 +341,7 @@ ParseCache& Parses() {
 // Reads the file for an edit: only a missing file may start empty.
 Document LoadForWrite(const std::string& path) {
   Document d;
-  std::string bytes;
-  bool exists = false;
-  if (!ReadWholeFile(path, bytes, exists))
-    throw IniError("cannot read INI file '" + path + "'");
-  d.lines = SplitLines(bytes);
-  d.existed = exists;
-  d.Build();
+  if (!LoadDocument(path, FileStamp::Of(path), d)) throw IniError("cannot read INI file '" + path + "'");
   return d;
 }
 
@@ -422,7 +411,7 @@ std::string Blanked(std::string s) {
 // is written inside one more pair of double quotes, so that it reads back unchanged.
 std::string Protected(const std::string& value) {
   if (value.empty()) return value;
-  const bool blankAtEnd = Trim(value).size() != value.size();
+  const bool blankAtEnd = TrimView(value).size() != value.size();
   if (blankAtEnd || StripQuotes(value).size() != value.size()) return "\"" + value + "\"";
   return value;
 }
@@ -499,7 +488,7 @@ void DocWriteString(Document& d, const std::string& sectionIn, const std::string
     int s = d.sectionOf[k];
     if (s < 0 || !SameText(d.sectionNames[s], section)) continue;
     if (last >= 0 && d.sectionOf[last] != s) break;  // a later duplicate section
-    if (d.parsed[k].kind == Kind::Section || !Trim(d.lines[k].text).empty())
+    if (d.parsed[k].kind == Kind::Section || !TrimView(d.lines[k].text).empty())
       last = static_cast<long>(k);
   }
   const std::string text = key + "=" + value;
@@ -666,15 +655,8 @@ struct TMemIniFile::Doc : Document {};
 
 TMemIniFile::TMemIniFile(std::string fileName)
     : TCustomIniFile(std::move(fileName)), doc_(std::make_unique<Doc>()) {
-  std::string bytes;
-  bool exists = false;
-  if (ReadWholeFile(FileName(), bytes, exists))
-    doc_->lines = SplitLines(bytes);
-  else
-    readFailed_ = true;
-  doc_->existed = exists;
   doc_->useIndex = true;
-  doc_->Build();
+  readFailed_ = !LoadDocument(FileName(), FileStamp::Of(FileName()), *doc_);
 }
 
 TMemIniFile::~TMemIniFile() = default;

@@ -179,7 +179,13 @@ std::string TrimRight(const std::string& text) {
   return text.substr(0, n);
 }
 
-std::string Trim(const std::string& text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(const std::string& text) { return std::string(TrimView(text)); }
+
+std::string_view TrimView(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 bool TryStrToFloat(const std::string& text, double& out) {
   const std::string t = Trim(text);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -31,6 +32,8 @@ bool SameText(const std::string& a, const std::string& b);
 int CompareText(const std::string& a, const std::string& b);
 // Removes blanks and control characters (bytes up to 0x20) from the ends.
 std::string Trim(const std::string& text);
+// The same as a view into the text, without a copy.
+std::string_view TrimView(std::string_view text);
 std::string TrimLeft(const std::string& text);
 std::string TrimRight(const std::string& text);
 
