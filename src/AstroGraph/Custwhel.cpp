@@ -380,6 +380,23 @@ void TCustomWheel::SetShowRulership(bool value) {
   Invalidate();
 }
 
+void TCustomWheel::SetWidth(int value) {
+  SetBounds(Left, Top, value, Height);
+  Invalidate();
+}
+void TCustomWheel::SetHeight(int value) {
+  SetBounds(Left, Top, Width, value);
+  Invalidate();
+}
+void TCustomWheel::SetLeft(int value) {
+  SetBounds(value, Top, Width, Height);
+  Invalidate();
+}
+void TCustomWheel::SetTop(int value) {
+  SetBounds(Left, value, Width, Height);
+  Invalidate();
+}
+
 double TCustomWheel::GetChartDrawRelativeShift() const {
   return BCDims ? BCDims->ChartDrawRelativeShift : 0.0;
 }

@@ -115,6 +115,11 @@ class TCustomWheel : public TAstrologyGraph {
   virtual void SetOnlyTightAspects(bool value);
   virtual void SetTightAspectType(TTightAspectType value);
   virtual void SetShowSolidPromil(int value);
+  // The control's bounds setter, then Invalidate.
+  virtual void SetWidth(int value);
+  virtual void SetHeight(int value);
+  virtual void SetLeft(int value);
+  virtual void SetTop(int value);
 
   void SetTightAspectsPromil(double value);
   double GetChartDrawRelativeShift() const;

@@ -216,23 +216,6 @@ void TNatalWheel::SetShowObjPosLines(bool value) {
   Invalidate();
 }
 
-void TNatalWheel::SetWidth(int value) {
-  SetBounds(Left, Top, value, Height);
-  Invalidate();
-}
-void TNatalWheel::SetHeight(int value) {
-  SetBounds(Left, Top, Width, value);
-  Invalidate();
-}
-void TNatalWheel::SetLeft(int value) {
-  SetBounds(value, Top, Width, Height);
-  Invalidate();
-}
-void TNatalWheel::SetTop(int value) {
-  SetBounds(Left, value, Width, Height);
-  Invalidate();
-}
-
 void TNatalWheel::SetShowAspects(bool value) {
   TCustomWheel::SetShowAspects(value);
   Invalidate();

@@ -46,10 +46,6 @@ class TNatalWheel : public TCustomWheel {
   virtual void SetShowObjPosTriangles(bool value);
   virtual bool GetShowObjPosLines();
   virtual void SetShowObjPosLines(bool value);
-  virtual void SetWidth(int value);
-  virtual void SetHeight(int value);
-  virtual void SetLeft(int value);
-  virtual void SetTop(int value);
   virtual TNatalChartDims* GetChartDims();
   // Copies the given record into the own one (null changes nothing).
   virtual void SetChartDims(TNatalChartDims* value);
