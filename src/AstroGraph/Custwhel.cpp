@@ -350,6 +350,17 @@ bool TCustomWheel::HasTarget() const {
   return Visible || Printing || MetafileCanvas != nullptr || BitmapCanvas != nullptr;
 }
 
+void TCustomWheel::ShowAspectsToAxesOf(TChartObjects* chart, bool on) {
+  if (!chart) return;
+  chart->SetChangeSavedState(true);
+  if (on) {
+    for (int k : {19, 20, 21, 22}) chart->ActivateObject(k);
+  } else {
+    for (int k : {23, 24, 19, 20, 21, 22}) chart->DeactivateObject(k);
+  }
+  chart->SetChangeSavedState(false);
+}
+
 void TCustomWheel::PlaceWheel(int width, int height) {
   int side = std::min(width, height) - 4;
   if (side < 1) side = 1;

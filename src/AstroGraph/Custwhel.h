@@ -136,6 +136,9 @@ class TCustomWheel : public TAstrologyGraph {
   void InitTCustomWheel();
   // Whether any output target is set (own surface while Visible, printer, metafile, bitmap).
   bool HasTarget() const;
+  // Lets the four axes take part in the chart's aspects, or takes them (and Vertex and
+  // Covertex) out; the chart's saved state stays as it was. Nothing without a chart.
+  static void ShowAspectsToAxesOf(TChartObjects* chart, bool on);
 
   // --- Axes, cusp and aspect lines (CustwhelLines.cpp) ---
   // Cusp colours indexed 1..12; cusp angles 1..12, sub-cusp angles 1..144, object angles 0..98.

@@ -142,14 +142,7 @@ void TNatalWheel::SetShowAspectsToAxes(bool value) {
 
 void TNatalWheel::ValuesShowAspectsToAxes(bool value) {
   ShowAspectsToAxes = value;
-  if (!ChartObjects) return;
-  ChartObjects->SetChangeSavedState(true);
-  if (value) {
-    for (int k : {19, 20, 21, 22}) ChartObjects->ActivateObject(k);
-  } else {
-    for (int k : {23, 24, 19, 20, 21, 22}) ChartObjects->DeactivateObject(k);
-  }
-  ChartObjects->SetChangeSavedState(false);
+  ShowAspectsToAxesOf(ChartObjects, value);
 }
 
 void TNatalWheel::SetShowAxesGlyphs(bool value) {
