@@ -350,6 +350,25 @@ bool TCustomWheel::HasTarget() const {
   return Visible || Printing || MetafileCanvas != nullptr || BitmapCanvas != nullptr;
 }
 
+void TCustomWheel::DrawOutlineRing(TChartObjects* chart, TPlaneType plane, double* signAngles,
+                                   double start) {
+  const TBaseChartDims* d = BCDims;
+  if (!d) return;
+  MarksWheel(chart, plane, signAngles, start, d->RadiusOutline, d->RadiusMaxDifOutline,
+             d->RadiusMinDifOutline, d->DegreeTypeOutline, d->OutlineKreski, 1.0);
+  if (d->ShowCircleOutline) WheelsDrawCircle(d->RadiusOutline, d->OutlineCircle, d->OutlineCircleWidth);
+}
+
+void TCustomWheel::DrawAspectsRing(TChartObjects* chart, TPlaneType plane, double* signAngles,
+                                   double start) {
+  const TBaseChartDims* d = BCDims;
+  if (!d) return;
+  MarksWheel(chart, plane, signAngles, start, d->RadiusAspectsCircle, d->RadiusMaxDifAspects,
+             d->RadiusMinDifAspects, d->DegreeTypeAspects, d->AspectsKreski, 1.0);
+  if (d->ShowCircleAspects)
+    WheelsDrawCircle(d->RadiusAspectsCircle, d->AspectsCircle, d->AspectsCircleWidth);
+}
+
 void TCustomWheel::ShowAspectsToAxesOf(TChartObjects* chart, bool on) {
   if (!chart) return;
   chart->SetChangeSavedState(true);

@@ -84,6 +84,7 @@ class TCustomWheel : public TAstrologyGraph {
 
   // --- Rings (Custwhel.cpp) ---
   virtual void WheelsDrawCircle(double r, TColor colour, double penWidth);
+  // Draws no ticks when both lengths are 0.
   virtual void WheelsDrawFilledCircle(double r, TColor pen, TColor brush, double penWidth);
   virtual void MarksWheel(TChartObjects* chart, TPlaneType plane, double* angles, double start,
                           double r, double lengthOut, double lengthIn, bool degreeMarks,
@@ -127,6 +128,10 @@ class TCustomWheel : public TAstrologyGraph {
   void SetChartDrawRelativeShift(double value);
   void SetChartDrawClokwise(bool value);
 
+  // The outline and the aspects circle of BCDims: ticks measured like MarksWheel's with the
+  // given chart, plane and start, then the circle when shown.
+  void DrawOutlineRing(TChartObjects* chart, TPlaneType plane, double* signAngles, double start);
+  void DrawAspectsRing(TChartObjects* chart, TPlaneType plane, double* signAngles, double start);
   void DrawCenterMarkerStart(double r, TColor line, TColor fill, double circlePenWidth,
                              double crossPenWidth);
   void DrawCenterMarker(double r, TColor line, TColor fill, double circlePenWidth,

@@ -98,8 +98,6 @@ class TNatalWheel : public TCustomWheel {
  private:
   // Ring k of the record: its ticks (when a length is not 0) and its circle when shown.
   void DrawRing(int k, double radius, bool show);
-  void DrawOutlineRing();
-  void DrawAspectsRing();
   // The harmonic design applies only to a harmonic number above 0.
   bool HarmonicChart() const;
 };
