@@ -350,6 +350,36 @@ bool TCustomWheel::HasTarget() const {
   return Visible || Printing || MetafileCanvas != nullptr || BitmapCanvas != nullptr;
 }
 
+void TCustomWheel::DrawOutlineRing(TChartObjects* chart, TPlaneType plane, double* signAngles,
+                                   double start) {
+  const TBaseChartDims* d = BCDims;
+  if (!d) return;
+  MarksWheel(chart, plane, signAngles, start, d->RadiusOutline, d->RadiusMaxDifOutline,
+             d->RadiusMinDifOutline, d->DegreeTypeOutline, d->OutlineKreski, 1.0);
+  if (d->ShowCircleOutline) WheelsDrawCircle(d->RadiusOutline, d->OutlineCircle, d->OutlineCircleWidth);
+}
+
+void TCustomWheel::DrawAspectsRing(TChartObjects* chart, TPlaneType plane, double* signAngles,
+                                   double start) {
+  const TBaseChartDims* d = BCDims;
+  if (!d) return;
+  MarksWheel(chart, plane, signAngles, start, d->RadiusAspectsCircle, d->RadiusMaxDifAspects,
+             d->RadiusMinDifAspects, d->DegreeTypeAspects, d->AspectsKreski, 1.0);
+  if (d->ShowCircleAspects)
+    WheelsDrawCircle(d->RadiusAspectsCircle, d->AspectsCircle, d->AspectsCircleWidth);
+}
+
+void TCustomWheel::ShowAspectsToAxesOf(TChartObjects* chart, bool on) {
+  if (!chart) return;
+  chart->SetChangeSavedState(true);
+  if (on) {
+    for (int k : {19, 20, 21, 22}) chart->ActivateObject(k);
+  } else {
+    for (int k : {23, 24, 19, 20, 21, 22}) chart->DeactivateObject(k);
+  }
+  chart->SetChangeSavedState(false);
+}
+
 void TCustomWheel::PlaceWheel(int width, int height) {
   int side = std::min(width, height) - 4;
   if (side < 1) side = 1;
@@ -377,6 +407,23 @@ void TCustomWheel::SetShowRulership(bool value) {
     BCDims->SetShowRulership(value);
     if (value) BCDims->SetShowAspects(false);
   }
+  Invalidate();
+}
+
+void TCustomWheel::SetWidth(int value) {
+  SetBounds(Left, Top, value, Height);
+  Invalidate();
+}
+void TCustomWheel::SetHeight(int value) {
+  SetBounds(Left, Top, Width, value);
+  Invalidate();
+}
+void TCustomWheel::SetLeft(int value) {
+  SetBounds(value, Top, Width, Height);
+  Invalidate();
+}
+void TCustomWheel::SetTop(int value) {
+  SetBounds(Left, value, Width, Height);
   Invalidate();
 }
 

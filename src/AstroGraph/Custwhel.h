@@ -84,6 +84,7 @@ class TCustomWheel : public TAstrologyGraph {
 
   // --- Rings (Custwhel.cpp) ---
   virtual void WheelsDrawCircle(double r, TColor colour, double penWidth);
+  // Draws no ticks when both lengths are 0.
   virtual void WheelsDrawFilledCircle(double r, TColor pen, TColor brush, double penWidth);
   virtual void MarksWheel(TChartObjects* chart, TPlaneType plane, double* angles, double start,
                           double r, double lengthOut, double lengthIn, bool degreeMarks,
@@ -115,6 +116,11 @@ class TCustomWheel : public TAstrologyGraph {
   virtual void SetOnlyTightAspects(bool value);
   virtual void SetTightAspectType(TTightAspectType value);
   virtual void SetShowSolidPromil(int value);
+  // The control's bounds setter, then Invalidate.
+  virtual void SetWidth(int value);
+  virtual void SetHeight(int value);
+  virtual void SetLeft(int value);
+  virtual void SetTop(int value);
 
   void SetTightAspectsPromil(double value);
   double GetChartDrawRelativeShift() const;
@@ -122,6 +128,10 @@ class TCustomWheel : public TAstrologyGraph {
   void SetChartDrawRelativeShift(double value);
   void SetChartDrawClokwise(bool value);
 
+  // The outline and the aspects circle of BCDims: ticks measured like MarksWheel's with the
+  // given chart, plane and start, then the circle when shown.
+  void DrawOutlineRing(TChartObjects* chart, TPlaneType plane, double* signAngles, double start);
+  void DrawAspectsRing(TChartObjects* chart, TPlaneType plane, double* signAngles, double start);
   void DrawCenterMarkerStart(double r, TColor line, TColor fill, double circlePenWidth,
                              double crossPenWidth);
   void DrawCenterMarker(double r, TColor line, TColor fill, double circlePenWidth,
@@ -131,6 +141,9 @@ class TCustomWheel : public TAstrologyGraph {
   void InitTCustomWheel();
   // Whether any output target is set (own surface while Visible, printer, metafile, bitmap).
   bool HasTarget() const;
+  // Lets the four axes take part in the chart's aspects, or takes them (and Vertex and
+  // Covertex) out; the chart's saved state stays as it was. Nothing without a chart.
+  static void ShowAspectsToAxesOf(TChartObjects* chart, bool on);
 
   // --- Axes, cusp and aspect lines (CustwhelLines.cpp) ---
   // Cusp colours indexed 1..12; cusp angles 1..12, sub-cusp angles 1..144, object angles 0..98.

@@ -23,40 +23,6 @@ TNatalChartDims::TNatalChartDims(TCustomWheel* owner) : TBaseChartDims(owner), T
   SetWheelColors();
 }
 
-TNatalChartDims& TNatalChartDims::operator=(const TNatalChartDims& o) {
-  if (&o == this) return *this;
-  TBaseChartDims::operator=(o);
-  static_cast<TOneWheelRadiuses&>(*this) = static_cast<const TOneWheelRadiuses&>(o);
-  ObjectsFromCenter = o.ObjectsFromCenter;
-  R30ZodiacOutlnRadius = o.R30ZodiacOutlnRadius;
-  R40ZodiacOuterRadius = o.R40ZodiacOuterRadius;
-  R50ZodiacInnerRadius = o.R50ZodiacInnerRadius;
-  R60ZodiacInnOutlRadius = o.R60ZodiacInnOutlRadius;
-  std::copy(o.RadiusMaxDif, o.RadiusMaxDif + kRings, RadiusMaxDif);
-  std::copy(o.RadiusMinDif, o.RadiusMinDif + kRings, RadiusMinDif);
-  std::copy(o.DegreeType, o.DegreeType + kRings, DegreeType);
-  R10PlanetsOuterShow = o.R10PlanetsOuterShow;
-  R20PlanetsInnerShow = o.R20PlanetsInnerShow;
-  R30ZodiacOutlnShow = o.R30ZodiacOutlnShow;
-  R40ZodiacOuterShow = o.R40ZodiacOuterShow;
-  R50ZodiacInnerShow = o.R50ZodiacInnerShow;
-  R60ZodiacInnOutlShow = o.R60ZodiacInnOutlShow;
-  R110HousesOuterShow = o.R110HousesOuterShow;
-  R120HousesInnerShow = o.R120HousesInnerShow;
-  AscLineColor = o.AscLineColor;
-  MCLineColor = o.MCLineColor;
-  std::copy(o.CuspColors, o.CuspColors + 13, CuspColors);
-  std::copy(o.RingColors, o.RingColors + kRings, RingColors);
-  std::copy(o.RingTickColors, o.RingTickColors + kRings, RingTickColors);
-  ShowObjPosTriangles = o.ShowObjPosTriangles;
-  ShowObjPosLines = o.ShowObjPosLines;
-  ShowPlanetPosDots = o.ShowPlanetPosDots;
-  PlanetDotsRadius = o.PlanetDotsRadius;
-  PlanetDotsRadiusRadius = o.PlanetDotsRadiusRadius;
-  PlanetDotsColor = o.PlanetDotsColor;
-  return *this;
-}
-
 void TNatalChartDims::Assign(TBaseChartDims* source) {
   auto* natal = dynamic_cast<TNatalChartDims*>(source);
   if (!natal) return;

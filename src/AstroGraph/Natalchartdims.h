@@ -35,7 +35,7 @@ class TNatalChartDims : public TBaseChartDims, public TOneWheelRadiuses {
   ~TNatalChartDims() override = default;
   TNatalChartDims(const TNatalChartDims&) = delete;
   // Copies every layout value (the base's and this record's); no repaint.
-  TNatalChartDims& operator=(const TNatalChartDims& other);
+  TNatalChartDims& operator=(const TNatalChartDims& other) = default;
   // From a natal layout record: a copy, then the repaint rule; any other source is ignored.
   void Assign(TBaseChartDims* source);
 

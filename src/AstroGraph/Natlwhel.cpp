@@ -142,14 +142,7 @@ void TNatalWheel::SetShowAspectsToAxes(bool value) {
 
 void TNatalWheel::ValuesShowAspectsToAxes(bool value) {
   ShowAspectsToAxes = value;
-  if (!ChartObjects) return;
-  ChartObjects->SetChangeSavedState(true);
-  if (value) {
-    for (int k : {19, 20, 21, 22}) ChartObjects->ActivateObject(k);
-  } else {
-    for (int k : {23, 24, 19, 20, 21, 22}) ChartObjects->DeactivateObject(k);
-  }
-  ChartObjects->SetChangeSavedState(false);
+  ShowAspectsToAxesOf(ChartObjects, value);
 }
 
 void TNatalWheel::SetShowAxesGlyphs(bool value) {
@@ -213,23 +206,6 @@ void TNatalWheel::SetShowObjPosTriangles(bool value) {
 bool TNatalWheel::GetShowObjPosLines() { return ChartDims && ChartDims->ShowObjPosLines; }
 void TNatalWheel::SetShowObjPosLines(bool value) {
   if (ChartDims) ChartDims->ShowObjPosLines = value;
-  Invalidate();
-}
-
-void TNatalWheel::SetWidth(int value) {
-  SetBounds(Left, Top, value, Height);
-  Invalidate();
-}
-void TNatalWheel::SetHeight(int value) {
-  SetBounds(Left, Top, Width, value);
-  Invalidate();
-}
-void TNatalWheel::SetLeft(int value) {
-  SetBounds(value, Top, Width, Height);
-  Invalidate();
-}
-void TNatalWheel::SetTop(int value) {
-  SetBounds(Left, value, Width, Height);
   Invalidate();
 }
 
@@ -352,25 +328,6 @@ void TNatalWheel::DrawRing(int k, double radius, bool show) {
   if (show) WheelsDrawCircle(radius, d->RingColors[k], 1.0);
 }
 
-void TNatalWheel::DrawOutlineRing() {
-  TNatalChartDims* d = ChartDims;
-  if (d->RadiusMaxDifOutline != 0 || d->RadiusMinDifOutline != 0)
-    MarksWheel(ChartObjects, CurrentPlane, SignStartAngles, ReferenceLongitude, d->RadiusOutline,
-               d->RadiusMaxDifOutline, d->RadiusMinDifOutline, d->DegreeTypeOutline,
-               d->OutlineKreski, 1.0);
-  if (d->ShowCircleOutline) WheelsDrawCircle(d->RadiusOutline, d->OutlineCircle, d->OutlineCircleWidth);
-}
-
-void TNatalWheel::DrawAspectsRing() {
-  TNatalChartDims* d = ChartDims;
-  if (d->RadiusMaxDifAspects != 0 || d->RadiusMinDifAspects != 0)
-    MarksWheel(ChartObjects, CurrentPlane, SignStartAngles, ReferenceLongitude,
-               d->RadiusAspectsCircle, d->RadiusMaxDifAspects, d->RadiusMinDifAspects,
-               d->DegreeTypeAspects, d->AspectsKreski, 1.0);
-  if (d->ShowCircleAspects)
-    WheelsDrawCircle(d->RadiusAspectsCircle, d->AspectsCircle, d->AspectsCircleWidth);
-}
-
 void TNatalWheel::SingleChartWheel(int x, int y) {
   CenterX = Width / 2;
   CenterY = Height / 2;
@@ -392,10 +349,10 @@ void TNatalWheel::SingleChartWheel(int x, int y) {
     }
     AssignLongitudes();
     FillArrays();
-    DrawOutlineRing();
+    DrawOutlineRing(ChartObjects, CurrentPlane, SignStartAngles, ReferenceLongitude);
     DrawRing(TNatalChartDims::kR30, d->R30ZodiacOutlnRadius, d->R30ZodiacOutlnShow);
     DrawRing(TNatalChartDims::kR60, d->R60ZodiacInnOutlRadius, d->R60ZodiacInnOutlShow);
-    DrawAspectsRing();
+    DrawAspectsRing(ChartObjects, CurrentPlane, SignStartAngles, ReferenceLongitude);
     DrawAxes();
     ZodiacBelt(0, CoordinateGroup, d->R40ZodiacOuterRadius, d->R50ZodiacInnerRadius, true,
                d->ShowSignGlyphs, 0, d->ZodiacGlyphFontScale1, SignStartAngles, CuspAngles,
@@ -539,7 +496,7 @@ void TNatalWheel::DrawDesignedRadiusAsLast() {
   const int e = d->EditedRadius;
   using R = TNatalChartDims;
   switch (e) {
-    case 1: DrawOutlineRing(); break;
+    case 1: DrawOutlineRing(ChartObjects, CurrentPlane, SignStartAngles, ReferenceLongitude); break;
     case 2: DrawRing(R::kR10, d->GetR10PlanetsOuterRadius(), d->R10PlanetsOuterShow); break;
     case 3: DrawRing(R::kR20, d->GetR20PlanetsInnerRadius(), d->R20PlanetsInnerShow); break;
     case 4: DrawRing(R::kR30, d->R30ZodiacOutlnRadius, d->R30ZodiacOutlnShow); break;
@@ -550,7 +507,7 @@ void TNatalWheel::DrawDesignedRadiusAsLast() {
     case 9:
       DrawRing(R::kR120, d->GetRadius8HousesInner(), d->R120HousesInnerShow && WheelInside == InsidePass);
       break;
-    case 10: DrawAspectsRing(); break;
+    case 10: DrawAspectsRing(ChartObjects, CurrentPlane, SignStartAngles, ReferenceLongitude); break;
     case 11:
       if (d->ShowCircleCenterMarker)
         DrawCenterMarker(d->RadiusCenterMarker, d->CenterMarkerCircle, CurrentColors->Background,

@@ -46,10 +46,6 @@ class TNatalWheel : public TCustomWheel {
   virtual void SetShowObjPosTriangles(bool value);
   virtual bool GetShowObjPosLines();
   virtual void SetShowObjPosLines(bool value);
-  virtual void SetWidth(int value);
-  virtual void SetHeight(int value);
-  virtual void SetLeft(int value);
-  virtual void SetTop(int value);
   virtual TNatalChartDims* GetChartDims();
   // Copies the given record into the own one (null changes nothing).
   virtual void SetChartDims(TNatalChartDims* value);
@@ -102,8 +98,6 @@ class TNatalWheel : public TCustomWheel {
  private:
   // Ring k of the record: its ticks (when a length is not 0) and its circle when shown.
   void DrawRing(int k, double radius, bool show);
-  void DrawOutlineRing();
-  void DrawAspectsRing();
   // The harmonic design applies only to a harmonic number above 0.
   bool HarmonicChart() const;
 };

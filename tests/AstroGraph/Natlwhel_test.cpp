@@ -60,18 +60,9 @@ class NatalWheelTest : public calctest::CalcTest {
       if (k < first || k > last) chart.DeactivateObject(k);
     chart.SetChangeSavedState(false);
   }
-  struct Chart {
-    std::unique_ptr<TChartInfo> info;
-    std::unique_ptr<TChartObjects> chart;
-  };
   static constexpr int kY = 2000, kMo = 1, kD = 1, kH = 12;
   static constexpr double kLon = 21.0, kLat = 52.25;
-  static Chart MakeChart() {
-    Chart c;
-    c.info = MakeInput(kY, kMo, kD, kH, 0, 0, kLon, kLat);
-    c.chart = std::make_unique<TChartObjects>(nullptr, c.info.get(), false);
-    return c;
-  }
+  static Chart MakeChart() { return CalcTest::MakeChart(kY, kMo, kD, kH, 0, kLon, kLat); }
   // Ecliptic longitudes asked of the library: objects 1..10 (Sun to Pluto) and the Ascendant.
   struct Oracle {
     double lon[11] = {};

@@ -218,20 +218,3 @@ void TMultiWheel::SetParallel(bool on) {
       p->FCompareAspects->SetParallel(on);
   Invalidate();
 }
-
-void TMultiWheel::SetWidth(int value) {
-  SetBounds(Left, Top, value, Height);
-  Invalidate();
-}
-void TMultiWheel::SetHeight(int value) {
-  SetBounds(Left, Top, Width, value);
-  Invalidate();
-}
-void TMultiWheel::SetLeft(int value) {
-  SetBounds(value, Top, Width, Height);
-  Invalidate();
-}
-void TMultiWheel::SetTop(int value) {
-  SetBounds(Left, value, Width, Height);
-  Invalidate();
-}

@@ -42,10 +42,6 @@ class TMultiWheel : public TCustomWheel {
 
   virtual bool GetParallel();
   virtual void SetParallel(bool on);
-  virtual void SetWidth(int value);
-  virtual void SetHeight(int value);
-  virtual void SetLeft(int value);
-  virtual void SetTop(int value);
   // --- Belt drawing (Multiwheeldraw.cpp) ---
   virtual void DrawWheelBelt(TWheelBeltDims* belt);
   virtual void DrawFirstCircles();

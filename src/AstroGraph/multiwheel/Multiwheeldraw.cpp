@@ -135,24 +135,21 @@ void TMultiWheel::DrawFirstCircles() {
   WheelGeometry();
   if (!HasTarget() || !BCDims) return;
   DrawEarthMarkerStart();
-  TWheelBeltDims* b0 = GetWheelBeltDims(0);
+  // Without belts the circle alone.
   TBaseChartDims* d = BCDims;
-  if (b0 && (d->RadiusMaxDifOutline != 0 || d->RadiusMinDifOutline != 0))
-    MarksWheel(b0->ChartObjects, b0->PlaneType, b0->SignStartAngles, b0->ReferenceLongitude,
-               d->RadiusOutline, d->RadiusMaxDifOutline, d->RadiusMinDifOutline,
-               d->DegreeTypeOutline, d->OutlineKreski, 1.0);
-  if (d->ShowCircleOutline) WheelsDrawCircle(d->RadiusOutline, d->OutlineCircle, d->OutlineCircleWidth);
+  if (TWheelBeltDims* b0 = GetWheelBeltDims(0))
+    DrawOutlineRing(b0->ChartObjects, b0->PlaneType, b0->SignStartAngles, b0->ReferenceLongitude);
+  else if (d->ShowCircleOutline)
+    WheelsDrawCircle(d->RadiusOutline, d->OutlineCircle, d->OutlineCircleWidth);
 }
 
 void TMultiWheel::DrawLastCircles() {
   if (!HasTarget() || !BCDims) return;
-  TWheelBeltDims* b0 = GetWheelBeltDims(0);
+  // Without belts the circle alone.
   TBaseChartDims* d = BCDims;
-  if (b0 && (d->RadiusMaxDifAspects != 0 || d->RadiusMinDifAspects != 0))
-    MarksWheel(b0->ChartObjects, b0->PlaneType, b0->SignStartAngles, b0->ReferenceLongitude,
-               d->RadiusAspectsCircle, d->RadiusMaxDifAspects, d->RadiusMinDifAspects,
-               d->DegreeTypeAspects, d->AspectsKreski, 1.0);
-  if (d->ShowCircleAspects)
+  if (TWheelBeltDims* b0 = GetWheelBeltDims(0))
+    DrawAspectsRing(b0->ChartObjects, b0->PlaneType, b0->SignStartAngles, b0->ReferenceLongitude);
+  else if (d->ShowCircleAspects)
     WheelsDrawCircle(d->RadiusAspectsCircle, d->AspectsCircle, d->AspectsCircleWidth);
 }
 
@@ -176,11 +173,8 @@ void TMultiWheel::DrawDesignedRadiusAsLast(TWheelBeltDims* belt) {
   const int e = d->EditedRadius;
   if (e < 1) return;
   if (e == 1) {
-    if (d->RadiusMaxDifOutline != 0 || d->RadiusMinDifOutline != 0)
-      MarksWheel(belt->ChartObjects, belt->PlaneType, belt->SignStartAngles,
-                 belt->ReferenceLongitude, d->RadiusOutline, d->RadiusMaxDifOutline,
-                 d->RadiusMinDifOutline, d->DegreeTypeOutline, d->OutlineKreski, 1.0);
-    if (d->ShowCircleOutline) WheelsDrawCircle(d->RadiusOutline, d->OutlineCircle, d->OutlineCircleWidth);
+    DrawOutlineRing(belt->ChartObjects, belt->PlaneType, belt->SignStartAngles,
+                    belt->ReferenceLongitude);
   } else if (e >= 2 && e <= 7) {
     const double radii[6] = {belt->R10PlanetsOuterRadius, belt->R20PlanetsInnerRadius,
                              belt->R30ZodiacOutlnRadius,  belt->R40ZodiacOuterRadius,

@@ -167,14 +167,7 @@ void TWheelBeltDims::SetShowAspectsToAxes(bool on) {
 
 void TWheelBeltDims::ValuesShowAspectsToAxes(bool on) {
   ShowAspectsToAxes = on;
-  if (!ChartObjects) return;
-  ChartObjects->SetChangeSavedState(true);
-  if (on) {
-    for (int k : {19, 20, 21, 22}) ChartObjects->ActivateObject(k);
-  } else {
-    for (int k : {23, 24, 19, 20, 21, 22}) ChartObjects->DeactivateObject(k);
-  }
-  ChartObjects->SetChangeSavedState(false);
+  TCustomWheel::ShowAspectsToAxesOf(ChartObjects, on);
 }
 
 void TWheelBeltDims::SetShowAxesGlyphs(bool on) {
