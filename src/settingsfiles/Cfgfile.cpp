@@ -144,6 +144,33 @@ std::string LoadFailureText(const std::string& operation, int code) {
          std::to_string(code) + ")! ";
 }
 
+std::string UnexpectedError(const std::string& operation) {
+  return "TChartSettings::" + operation + " - unexpected error!";
+}
+
+bool ReadCfgFile(const std::string& failure, const std::function<void(const host::TCustomIniFile&)>& read) {
+  try {
+    const host::TMemIniFile ini(TChartSettings::GetCfgFileName());
+    read(ini);
+    return true;
+  } catch (...) {
+    ErrorBox(failure);
+    return false;
+  }
+}
+
+bool EditCfgFile(const std::string& failure, const std::function<void(host::TCustomIniFile&)>& edit) {
+  try {
+    host::TMemIniFile ini(TChartSettings::GetCfgFileName());
+    edit(ini);
+    ini.UpdateFile();
+    return true;
+  } catch (...) {
+    ErrorBox(failure);
+    return false;
+  }
+}
+
 bool FormCfgFileName(std::string& name, const std::string& caption, const std::string& text) {
   try {
     name = TChartSettings::GetCfgFileName();
