@@ -181,7 +181,15 @@ bool FormCfgFileName(std::string& name, const std::string& caption, const std::s
   }
 }
 
-std::string PlaneKey(const char* prefix, int plane) { return prefix + std::to_string(plane); }
+void ForEachPlaneSwitch(TChartSettings& cs, const std::function<void(const std::string& key, bool& on)>& step) {
+  const struct {
+    const char* prefix;
+    bool* switches;
+  } kinds[] = {{"PurePlane", cs.PurePlane}, {"TradPlaneAsSigns", cs.TradPlaneAsSigns},
+               {"PurePlaneAsSigns", cs.PurePlaneAsSigns}};
+  for (int i = 0; i < TChartSettings::kPurePlanes; ++i)
+    for (const auto& kind : kinds) step(kind.prefix + std::to_string(i), kind.switches[i]);
+}
 
 std::span<const HouseSwitchKey> HouseSwitchKeys() {
   static const HouseSwitchKey kKeys[] = {

@@ -102,8 +102,9 @@ bool EditCfgFile(const std::string& failure, const std::function<void(host::TCus
 // gives false.
 bool FormCfgFileName(std::string& name, const std::string& caption, const std::string& text);
 
-// The key of pure plane i in [ActivePlanes]: the prefix followed by i.
-std::string PlaneKey(const char* prefix, int plane);
+// Runs `step` on each switch of the pure planes with its key in [ActivePlanes], plane by
+// plane: "PurePlane<i>", "TradPlaneAsSigns<i>", "PurePlaneAsSigns<i>".
+void ForEachPlaneSwitch(TChartSettings& cs, const std::function<void(const std::string& key, bool& on)>& step);
 
 // The keys of [Wheels], [AstroGraphs], [AspectTables] and [AstroInfo] (Cfgdrawing.cpp).
 void ReadDrawingKeys(const host::TCustomIniFile& ini, TChartSettings& cs);

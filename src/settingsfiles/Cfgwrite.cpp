@@ -231,11 +231,7 @@ void TChartSettings::WriteProgramSettings() {
     WriteRulerships(&ini);
     cfg::WriteKeys(ini, *this, kPositionsToInfo);
     PurePlane[0] = TradPlaneAsSigns[0] = PurePlaneAsSigns[0] = true;
-    for (int i = 0; i < kPurePlanes; ++i) {
-      ini.WriteBool("ActivePlanes", cfg::PlaneKey("PurePlane", i), PurePlane[i]);
-      ini.WriteBool("ActivePlanes", cfg::PlaneKey("TradPlaneAsSigns", i), TradPlaneAsSigns[i]);
-      ini.WriteBool("ActivePlanes", cfg::PlaneKey("PurePlaneAsSigns", i), PurePlaneAsSigns[i]);
-    }
+    cfg::ForEachPlaneSwitch(*this, [&](const std::string& key, bool& on) { ini.WriteBool("ActivePlanes", key, on); });
     cfg::WriteKeys(ini, *this, kLogAndProgram);
   });
   if (saved) InitComboBoxHouseSystemDefaults();
