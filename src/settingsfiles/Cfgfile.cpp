@@ -7,7 +7,6 @@
 #include "core/Utilmath.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "platform/Text.h"
 
 namespace cfg {
 

@@ -5,7 +5,6 @@
 #include "calc/Virtobjs.h"
 #include "core/Chartinf.h"
 #include "core/Utilmath.h"
-#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "settingsfiles/Cfgfile.h"
