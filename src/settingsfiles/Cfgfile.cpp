@@ -7,7 +7,6 @@
 #include "core/Utilmath.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "platform/Text.h"
 
 namespace cfg {
 
@@ -144,6 +143,33 @@ std::string LoadFailureText(const std::string& operation, int code) {
          std::to_string(code) + ")! ";
 }
 
+std::string UnexpectedError(const std::string& operation) {
+  return "TChartSettings::" + operation + " - unexpected error!";
+}
+
+bool ReadCfgFile(const std::string& failure, const std::function<void(const host::TCustomIniFile&)>& read) {
+  try {
+    const host::TMemIniFile ini(TChartSettings::GetCfgFileName());
+    read(ini);
+    return true;
+  } catch (...) {
+    ErrorBox(failure);
+    return false;
+  }
+}
+
+bool EditCfgFile(const std::string& failure, const std::function<void(host::TCustomIniFile&)>& edit) {
+  try {
+    host::TMemIniFile ini(TChartSettings::GetCfgFileName());
+    edit(ini);
+    ini.UpdateFile();
+    return true;
+  } catch (...) {
+    ErrorBox(failure);
+    return false;
+  }
+}
+
 bool FormCfgFileName(std::string& name, const std::string& caption, const std::string& text) {
   try {
     name = TChartSettings::GetCfgFileName();
@@ -154,7 +180,15 @@ bool FormCfgFileName(std::string& name, const std::string& caption, const std::s
   }
 }
 
-std::string PlaneKey(const char* prefix, int plane) { return prefix + std::to_string(plane); }
+void ForEachPlaneSwitch(TChartSettings& cs, const std::function<void(const std::string& key, bool& on)>& step) {
+  const struct {
+    const char* prefix;
+    bool* switches;
+  } kinds[] = {{"PurePlane", cs.PurePlane}, {"TradPlaneAsSigns", cs.TradPlaneAsSigns},
+               {"PurePlaneAsSigns", cs.PurePlaneAsSigns}};
+  for (int i = 0; i < TChartSettings::kPurePlanes; ++i)
+    for (const auto& kind : kinds) step(kind.prefix + std::to_string(i), kind.switches[i]);
+}
 
 std::span<const HouseSwitchKey> HouseSwitchKeys() {
   static const HouseSwitchKey kKeys[] = {

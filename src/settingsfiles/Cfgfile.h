@@ -89,12 +89,22 @@ void ErrorBox(const std::string& text);
 
 // "Error occured" box of the loaders that could not form the file name.
 std::string LoadFailureText(const std::string& operation, int code);
+// "TChartSettings::<operation> - unexpected error!" box of a loader or writer that failed.
+std::string UnexpectedError(const std::string& operation);
+
+// Runs `read` on the configuration file; a failure shows `failure` in a settings box.
+// True when it ran through.
+bool ReadCfgFile(const std::string& failure, const std::function<void(const host::TCustomIniFile&)>& read);
+// Runs `edit` on a copy of the configuration file, which then replaces the file; a failure
+// leaves the file as it was and shows `failure` in a settings box. True when it ran through.
+bool EditCfgFile(const std::string& failure, const std::function<void(host::TCustomIniFile&)>& edit);
 // The configuration file's name into `name`; when it cannot be formed, shows the box and
 // gives false.
 bool FormCfgFileName(std::string& name, const std::string& caption, const std::string& text);
 
-// The key of pure plane i in [ActivePlanes]: the prefix followed by i.
-std::string PlaneKey(const char* prefix, int plane);
+// Runs `step` on each switch of the pure planes with its key in [ActivePlanes], plane by
+// plane: "PurePlane<i>", "TradPlaneAsSigns<i>", "PurePlaneAsSigns<i>".
+void ForEachPlaneSwitch(TChartSettings& cs, const std::function<void(const std::string& key, bool& on)>& step);
 
 // The keys of [Wheels], [AstroGraphs], [AspectTables] and [AstroInfo] (Cfgdrawing.cpp).
 void ReadDrawingKeys(const host::TCustomIniFile& ini, TChartSettings& cs);

@@ -1,7 +1,5 @@
 // Glyph configuration files: which character of a glyph font draws which object, sign or
 // aspect, and how large each object glyph is drawn; the alternative planet characters.
-#include <cmath>
-
 #include "AstroGraph/Glyphtables.h"
 #include "calc/Activeobjs.h"
 #include "calc/Aspects.h"

@@ -17,6 +17,8 @@ const cfg::Key kNewChartOptions[] = {
     CS_KEY("General", defaultPlaneType_ProgPrim, cfg::Is(4), cfg::Fallback(0, 38, 4)),
 };
 
+const char* const kFailure = "TChartSettings::InitComboBoxHouseSystemDefaults() - unexpected error! ";
+
 }  // namespace
 
 void cfg::ReadHouseSystemKeys(const host::TCustomIniFile& ini, TChartSettings& cs) {
@@ -27,14 +29,10 @@ void cfg::ReadHouseSystemKeys(const host::TCustomIniFile& ini, TChartSettings& c
     for (const HouseSwitchKey& k : HouseSwitchKeys()) *k.target = ini.ReadInteger("General", k.key, *k.target);
     ReadKeys(ini, cs, kNewChartOptions);
   } catch (...) {
-    ErrorBox("TChartSettings::InitComboBoxHouseSystemDefaults() - unexpected error! ");
+    ErrorBox(kFailure);
   }
 }
 
 void TChartSettings::InitComboBoxHouseSystemDefaults() {
-  try {
-    cfg::ReadHouseSystemKeys(host::TMemIniFile(GetCfgFileName()), *this);
-  } catch (...) {
-    cfg::ErrorBox("TChartSettings::InitComboBoxHouseSystemDefaults() - unexpected error! ");
-  }
+  cfg::ReadCfgFile(kFailure, [&](const host::TCustomIniFile& ini) { cfg::ReadHouseSystemKeys(ini, *this); });
 }

@@ -202,13 +202,7 @@ void ReadSignRulers(const host::TCustomIniFile& ini) {
 }
 
 void ReadActivePlanes(const host::TCustomIniFile& ini, TChartSettings& cs) {
-  for (int i = 0; i < TChartSettings::kPurePlanes; ++i) {
-    cs.PurePlane[i] = ini.ReadBool("ActivePlanes", cfg::PlaneKey("PurePlane", i), cs.PurePlane[i]);
-    cs.TradPlaneAsSigns[i] =
-        ini.ReadBool("ActivePlanes", cfg::PlaneKey("TradPlaneAsSigns", i), cs.TradPlaneAsSigns[i]);
-    cs.PurePlaneAsSigns[i] =
-        ini.ReadBool("ActivePlanes", cfg::PlaneKey("PurePlaneAsSigns", i), cs.PurePlaneAsSigns[i]);
-  }
+  cfg::ForEachPlaneSwitch(cs, [&](const std::string& key, bool& on) { on = ini.ReadBool("ActivePlanes", key, on); });
   cs.PurePlane[0] = cs.TradPlaneAsSigns[0] = cs.PurePlaneAsSigns[0] = true;
 }
 

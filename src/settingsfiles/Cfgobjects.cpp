@@ -77,29 +77,20 @@ const OrbTable kNatal{"NatalAspectOrbs", A::singleorb, kNatalOrbs, "GetNatalAspe
 const OrbTable kCompare{"CompareAspectOrbs", A::compareorb, kCompareOrbs, "GetCompareAspectsOrbs()"};
 const OrbTable kTransit{"TransitAspectOrbs", A::transitorb, kTransitOrbs, "GetTransitAspectsOrbs()"};
 
-std::string UnexpectedError(const char* operation) {
-  return std::string("TChartSettings::") + operation + " - unexpected error!";
-}
+using cfg::UnexpectedError;
 
 // A stored 0 is a valid orb.
 void ReadOrbs(const OrbTable& t) {
-  try {
-    const host::TMemIniFile ini(TChartSettings::GetCfgFileName());
+  cfg::ReadCfgFile(UnexpectedError(t.operation), [&](const host::TCustomIniFile& ini) {
     for (int k = 1; k < kAspectKeys; ++k)
       t.orbs[k] = cfg::ReadRealText(ini, t.section, kOrbKeys[k], t.defaults[k], t.orbs[k], true);
-  } catch (...) {
-    cfg::ErrorBox(UnexpectedError(t.operation));
-  }
+  });
 }
 
 void WriteOrbs(const OrbTable& t, const char* operation) {
-  try {
-    host::TMemIniFile ini(TChartSettings::GetCfgFileName());
+  cfg::EditCfgFile(UnexpectedError(operation), [&](host::TCustomIniFile& ini) {
     for (int k = 1; k < kAspectKeys; ++k) ini.WriteFloat(t.section, kOrbKeys[k], t.orbs[k]);
-    ini.UpdateFile();
-  } catch (...) {
-    cfg::ErrorBox(UnexpectedError(operation));
-  }
+  });
 }
 
 bool MissingFixedName(int n, const std::string& key) {
@@ -117,35 +108,27 @@ void TChartSettings::GetStartActiveObjects() {
 }
 
 void TChartSettings::SaveActivePlanetsToRegistry() {
-  try {
-    host::TMemIniFile ini(GetCfgFileName());
+  cfg::EditCfgFile(UnexpectedError("SaveActivePlanetsToRegistry()"), [&](host::TCustomIniFile& ini) {
     TQorActiveObjects::WriteActivation(ini, ActiveObjectsSection(), "ActiveObjectsUser",
                                        TQorActiveObjects::global_ActiveGroup,
                                        TQorActiveObjects::global_active);
-    ini.UpdateFile();
-  } catch (...) {
-    cfg::ErrorBox(UnexpectedError("SaveActivePlanetsToRegistry()"));
-  }
+  });
 }
 
 // A missing key or a stored 0 gives the object's built-in weight.
 void TChartSettings::ReadObjectWeightsFromRegistry() {
-  try {
-    const host::TMemIniFile ini(GetCfgFileName());
+  cfg::ReadCfgFile(UnexpectedError("ReadObjectWeightsFromRegistry()"), [](const host::TCustomIniFile& ini) {
     for (int n = 0; n < kObjCount; ++n) {
       const double builtIn = TQorActiveObjects::GetDefaultWeight(n);
       TQorActiveObjects::globalplanetweight[n] =
           cfg::ReadRealText(ini, "ObjectWeights", TQorActiveObjects::GetObjEngName(n),
                             host::FloatToStr(builtIn), builtIn, false);
     }
-  } catch (...) {
-    cfg::ErrorBox(UnexpectedError("ReadObjectWeightsFromRegistry()"));
-  }
+  });
 }
 
 void TChartSettings::SaveObjectWeightsToRegistry() {
-  try {
-    host::TMemIniFile ini(GetCfgFileName());
+  cfg::EditCfgFile(UnexpectedError("SaveObjectWeightsToRegistry()"), [](host::TCustomIniFile& ini) {
     for (int n = 0; n < kObjCount; ++n) {
       try {
         const std::string key = TQorActiveObjects::GetObjEngName(n);
@@ -157,34 +140,23 @@ void TChartSettings::SaveObjectWeightsToRegistry() {
         utl_AddErrLogLine("TChartSettings::SaveObjectWeightsToRegistry() --> niezidentyfikowany b\xB3\xB9" "d !");
       }
     }
-    ini.UpdateFile();
-  } catch (...) {
-    cfg::ErrorBox(UnexpectedError("SaveObjectWeightsToRegistry()"));
-  }
+  });
 }
 
 void TChartSettings::GetStartActiveAspects() {
-  try {
-    const host::TMemIniFile ini(GetCfgFileName());
-    cfg::ReadKeys(ini, *this, kActiveAspects);
-  } catch (...) {
-    cfg::ErrorBox(UnexpectedError("GetStartActiveAspects()"));
-  }
+  cfg::ReadCfgFile(UnexpectedError("GetStartActiveAspects()"),
+                   [&](const host::TCustomIniFile& ini) { cfg::ReadKeys(ini, *this, kActiveAspects); });
 }
 
 // "105degrees" follows "30degrees" with the same value; no loader reads it.
 void TChartSettings::SaveGlobalAspects() {
-  try {
-    host::TMemIniFile ini(GetCfgFileName());
+  cfg::EditCfgFile(UnexpectedError("SaveGlobalAspects()"), [&](host::TCustomIniFile& ini) {
     for (const cfg::Key& row : kActiveAspects) {
       cfg::WriteValue(ini, row.section, row.key, row.target(*this));
       if (std::string(row.key) == "30degrees")
         ini.WriteBool(row.section, "105degrees", TChartAspects::global_active_aspect[7]);
     }
-    ini.UpdateFile();
-  } catch (...) {
-    cfg::ErrorBox(UnexpectedError("SaveGlobalAspects()"));
-  }
+  });
 }
 
 void TChartSettings::GetNatalAspectsOrbs() { ReadOrbs(kNatal); }

@@ -5,7 +5,6 @@
 #include "calc/Virtobjs.h"
 #include "core/Chartinf.h"
 #include "core/Utilmath.h"
-#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "settingsfiles/Cfgfile.h"
@@ -73,24 +72,18 @@ void ReadPlace(const host::TCustomIniFile& ini, const char* section, const Place
 
 std::string ExportLookup(const char* section, const std::string& name, const std::string& dflt,
                          const char* operation) {
-  try {
-    const host::TMemIniFile ini(TChartSettings::GetCfgFileName());
-    return ini.ReadString(section, host::LowerCase(name), dflt);
-  } catch (...) {
-    cfg::ErrorBox(cfg::LoadFailureText(operation, 200));
-    return "";
-  }
+  std::string path;
+  cfg::ReadCfgFile(cfg::LoadFailureText(operation, 200), [&](const host::TCustomIniFile& ini) {
+    path = ini.ReadString(section, host::LowerCase(name), dflt);
+  });
+  return path;
 }
 
 }  // namespace
 
 void TChartSettings::GetProgramSettings() {
-  try {
-    const host::TMemIniFile ini(GetCfgFileName());
-    cfg::ReadKeys(ini, *this, kProgramSettings);
-  } catch (...) {
-    cfg::ErrorBox("TChartSettings::GetProgramSettings() - unexpected error! ");
-  }
+  cfg::ReadCfgFile("TChartSettings::GetProgramSettings() - unexpected error! ",
+                   [&](const host::TCustomIniFile& ini) { cfg::ReadKeys(ini, *this, kProgramSettings); });
 }
 
 void TChartSettings::GetDataFromIniFile() {

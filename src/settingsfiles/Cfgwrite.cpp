@@ -217,8 +217,7 @@ const cfg::Out kLogAndProgram[] = {
 }  // namespace
 
 void TChartSettings::WriteProgramSettings() {
-  try {
-    host::TMemIniFile ini(GetCfgFileName());
+  const bool saved = cfg::EditCfgFile(cfg::UnexpectedError("WriteProgramSettings()"), [&](host::TCustomIniFile& ini) {
     // Read by no loader.
     ini.WriteBool("ProgramSettings", "ShowAppToolBar", true);
     cfg::WriteKeys(ini, *this, kProgramToComputations);
@@ -232,18 +231,10 @@ void TChartSettings::WriteProgramSettings() {
     WriteRulerships(&ini);
     cfg::WriteKeys(ini, *this, kPositionsToInfo);
     PurePlane[0] = TradPlaneAsSigns[0] = PurePlaneAsSigns[0] = true;
-    for (int i = 0; i < kPurePlanes; ++i) {
-      ini.WriteBool("ActivePlanes", cfg::PlaneKey("PurePlane", i), PurePlane[i]);
-      ini.WriteBool("ActivePlanes", cfg::PlaneKey("TradPlaneAsSigns", i), TradPlaneAsSigns[i]);
-      ini.WriteBool("ActivePlanes", cfg::PlaneKey("PurePlaneAsSigns", i), PurePlaneAsSigns[i]);
-    }
+    cfg::ForEachPlaneSwitch(*this, [&](const std::string& key, bool& on) { ini.WriteBool("ActivePlanes", key, on); });
     cfg::WriteKeys(ini, *this, kLogAndProgram);
-    ini.UpdateFile();
-  } catch (...) {
-    cfg::ErrorBox("TChartSettings::WriteProgramSettings() - unexpected error!");
-    return;
-  }
-  InitComboBoxHouseSystemDefaults();
+  });
+  if (saved) InitComboBoxHouseSystemDefaults();
 }
 
 void TChartSettings::WriteRulerships(host::TCustomIniFile* file) {
@@ -259,13 +250,8 @@ void TChartSettings::WriteRulerships(host::TCustomIniFile* file) {
 }
 
 void TChartSettings::WriteRulerships() {
-  try {
-    host::TMemIniFile ini(GetCfgFileName());
-    WriteRulerships(&ini);
-    ini.UpdateFile();
-  } catch (...) {
-    cfg::ErrorBox("TChartSettings::WriteRulerships(...) - unexpected error! ");
-  }
+  cfg::EditCfgFile("TChartSettings::WriteRulerships(...) - unexpected error! ",
+                   [&](host::TCustomIniFile& ini) { WriteRulerships(&ini); });
 }
 
 void TChartSettings::EraseIniOldSections() {

@@ -1,5 +1,6 @@
 #include "settingsfiles/Ctrlcustomize.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "AstroGraph/Custwhel.h"
@@ -28,8 +29,6 @@ T AsByte(int value) {
 bool TakesSettingsHouseSystem(const TChartInfo* info) { return info && info->ComputPart.HouseSystem == -1; }
 
 THouseSystem SettingsHouseSystem() { return AsByte<THouseSystem>(theCS()->HouseSystem); }
-
-int StepWithin1To16(int step) { return step <= 0 ? 1 : (step > 16 ? 16 : step); }
 
 // A glyph font renamed, with the character set the object glyph font calls for.
 host::TFontDesc Renamed(host::TFontDesc font, const std::string& name, int charSet) {
@@ -124,8 +123,8 @@ void CustomizeChangeChartInfoServer(TGeneralChartType family, TChangeChartInfoSe
   } catch (...) {
   }
   try {
-    server->SetTimeStepNumber(StepWithin1To16(server->GetTimeStepNumber()));
-    server->SetGeographicStepNumber(StepWithin1To16(server->GetGeographicStepNumber()));
+    server->SetTimeStepNumber(std::clamp(server->GetTimeStepNumber(), 1, 16));
+    server->SetGeographicStepNumber(std::clamp(server->GetGeographicStepNumber(), 1, 16));
   } catch (...) {
   }
 }

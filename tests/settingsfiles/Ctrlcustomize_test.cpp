@@ -20,15 +20,6 @@ using namespace settingstest;
 
 namespace {
 
-// A view that counts its repaint requests.
-class CountingView : public IChartView {
- public:
-  void Invalidate() override { ++invalidations; }
-  TVirtObjectRecords*& VirtObjRecsRef() override { return records; }
-  int invalidations = 0;
-  TVirtObjectRecords* records = nullptr;
-};
-
 class AppliersTest : public SettingsTest {
  protected:
   // Settings that differ from the built-in values wherever an applier reads them.
@@ -86,7 +77,7 @@ TEST_F(AppliersTest, ChartObjectsTakeTheSettingsThroughTheirSetters) {
   auto info2 = MakeInput(1990, 6, 15, 12, 30, 0, 21.0, 52.25);
   TChartObjects direct(nullptr, info2.get(), false);
   const double apparentSun = applied.getObjLongitude(oSun);
-  CountingView view;
+  calctest::CountingView view;
   TChartObjects* cell = nullptr;
   applied.AddGraph(&view, &cell);
   applied.ActivateObject(oCer);
