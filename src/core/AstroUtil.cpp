@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "core/Utilmath.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -20,13 +22,6 @@ const int kTraditionalRulers[13] = {0, 5, 4, 3, 2, 1, 3, 4, 5, 6, 7, 7, 6};
 const double* g_aspectWeights = nullptr;
 int g_aspectWeightCount = 0;
 
-int ToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
-
 // Exact reduction into [0, n) for values too far out to step.
 double FarReduce(double x, double n) {
   double r = std::fmod(x, n);
@@ -36,7 +31,7 @@ double FarReduce(double x, double n) {
 }
 
 // Sign 1..12 of a longitude (integer part towards zero, integer division).
-int SignOf(double x) { return ToInt(x) / 30 + 1; }
+int SignOf(double x) { return ToIntClamped(x) / 30 + 1; }
 
 // Mod12 of a sum that may leave the int range (a huge or infinite angle).
 int Mod12Of(long long n) {
@@ -159,7 +154,7 @@ double TAstroUtil::Midpoint(double a, double b) {
 int DwadaFromDeg(double x) {
   const int s = SignOf(x);
   const double p = x - 30.0 * (s - 1);
-  return Mod12Of(static_cast<long long>(s) + ToInt(std::floor(p / 2.5)));
+  return Mod12Of(static_cast<long long>(s) + ToIntClamped(std::floor(p / 2.5)));
 }
 
 double TAstroUtil::DegFromDwada(int sign, int dwadSign) {
@@ -190,7 +185,7 @@ int Sign12FromDwada144(int i) { return 1 + StepsOf12(i); }
 int DecanFromDeg(double x) {
   const int s = SignOf(x);
   const double p = x - 30.0 * (s - 1);
-  const int d = Mod12Of(static_cast<long long>(ToInt(std::floor(p / 2.5))) + 1);
+  const int d = Mod12Of(static_cast<long long>(ToIntClamped(std::floor(p / 2.5))) + 1);
   if (d >= 1 && d <= 4) return s;
   if (d >= 5 && d <= 8) return Mod12(s + 4);
   return Mod12(s + 8);
@@ -209,7 +204,7 @@ double Decan(double x) {
   const int s = SignOf(x);
   const double p = x - 30.0 * (s - 1);
   const double q = std::floor(p / 10.0);
-  const int sign = Mod12Of(4LL * ToInt(q) + s);
+  const int sign = Mod12Of(4LL * ToIntClamped(q) + s);
   return (sign - 1) * 30.0 + (p - 10.0 * q) * 3.0;
 }
 
@@ -224,7 +219,7 @@ double Navamsa(double x) {
   const double p = x - 30.0 * (s - 1);
   const int i = s - 1;
   const int k = (i & 3) ^ ((i & 1) * 2);
-  const int n = Mod12Of(static_cast<long long>(ToInt(p * 0.3)) + 3 * k + 1);
+  const int n = Mod12Of(static_cast<long long>(ToIntClamped(p * 0.3)) + 3 * k + 1);
   return (n - 1) * 30.0 + p;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/UIStrings.h"
+#include "core/Utilmath.h"
 
 // "Poniedziałek", "Środa", "Piątek" as Windows-1250 bytes.
 const char* const szDay[7] = {"Niedziela", "Poniedzia\xB3" "ek", "Wtorek", "\x8Croda",
@@ -21,14 +22,6 @@ const char* const kNotADay = "NOT A DAY OF WEEK";
 
 bool Polish() { return Qor_Use_Polish_Lang_Ver != 0; }
 bool ValidDay(int index) { return index >= 0 && index <= 6; }
-
-// A double to int without undefined behaviour: NaN gives 0, the rest is clamped.
-int ToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 bool BeforeReform(int year, int month, int day) {
   return year < 1582 || (year == 1582 && (month < 10 || (month == 10 && day < 15)));
@@ -93,11 +86,11 @@ void TCalendarUtil::revjul(double jd, int gregflag, int* month, int* day, int* y
   const double u2 = std::floor(u0 + 123.0);
   const double u3 = std::floor((u2 - 122.2) / 365.25);
   const double u4 = std::floor((u2 - std::floor(365.25 * u3)) / 30.6001);
-  int m = ToInt(u4 - 1.0);
+  int m = ToIntClamped(u4 - 1.0);
   if (m > 12) m -= 12;
   *month = m;
-  *day = ToInt(u2 - std::floor(365.25 * u3) - std::floor(30.6001 * u4));
-  *year = ToInt(u3 + std::floor((u4 - 2.0) / 12.0) - 4800);
+  *day = ToIntClamped(u2 - std::floor(365.25 * u3) - std::floor(30.6001 * u4));
+  *year = ToIntClamped(u3 + std::floor((u4 - 2.0) / 12.0) - 4800);
   *hour = (jd - std::floor(jd + 0.5) + 0.5) * 24.0;
 }
 
@@ -108,7 +101,7 @@ double TCalendarUtil::SetJulianL(int year, int month, int day, double hour, int 
 
 int TCalendarUtil::YMDToJulian(int year, int month, int day) {
   const int flag = BeforeReform(year, month, day) ? 0 : 1;
-  return ToInt(std::floor(julday(month, day, year, 12.0, flag) + 0.5));
+  return ToIntClamped(std::floor(julday(month, day, year, 12.0, flag) + 0.5));
 }
 
 void TCalendarUtil::JulianToYMD(double jd, int* year, int* month, int* day, double* hour) {
@@ -252,9 +245,9 @@ void LocalFields(double jd, int flag, double zone, double summerTime, int* year,
   }
   *localHours = local;
 
-  int h = ToInt(local);
+  int h = ToIntClamped(local);
   double minutes = (local - h) * 60;
-  int m = ToInt(minutes);
+  int m = ToIntClamped(minutes);
   double s = (minutes - m) * 60;
 
   switch (rounding) {

@@ -42,14 +42,6 @@ const char* Pick(const char* const table[13], int month) {
   return (month >= 0 && month <= 12) ? table[month] : "";
 }
 
-// A double to int without undefined behaviour: NaN gives 0, the rest is clamped.
-int ToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
-
 template <typename... Args>
 std::string Fmt(const char* format, Args... args) {
   char buf[128];
@@ -121,8 +113,8 @@ Sexagesimal Split(double value) {
   const double fm = std::floor(minutes);
   const double seconds = (minutes - fm) * 60;
   const double fs = std::floor(seconds);
-  const int t = ToInt((seconds - fs) * 60);
-  Sexagesimal r{ToInt(fd), ToInt(fm), ToInt(fs)};
+  const int t = ToIntClamped((seconds - fs) * 60);
+  Sexagesimal r{ToIntClamped(fd), ToIntClamped(fm), ToIntClamped(fs)};
   if (t > 30) ++r.s;
   if (r.s >= 60) {
     r.s -= 60;
@@ -240,9 +232,9 @@ void HoursSplit(double hours, int* h, int* m, int* s) {
   const double fh = std::floor(hours);
   const double minutes = (hours - fh) * 60;
   const double fm = std::floor(minutes);
-  *h = ToInt(fh);
-  *m = ToInt(fm);
-  *s = ToInt(std::floor((minutes - fm) * 60));
+  *h = ToIntClamped(fh);
+  *m = ToIntClamped(fm);
+  *s = ToIntClamped(std::floor((minutes - fm) * 60));
 }
 
 }  // namespace
@@ -389,9 +381,9 @@ int ParseDate(const std::string& text, int* year, int* month, int* day, int orde
 }
 
 void utl_HMSFromTime(double hours, int* hour, int* minute, double* second) {
-  const int h = ToInt(hours);
+  const int h = ToIntClamped(hours);
   const double minutes = (hours - h) * 60;
-  const int m = ToInt(minutes);
+  const int m = ToIntClamped(minutes);
   const double s = (minutes - m) * 60;
   *hour = h;
   *minute = m;
@@ -399,7 +391,7 @@ void utl_HMSFromTime(double hours, int* hour, int* minute, double* second) {
 }
 
 std::string utl_HMS_String(int hour, int minute, double second, char separator, bool withSeconds) {
-  int s = ToInt(second);
+  int s = ToIntClamped(second);
   if (s >= 60) {
     s -= 60;
     if (minute < std::numeric_limits<int>::max()) ++minute;
@@ -515,6 +507,13 @@ std::string ReplaceSeparators(const std::string& text, const char* separators) {
 }
 
 }  // namespace
+
+int ToIntClamped(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
 
 double utlNumberToDouble(const std::string& text) {
   double v = 0;

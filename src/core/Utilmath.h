@@ -115,6 +115,9 @@ double math_StringToDouble(const std::string& text, double defaultValue, bool ac
 // Doubles every single quote.
 std::string StringToSQLFormat(const std::string& text);
 
+// A real truncated toward zero into int, saturating at the ends; NaN gives 0.
+int ToIntClamped(double v);
+
 // n! in 32 bits (wrapping modulo 2^32 for n > 12); 1 for n <= 0.
 int math_Silnia(int n);
 // n! in 32 bits; 0 for n <= 0.

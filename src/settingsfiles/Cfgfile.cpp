@@ -1,7 +1,5 @@
 #include "settingsfiles/Cfgfile.h"
 
-#include <climits>
-#include <cmath>
 
 #include "AstroGraph/views/Comboboxhousesystem.h"
 #include "core/Utilmath.h"
@@ -118,13 +116,6 @@ char ReadChar(const host::TCustomIniFile& ini, const std::string& section, const
               char current) {
   const std::string v = ini.ReadString(section, key, std::string(1, current));
   return v.empty() ? '\0' : v[0];
-}
-
-int TruncToInt(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(value);
 }
 
 bool Guarded(const std::function<void()>& step) {

@@ -79,9 +79,6 @@ double ReadRealText(const host::TCustomIniFile& ini, const std::string& section,
 char ReadChar(const host::TCustomIniFile& ini, const std::string& section, const std::string& key,
               char current);
 
-// A real truncated toward zero into int, saturating at the ends; NaN gives 0.
-int TruncToInt(double value);
-
 // Runs one step, swallowing its failure; true when it ran through.
 bool Guarded(const std::function<void()>& step);
 // Shows a settings box: captioned "Error:" whatever the settings' message switch says.

@@ -3,6 +3,7 @@
 #include "AstroGraph/Glyphtables.h"
 #include "calc/Activeobjs.h"
 #include "calc/Aspects.h"
+#include "core/Utilmath.h"
 #include "platform/Text.h"
 #include "settingsfiles/Cfgfile.h"
 
@@ -55,7 +56,7 @@ std::string AspectKey(int kind) {
   if (kind == 21) return "Asp_AntiParallel";
   const double angle = TChartAspects::aspectangle[kind];
   if (angle == 0) return "Asp0000";
-  return "Asp" + std::to_string(cfg::TruncToInt(angle * 1000));
+  return "Asp" + std::to_string(ToIntClamped(angle * 1000));
 }
 
 // A character code read over the glyph's current character; the low 8 bits are taken.

@@ -5,6 +5,7 @@
 #include "calc/Activeobjs.h"
 #include "calc/Classephe.h"
 #include "core/UIStrings.h"
+#include "core/Utilmath.h"
 #include "platform/Text.h"
 #include "settingsfiles/Cfgfile.h"
 #include "settingsfiles/Settingsfiles.h"
@@ -167,7 +168,7 @@ void WriteBack(host::TCustomIniFile& ini, const std::string& section, const std:
 
 // The timer interval and the birthday switch, read and stored back.
 void ReadClockAndBirthday(host::TCustomIniFile& ini, TChartSettings& cs) {
-  const int interval = ini.ReadInteger("Clock settings", "TimerInterval", cfg::TruncToInt(cs.TimerInterval));
+  const int interval = ini.ReadInteger("Clock settings", "TimerInterval", ToIntClamped(cs.TimerInterval));
   cs.TimerInterval = interval;
   cs.ShowBirthdayOnlyIfPersonBirthChart = ini.ReadBool(
       "Birthday mode", "ShowBirthdayOnlyIfPersonBirthChart", cs.ShowBirthdayOnlyIfPersonBirthChart);

@@ -14,6 +14,7 @@
 #include "calc/Cobjects.h"
 #include "core/Astserv.h"
 #include "core/Chartsettings.h"
+#include "core/Utilmath.h"
 #include "platform/Text.h"
 #include "settingsfiles/Cfgfile.h"
 
@@ -234,7 +235,7 @@ void utl_CustomizeAspectsTable(TAspectsTable* table) {
   table->SetShowAspOrbMark(cs->ShowAspOrbMark);
   table->SetShowAppSepMark(cs->ShowAppSepMark);
   table->SetPercentAspectShow(cs->PercentAspectShow);
-  table->SetTightAspectsPromil(cfg::TruncToInt(cs->TightAspectsPromil));
+  table->SetTightAspectsPromil(ToIntClamped(cs->TightAspectsPromil));
   table->SetShowDwadas(cs->ShowLeftDwadas);
   table->SetShowBottomSign(cs->ShowBottomSign);
   table->SetShowBottomDecan(cs->ShowBottomDecan);
