@@ -142,11 +142,7 @@ void TAspectsTable::InitTAspectsTable() {
 // Setters
 
 void TAspectsTable::SetChartObjects(TChartObjects* chart) {
-  if (ChartObjects) {
-    ChartObjects->RemoveGraph(this, &ChartObjects);
-    ChartObjects = nullptr;
-  }
-  if (chart) chart->AddGraph(this, &ChartObjects);
+  TChartObjects::ObserveChart(this, &ChartObjects, chart);
   if (OwnAspects) {
     OwnAspects->SetR1(chart);
     OwnAspects->SetR2(chart);

@@ -121,11 +121,7 @@ void TAstrologyCustomInfo::InitTCustomInfo() {
 
 void TAstrologyCustomInfo::setChartObjects(TChartObjects* value) {
   try {
-    if (ChartObjects) {
-      ChartObjects->RemoveGraph(this, &ChartObjects);
-      ChartObjects = nullptr;
-    }
-    if (value) value->AddGraph(this, &ChartObjects);
+    TChartObjects::ObserveChart(this, &ChartObjects, value);
     Invalidate();
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::setChartObjects(TChartObjects* Value) --> failed!");

@@ -67,12 +67,7 @@ TAstrologySkyMap::~TAstrologySkyMap() {
 
 void TAstrologySkyMap::SetChartObjects(TChartObjects* chart) {
   try {
-    if (ChartObjects) {
-      ChartObjects->RemoveGraph(this, &ChartObjects);
-      ChartObjects = nullptr;
-    }
-    ChartObjects = chart;
-    if (chart) chart->AddGraph(this, &ChartObjects);
+    TChartObjects::ObserveChart(this, &ChartObjects, chart);
     Invalidate();
   } catch (...) {
     utl_AddErrLogLine("TAstrologySkyMap::SetChartObjects(TChartObjects* objs) --> failed!", true);
