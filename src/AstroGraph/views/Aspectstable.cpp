@@ -226,7 +226,7 @@ void TAspectsTable::ColumnLine(int x) {
 
 void TAspectsTable::Paint() {
   try {
-    if (!HasDrawTarget()) return;
+    if (!HasTarget()) return;
     if (ChartObjects) RysujTabelaAspekty(Mirror, MirrorPrepare);
     DrawEdge();
   } catch (const std::exception& e) {
@@ -237,7 +237,7 @@ void TAspectsTable::Paint() {
 }
 
 void TAspectsTable::RysujTabelaAspekty(bool mirror, bool mirrorPrepare) {
-  if (!HasDrawTarget() || !ChartObjects) return;
+  if (!HasTarget() || !ChartObjects) return;
   TActivationKeeper keeper(ChartObjects);
   try {
     OriginX = OriginY = 0;

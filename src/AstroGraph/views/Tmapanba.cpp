@@ -74,14 +74,9 @@ void TAstrologySkyMap::SetChartObjects(TChartObjects* chart) {
   }
 }
 
-void TAstrologySkyMap::SetSwitch(bool& field, bool on) {
-  field = on;
-  Invalidate();
-}
-
-void TAstrologySkyMap::SetStartFromAsc(bool on) { SetSwitch(StartFromAsc, on); }
-void TAstrologySkyMap::SetShowEclLats(bool on) { SetSwitch(ShowEclLats, on); }
-void TAstrologySkyMap::SetShowTransplutoLine(bool on) { SetSwitch(ShowTransplutoLine, on); }
+void TAstrologySkyMap::SetStartFromAsc(bool on) { SetAndInvalidate(StartFromAsc, on); }
+void TAstrologySkyMap::SetShowEclLats(bool on) { SetAndInvalidate(ShowEclLats, on); }
+void TAstrologySkyMap::SetShowTransplutoLine(bool on) { SetAndInvalidate(ShowTransplutoLine, on); }
 
 void TAstrologySkyMap::InitTAstrologySkyMap() {
   L = Width / 40;
