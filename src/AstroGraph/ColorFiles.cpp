@@ -63,7 +63,7 @@ std::string AspectKey(int aspect) {
 // Reads a colour with the slot's current colour as the default. No value holds a line break,
 // so that default marks a missing key, which leaves the slot as it is (the text of its
 // colour would read back as the same colour).
-void ReadSlot(const host::TIniFile& ini, const std::string& section, const std::string& key,
+void ReadSlot(const host::TCustomIniFile& ini, const std::string& section, const std::string& key,
               TColor& slot) {
   static const std::string kMissing = "\n";
   const std::string value = ini.ReadString(section, key, kMissing);
@@ -101,7 +101,7 @@ void GlobColors::CustomizeFromExternalFile(bool whiteBackground, const std::stri
     const host::TIniFile index(folder + name + ".c");
     std::string palette = WithoutFolder(index.ReadString(kIndexSection, IndexKey(whiteBackground), "Standard"));
     palette += whiteBackground ? ".cw" : ".cb";
-    const host::TIniFile ini(folder + palette);
+    const host::TMemIniFile ini(folder + palette);  // read once for all its keys
 
     const std::string dflt = whiteBackground ? "FFFFFF" : "000000";
     BackgroundColor = Qor_HexStringToColor(ini.ReadString(kBackgroundSection, "BackgroundColor", dflt));

@@ -346,10 +346,6 @@ void TCustomWheel::ClearAll() {
   if (BitmapCanvas) BitmapCanvas->Ellipse(1 + Left, 1 + Top, Width - 1 + Left, Height - 1 + Top);
 }
 
-bool TCustomWheel::HasTarget() const {
-  return Visible || Printing || MetafileCanvas != nullptr || BitmapCanvas != nullptr;
-}
-
 void TCustomWheel::DrawOutlineRing(TChartObjects* chart, TPlaneType plane, double* signAngles,
                                    double start) {
   const TBaseChartDims* d = BCDims;

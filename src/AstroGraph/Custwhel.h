@@ -139,8 +139,6 @@ class TCustomWheel : public TAstrologyGraph {
   void ClearAll() override;
   void PlaceWheel(int width, int height);
   void InitTCustomWheel();
-  // Whether any output target is set (own surface while Visible, printer, metafile, bitmap).
-  bool HasTarget() const;
   // Lets the four axes take part in the chart's aspects, or takes them (and Vertex and
   // Covertex) out; the chart's saved state stays as it was. Nothing without a chart.
   static void ShowAspectsToAxesOf(TChartObjects* chart, bool on);

@@ -79,15 +79,8 @@ TNatalWheel::~TNatalWheel() {
 // ---- Chart, aspects and switches ----
 
 void TNatalWheel::SetChartObjects(TChartObjects* value) {
-  if (ChartObjects) {
-    ChartObjects->RemoveGraph(this, &ChartObjects);
-    ChartObjects = nullptr;
-  }
-  ChartObjects = value;
-  if (value) {
-    value->AddGraph(this, &ChartObjects);
-    PlaneType = value->getPlaneType();
-  }
+  TChartObjects::ObserveChart(this, &ChartObjects, value);
+  if (value) PlaneType = value->getPlaneType();
   if (Aspects) {
     Aspects->SetR1(ChartObjects);
     Aspects->SetR2(ChartObjects);

@@ -74,6 +74,11 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   void SetExternalCanvas(host::TCanvas* canvas);
   void SetMetafileCanvas(host::TCanvas* canvas);
   void SetBitmapCanvas(host::TCanvas* canvas);
+  // Something is drawn on: the own surface while Visible, a printer, metafile or bitmap
+  // (an external canvas alone is no target).
+  bool HasTarget() const { return Visible || Printing || MetafileCanvas || BitmapCanvas; }
+  // A printer, metafile or bitmap target is active.
+  bool OffScreenTarget() const { return Printing || MetafileCanvas || BitmapCanvas; }
   void SetPosition(int left, int top);
   virtual void SetDimensions(int width, int height);
   virtual void RealRectCoords(int width, int height);
@@ -227,6 +232,19 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   // A coordinate moved by d for a target: host::kNoCoord (no coordinate) stays so, and the
   // sum is kept within int.
   static int ShiftCoord(int v, long long d);
+  // Stores the value and marks the drawing for repainting, changed or not.
+  template <typename T>
+  void SetAndInvalidate(T& field, T v) {
+    field = v;
+    Invalidate();
+  }
+  // Stores the value and marks the drawing for repainting only when it changed.
+  template <typename T>
+  void SetAndInvalidateOnChange(T& field, T v) {
+    if (field == v) return;
+    field = v;
+    Invalidate();
+  }
 
  private:
   void EnsureSurface();

@@ -275,7 +275,7 @@ void TAstrologyGraph::DrawEllipse(int x1, int y1, int x2, int y2) {
   if (NoCoord({x1, y1, x2, y2})) return;
   const int cx = SumCoord((static_cast<long long>(x1) + x2) / 2), cy = SumCoord((static_cast<long long>(y1) + y2) / 2);
   const int a = SumCoord((static_cast<long long>(x2) - x1) / 2), b = SumCoord((static_cast<long long>(y2) - y1) / 2);
-  if (Printing || MetafileCanvas || BitmapCanvas) {
+  if (OffScreenTarget()) {
     if (Width < 1000 && (MetafileCanvas || BitmapCanvas)) {
       // One closed arc on each of the metafile and the bitmap canvas.
       for (host::TCanvas* cv : {MetafileCanvas, BitmapCanvas})

@@ -192,6 +192,9 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   // ---- Views and deferred recomputation ----
   void AddGraph(IChartView* view, TChartObjects** cell);
   void RemoveGraph(IChartView* view, TChartObjects** cell);
+  // Moves a view from the chart in *cell (if any) to chart (if any): *cell ends as chart,
+  // or null when the view could not be registered with it.
+  static void ObserveChart(IChartView* view, TChartObjects** cell, TChartObjects* chart);
   void InvalidateAllGraphs() override;
   void Refresh() { InvalidateAllGraphs(); }
   void SetRefreshLater(bool v);

@@ -40,6 +40,11 @@ void TChartObjects::RemoveGraph(IChartView* view, TChartObjects** cell) {
   }
 }
 
+void TChartObjects::ObserveChart(IChartView* view, TChartObjects** cell, TChartObjects* chart) {
+  if (*cell) (*cell)->RemoveGraph(view, cell);
+  if (chart) chart->AddGraph(view, cell);
+}
+
 void TChartObjects::InvalidateAllGraphs() {
   if (!FRefreshGraphs) return;
   try {

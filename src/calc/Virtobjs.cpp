@@ -1,6 +1,7 @@
 #include "calc/Virtobjs.h"
 
 #include <cctype>
+#include <optional>
 #include <stdexcept>
 
 #include "calc/Activeobjs.h"
@@ -178,8 +179,10 @@ void TVirtObjectRecords::InitStandardObjectList() {
 
 void TVirtObjectRecords::LoadDefs(int n, const std::string& path) {
   try {
-    host::TIniFile cfg(host::ExeFile("Orvana.cfg"));
-    host::TIniFile defs(path);
+    // Each file is read once: the definitions at once, the settings at the first body that
+    // asks for its activation.
+    const host::TMemIniFile defs(path);
+    std::optional<host::TMemIniFile> cfg;
     const std::string glyphFont = GlyphFontName();
     int k3 = 0, k4 = 0, k7 = 0, k8 = 0;
     if (n > FCount) n = FCount;
@@ -212,7 +215,8 @@ void TVirtObjectRecords::LoadDefs(int n, const std::string& path) {
       if (rec.Index < 0) {
         rec.ActiveState = false;
       } else {
-        int v = cfg.ReadInteger("ActiveObjectsUser", rec.CfgName, -77);
+        if (!cfg) cfg.emplace(host::ExeFile("Orvana.cfg"));
+        int v = cfg->ReadInteger("ActiveObjectsUser", rec.CfgName, -77);
         rec.ActiveState = (v == -77) ? rec.Active : (v != 0);
       }
       if (feedsGlobals && r < 24) TQorActiveObjects::global_active[75 + r] = rec.ActiveState ? 1 : 0;

@@ -12,7 +12,6 @@
 #include "AstroGraph/Custwhel.h"
 #include "calc/Activeobjs.h"
 #include "calc/Cobjects.h"
-#include "calc/Virtobjs.h"
 #include "platform/RecordingCanvas.h"
 #include "support/ResetState.h"
 
@@ -56,16 +55,10 @@ class HandChart : public TChartObjects {
   void Hide(int k) { FActive[k] = 0; }
 };
 
-inline void ResetWheelState() {
-  testing_support::ResetCoreState();
-  closeTheVirtObjRecs();
-  TQorActiveObjects::ResetGlobalTables();
-}
-
 class WheelTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetWheelState(); }
-  void TearDown() override { ResetWheelState(); }
+  void SetUp() override { testing_support::ResetChartViewState(); }
+  void TearDown() override { testing_support::ResetChartViewState(); }
 };
 
 inline std::vector<host::TCanvasRecord> Lines(const host::TRecordingCanvas& c) {

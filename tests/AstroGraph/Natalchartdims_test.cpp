@@ -282,7 +282,7 @@ struct DesignCase {
 };
 
 TEST(NatalChartDims, DesignsAgainstTheirTables) {
-  wheeltest::ResetWheelState();
+  testing_support::ResetChartViewState();
   const DesignCase cases[] = {
       {"DesignTemplate", &D::ShowAllWheel, DesignA()},
       {"Orvana standard wheel with aspects", &D::SetStandardWheel, DesignB()},
@@ -317,7 +317,7 @@ TEST(NatalChartDims, DesignsAgainstTheirTables) {
 }
 
 TEST(NatalChartDims, ColourPassesAgainstTheirTable) {
-  wheeltest::ResetWheelState();
+  testing_support::ResetChartViewState();
   struct Pass {
     const char* name;
     void (D::*apply)();
@@ -357,7 +357,7 @@ TEST(NatalChartDims, ColourPassesAgainstTheirTable) {
 }
 
 TEST(NatalChartDims, NewRecordHoldsTheStandardDesignAndWheelColours) {
-  wheeltest::ResetWheelState();
+  testing_support::ResetChartViewState();
   D d(nullptr);
   EXPECT_EQ(d.DesignName, "Orvana standard wheel with aspects");
   EXPECT_DOUBLE_EQ(d.R10PlanetsOuterRadius, 0.84);
@@ -380,7 +380,7 @@ TEST(NatalChartDims, NewRecordHoldsTheStandardDesignAndWheelColours) {
 }
 
 TEST(NatalChartDims, CopyTakesEveryLayoutValueAndKeepsTheOwner) {
-  wheeltest::ResetWheelState();
+  testing_support::ResetChartViewState();
   wheeltest::TestWheel a, b;
   D source(&a), target(&b);
   Fill(source, 0);
@@ -413,7 +413,7 @@ TEST(NatalChartDims, CopyTakesEveryLayoutValueAndKeepsTheOwner) {
 }
 
 TEST(NatalChartDims, SettersRepaintOnlyUnderAutoComponentUpdate) {
-  wheeltest::ResetWheelState();
+  testing_support::ResetChartViewState();
   wheeltest::TestWheel w;
   D d(&w);
   const std::vector<std::function<void()>> setters = {

@@ -10,4 +10,10 @@ namespace testing_support {
 // start-up: built-in defaults, English texts.
 void ResetCoreState(bool createSettings = true);
 
+// ResetCoreState(), then the virtual-body records closed and the active-object tables back
+// at their start-up values: the state a drawing test starts from. Defined apart from
+// ResetCoreState (ResetChartViewState.cpp), so test programs without the calculation
+// library link without it.
+void ResetChartViewState();
+
 }  // namespace testing_support

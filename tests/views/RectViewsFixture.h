@@ -2,22 +2,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "calc/Activeobjs.h"
-#include "calc/Virtobjs.h"
 #include "support/ResetState.h"
 
 namespace viewstest {
 
-inline void ResetViewState() {
-  testing_support::ResetCoreState();
-  closeTheVirtObjRecs();
-  TQorActiveObjects::ResetGlobalTables();
-}
-
 class ViewsStateTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetViewState(); }
-  void TearDown() override { ResetViewState(); }
+  void SetUp() override { testing_support::ResetChartViewState(); }
+  void TearDown() override { testing_support::ResetChartViewState(); }
 };
 
 }  // namespace viewstest

@@ -16,7 +16,7 @@ int TMultiWheelDims::ReadAllWheelColorSections(bool whiteBackground) {
 int TMultiWheelDims::ReadAllWheelColorSections(const std::string& name, bool whiteBackground) {
   if (!BaseDims) return 0;
   try {
-    host::TIniFile ini(host::ExeFile(name));
+    const host::TMemIniFile ini(host::ExeFile(name));
     const std::string dflt = whiteBackground ? "000000" : "FFFFFF";
     const struct {
       const char* key;

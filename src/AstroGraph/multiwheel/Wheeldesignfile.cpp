@@ -390,7 +390,8 @@ void TMultiWheelDims::ReadAllWheelSections(bool whiteBackground, const std::stri
   const char* const who = "TMultiWheelDims::ReadAllWheelSections(...)";
   try {
     InitDefaultValues();
-    host::TIniFile ini(fullPath ? host::NormalizeSlashes(name) : host::ExeFile("Forms/" + name));
+    // Read once: every key below comes from this copy.
+    host::TMemIniFile ini(fullPath ? host::NormalizeSlashes(name) : host::ExeFile("Forms/" + name));
     if (BaseDims) {
       TBaseChartDims* d = BaseDims;
       const SectionReader design(ini, kDesignSection, who);

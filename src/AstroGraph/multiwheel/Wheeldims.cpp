@@ -59,15 +59,8 @@ void TWheelBeltDims::Invalidate() { Changed(); }
 void TWheelBeltDims::SetChartData(TChartData* data) { ChartData = data; }
 
 void TWheelBeltDims::SetChartObjects(TChartObjects* chart) {
-  if (ChartObjects) {
-    ChartObjects->RemoveGraph(Wheel, &ChartObjects);
-    ChartObjects = nullptr;
-  }
-  ChartObjects = chart;
-  if (chart) {
-    chart->AddGraph(Wheel, &ChartObjects);
-    SetPlaneType(chart->getPlaneType());
-  }
+  TChartObjects::ObserveChart(Wheel, &ChartObjects, chart);
+  if (chart) SetPlaneType(chart->getPlaneType());
   if (ActiveAspects) {
     ActiveAspects->SetR1(ChartObjects);
     ActiveAspects->SetR2(ChartObjects);

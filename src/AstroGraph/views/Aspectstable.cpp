@@ -142,11 +142,7 @@ void TAspectsTable::InitTAspectsTable() {
 // Setters
 
 void TAspectsTable::SetChartObjects(TChartObjects* chart) {
-  if (ChartObjects) {
-    ChartObjects->RemoveGraph(this, &ChartObjects);
-    ChartObjects = nullptr;
-  }
-  if (chart) chart->AddGraph(this, &ChartObjects);
+  TChartObjects::ObserveChart(this, &ChartObjects, chart);
   if (OwnAspects) {
     OwnAspects->SetR1(chart);
     OwnAspects->SetR2(chart);
@@ -230,7 +226,7 @@ void TAspectsTable::ColumnLine(int x) {
 
 void TAspectsTable::Paint() {
   try {
-    if (!HasDrawTarget()) return;
+    if (!HasTarget()) return;
     if (ChartObjects) RysujTabelaAspekty(Mirror, MirrorPrepare);
     DrawEdge();
   } catch (const std::exception& e) {
@@ -241,7 +237,7 @@ void TAspectsTable::Paint() {
 }
 
 void TAspectsTable::RysujTabelaAspekty(bool mirror, bool mirrorPrepare) {
-  if (!HasDrawTarget() || !ChartObjects) return;
+  if (!HasTarget() || !ChartObjects) return;
   TActivationKeeper keeper(ChartObjects);
   try {
     OriginX = OriginY = 0;

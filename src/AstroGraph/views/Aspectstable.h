@@ -164,8 +164,6 @@ class TAspectsTable : public TAspectsTableBase {
   const std::vector<int>& RowObjects() const { return rowObjects_; }
 
  protected:
-  // A drawing target is active (own surface, printer, metafile or bitmap).
-  bool HasDrawTarget() const { return Visible || Printing || MetafileCanvas || BitmapCanvas; }
   // The colours of the frame and of the light frame lines.
   TColor FrameColor() const;
   TColor LightFrameColor() const;

@@ -132,22 +132,9 @@ class TAspectsTableBase : public TAstrologyGraph {
                        int row, bool mirror);
 
  protected:
-  // A printer, metafile or bitmap target is active.
-  bool OffScreenTarget() const { return Printing || MetafileCanvas || BitmapCanvas; }
   // Colour of a sign's glyph and texts: the foreground for black-and-white positions.
   TColor SignColor(int sign) const;
   void SetDefActiveSwitch(bool TAspectsTableBase::*field, bool v);
-  template <typename T>
-  void SetAndInvalidateOnChange(T& field, T v) {
-    if (field == v) return;
-    field = v;
-    Invalidate();
-  }
-  template <typename T>
-  void SetAndInvalidate(T& field, T v) {
-    field = v;
-    Invalidate();
-  }
 };
 
 // Keeps the graph's FontChanging set for a scope and restores it after.

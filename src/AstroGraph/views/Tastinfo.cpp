@@ -121,11 +121,7 @@ void TAstrologyCustomInfo::InitTCustomInfo() {
 
 void TAstrologyCustomInfo::setChartObjects(TChartObjects* value) {
   try {
-    if (ChartObjects) {
-      ChartObjects->RemoveGraph(this, &ChartObjects);
-      ChartObjects = nullptr;
-    }
-    if (value) value->AddGraph(this, &ChartObjects);
+    TChartObjects::ObserveChart(this, &ChartObjects, value);
     Invalidate();
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::setChartObjects(TChartObjects* Value) --> failed!");
@@ -133,38 +129,38 @@ void TAstrologyCustomInfo::setChartObjects(TChartObjects* value) {
 }
 
 
-void TAstrologyCustomInfo::SetShowNatalDataWithProgressed(bool v) { SetSwitch(ShowNatalDataWithProgressed, v); }
-void TAstrologyCustomInfo::SetShowYearLongitude(bool v) { SetSwitch(ShowYearLongitude, v); }
-void TAstrologyCustomInfo::SetShowJulianDay(bool v) { SetSwitch(ShowJulianDay, v); }
-void TAstrologyCustomInfo::SetShowSiderealTime(bool v) { SetSwitch(ShowSiderealTime, v); }
-void TAstrologyCustomInfo::SetShowDayOfWeek(bool v) { SetSwitch(ShowDayOfWeek, v); }
-void TAstrologyCustomInfo::SetDayOfWeekInNewLine(bool v) { SetSwitch(DayOfWeekInNewLine, v); }
-void TAstrologyCustomInfo::SetShowNamesInOneLine(bool v) { SetSwitch(ShowNamesInOneLine, v); }
-void TAstrologyCustomInfo::SetShowGeoDataInOneLine(bool v) { SetSwitch(ShowGeoDataInOneLine, v); }
-void TAstrologyCustomInfo::SetBlankLineAfterProgInfo(bool v) { SetSwitch(BlankLineAfterProgInfo, v); }
-void TAstrologyCustomInfo::SetHideStandardPlaneType(bool v) { SetSwitch(HideStandardPlaneType, v); }
-void TAstrologyCustomInfo::SetHideStandardCoordsCenter(bool v) { SetSwitch(HideStandardCoordsCenter, v); }
-void TAstrologyCustomInfo::SetHideStandardPositionType(bool v) { SetSwitch(HideStandardPositionType, v); }
-void TAstrologyCustomInfo::SetShowPersonInfo(bool v) { SetSwitch(ShowPersonInfo, v); }
-void TAstrologyCustomInfo::SetShowCoordsInfo(bool v) { SetSwitch(ShowCoordsInfo, v); }
-void TAstrologyCustomInfo::SetShowHousesInfo(bool v) { SetSwitch(ShowHousesInfo, v); }
-void TAstrologyCustomInfo::SetShowObjectPosInfo(bool v) { SetSwitch(ShowObjectPosInfo, v); }
-void TAstrologyCustomInfo::SetShowObjsInHouseInfo(bool v) { SetSwitch(ShowObjsInHouseInfo, v); }
-void TAstrologyCustomInfo::SetPutBlankLineBeforeObjects(bool v) { SetSwitch(PutBlankLineBeforeObjects, v); }
+void TAstrologyCustomInfo::SetShowNatalDataWithProgressed(bool v) { SetAndInvalidate(ShowNatalDataWithProgressed, v); }
+void TAstrologyCustomInfo::SetShowYearLongitude(bool v) { SetAndInvalidate(ShowYearLongitude, v); }
+void TAstrologyCustomInfo::SetShowJulianDay(bool v) { SetAndInvalidate(ShowJulianDay, v); }
+void TAstrologyCustomInfo::SetShowSiderealTime(bool v) { SetAndInvalidate(ShowSiderealTime, v); }
+void TAstrologyCustomInfo::SetShowDayOfWeek(bool v) { SetAndInvalidate(ShowDayOfWeek, v); }
+void TAstrologyCustomInfo::SetDayOfWeekInNewLine(bool v) { SetAndInvalidate(DayOfWeekInNewLine, v); }
+void TAstrologyCustomInfo::SetShowNamesInOneLine(bool v) { SetAndInvalidate(ShowNamesInOneLine, v); }
+void TAstrologyCustomInfo::SetShowGeoDataInOneLine(bool v) { SetAndInvalidate(ShowGeoDataInOneLine, v); }
+void TAstrologyCustomInfo::SetBlankLineAfterProgInfo(bool v) { SetAndInvalidate(BlankLineAfterProgInfo, v); }
+void TAstrologyCustomInfo::SetHideStandardPlaneType(bool v) { SetAndInvalidate(HideStandardPlaneType, v); }
+void TAstrologyCustomInfo::SetHideStandardCoordsCenter(bool v) { SetAndInvalidate(HideStandardCoordsCenter, v); }
+void TAstrologyCustomInfo::SetHideStandardPositionType(bool v) { SetAndInvalidate(HideStandardPositionType, v); }
+void TAstrologyCustomInfo::SetShowPersonInfo(bool v) { SetAndInvalidate(ShowPersonInfo, v); }
+void TAstrologyCustomInfo::SetShowCoordsInfo(bool v) { SetAndInvalidate(ShowCoordsInfo, v); }
+void TAstrologyCustomInfo::SetShowHousesInfo(bool v) { SetAndInvalidate(ShowHousesInfo, v); }
+void TAstrologyCustomInfo::SetShowObjectPosInfo(bool v) { SetAndInvalidate(ShowObjectPosInfo, v); }
+void TAstrologyCustomInfo::SetShowObjsInHouseInfo(bool v) { SetAndInvalidate(ShowObjsInHouseInfo, v); }
+void TAstrologyCustomInfo::SetPutBlankLineBeforeObjects(bool v) { SetAndInvalidate(PutBlankLineBeforeObjects, v); }
 void TAstrologyCustomInfo::SetShowObjPosAsZodiacPosInSectors(bool v) {
-  SetSwitch(ShowObjPosAsZodiacPosInSectors, v);
+  SetAndInvalidate(ShowObjPosAsZodiacPosInSectors, v);
 }
-void TAstrologyCustomInfo::SetShowDeclinations(bool v) { SetSwitch(ShowDeclinations, v); }
-void TAstrologyCustomInfo::SetShowHouseCuspDwada(bool v) { SetSwitch(ShowHouseCuspDwada, v); }
-void TAstrologyCustomInfo::SetShowObjectDwada(bool v) { SetSwitch(ShowObjectDwada, v); }
-void TAstrologyCustomInfo::SetBlackAndWhiteObjPos(bool v) { SetSwitch(BlackAndWhiteObjPos, v); }
-void TAstrologyCustomInfo::SetBlackAndWhiteCuspPos(bool v) { SetSwitch(BlackAndWhiteCuspPos, v); }
+void TAstrologyCustomInfo::SetShowDeclinations(bool v) { SetAndInvalidate(ShowDeclinations, v); }
+void TAstrologyCustomInfo::SetShowHouseCuspDwada(bool v) { SetAndInvalidate(ShowHouseCuspDwada, v); }
+void TAstrologyCustomInfo::SetShowObjectDwada(bool v) { SetAndInvalidate(ShowObjectDwada, v); }
+void TAstrologyCustomInfo::SetBlackAndWhiteObjPos(bool v) { SetAndInvalidate(BlackAndWhiteObjPos, v); }
+void TAstrologyCustomInfo::SetBlackAndWhiteCuspPos(bool v) { SetAndInvalidate(BlackAndWhiteCuspPos, v); }
 
-void TAstrologyCustomInfo::SetStartWithFirstName(bool v) { SetSwitch(StartWithFirstName, v); }
-void TAstrologyCustomInfo::SetQorTextAlign(TQorInfoTextAlign v) { SetSwitch(QorTextAlign, v); }
-void TAstrologyCustomInfo::SetDateFormat(int v) { SetSwitch(DateFormat, v); }
-void TAstrologyCustomInfo::SetDateSeparator(char v) { SetSwitch(DateSeparator, v); }
-void TAstrologyCustomInfo::SetTimeSeparator(char v) { SetSwitch(TimeSeparator, v); }
+void TAstrologyCustomInfo::SetStartWithFirstName(bool v) { SetAndInvalidate(StartWithFirstName, v); }
+void TAstrologyCustomInfo::SetQorTextAlign(TQorInfoTextAlign v) { SetAndInvalidate(QorTextAlign, v); }
+void TAstrologyCustomInfo::SetDateFormat(int v) { SetAndInvalidate(DateFormat, v); }
+void TAstrologyCustomInfo::SetDateSeparator(char v) { SetAndInvalidate(DateSeparator, v); }
+void TAstrologyCustomInfo::SetTimeSeparator(char v) { SetAndInvalidate(TimeSeparator, v); }
 
 void TAstrologyCustomInfo::SetPlaneType(TPlaneType plane) {
   PlaneType = plane;
@@ -222,9 +218,7 @@ void TAstrologyCustomInfo::Paint() {
 }
 
 void TAstrologyCustomInfo::DrawBlocks() {
-  // An external canvas alone is no drawing target of the panel.
-  const bool target = Visible || Printing || MetafileCanvas || BitmapCanvas;
-  if (!target || !ChartObjects) return;
+  if (!HasTarget() || !ChartObjects) return;
   CoordinateGroup = ChartObjects->ComputeCoordinates(PlaneType);
   RysujInfo();
 }

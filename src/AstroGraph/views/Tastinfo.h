@@ -156,12 +156,6 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
   void PlanetsInHouseInfo(int x);
 
  private:
-  // Stores the value and invalidates, changed or not.
-  template <typename T>
-  void SetSwitch(T& field, T v) {
-    field = v;
-    Invalidate();
-  }
   // Base handling of a font change, then the panel resized to the font.
   void ResizeToFont(const host::TFontDesc& font);
   // With a drawing target and a chart: the chart's coordinates brought up to date, then the

@@ -67,26 +67,16 @@ TAstrologySkyMap::~TAstrologySkyMap() {
 
 void TAstrologySkyMap::SetChartObjects(TChartObjects* chart) {
   try {
-    if (ChartObjects) {
-      ChartObjects->RemoveGraph(this, &ChartObjects);
-      ChartObjects = nullptr;
-    }
-    ChartObjects = chart;
-    if (chart) chart->AddGraph(this, &ChartObjects);
+    TChartObjects::ObserveChart(this, &ChartObjects, chart);
     Invalidate();
   } catch (...) {
     utl_AddErrLogLine("TAstrologySkyMap::SetChartObjects(TChartObjects* objs) --> failed!", true);
   }
 }
 
-void TAstrologySkyMap::SetSwitch(bool& field, bool on) {
-  field = on;
-  Invalidate();
-}
-
-void TAstrologySkyMap::SetStartFromAsc(bool on) { SetSwitch(StartFromAsc, on); }
-void TAstrologySkyMap::SetShowEclLats(bool on) { SetSwitch(ShowEclLats, on); }
-void TAstrologySkyMap::SetShowTransplutoLine(bool on) { SetSwitch(ShowTransplutoLine, on); }
+void TAstrologySkyMap::SetStartFromAsc(bool on) { SetAndInvalidate(StartFromAsc, on); }
+void TAstrologySkyMap::SetShowEclLats(bool on) { SetAndInvalidate(ShowEclLats, on); }
+void TAstrologySkyMap::SetShowTransplutoLine(bool on) { SetAndInvalidate(ShowTransplutoLine, on); }
 
 void TAstrologySkyMap::InitTAstrologySkyMap() {
   L = Width / 40;

@@ -74,7 +74,6 @@ class TAstrologySkyMap : public TRectChartBase {
   double Latitude() const;
 
  private:
-  void SetSwitch(bool& field, bool on);
   // A curve's colour: the foreground in black-and-white mode.
   void UseCurveColor(TColor color);
   // A great circle turned by 'angle' from the frame whose longitude 0 is the right ascension
