@@ -283,6 +283,8 @@ double TAstroUtil::Angle(double x, double y) {
     a = std::atan(y / x);
   if (a < 0) a += kPi;
   if (y < 0) a += kPi;
+  // A y just below 0 lands on 2 pi itself, which is 0.
+  if (a >= kTwoPi) a = 0;
   return a;
 }
 
@@ -350,6 +352,8 @@ void TAstroUtil::CoordsTrans(double* lon, double* lat, double eps) {
   const double rxy = std::sqrt(x1 * x1 + y1 * y1);
   double l = std::atan2(y1, x1);
   if (l < 0) l += kTwoPi;
+  // atan2 gives -0 for y1 = -0, and 2 pi after the turn for a tiny negative: both are 0.
+  if (l >= kTwoPi || l == 0) l = 0;
   *lon = l;
   if (rxy == 0)
     *lat = z1 >= 0 ? kPi / 2 : -kPi / 2;

@@ -74,6 +74,7 @@ class TAstroUtil {
   void RectToPolar(double x, double y, double* angle, double* radius);
   void SferaDoProstokatny(double r, double lon, double lat, double* x, double* y, double* z);  // degrees
   double ProstokatnyDoSfera(double a, double b, double shift);
+  // Both give the longitude in [0, 2 pi).
   static void SphCoorTran(double* lon, double* lat, double angle);   // by +angle about x
   static void CoordsTrans(double* lon, double* lat, double eps);     // by -eps about x
 };

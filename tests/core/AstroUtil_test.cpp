@@ -297,7 +297,9 @@ TEST(AstroUtilTest, RotationsAgreeWithTheLibrary) {
         swe_cotrans(in, out, epsDeg);
         l = lon, b = lat;
         TAstroUtil::CoordsTrans(&l, &b, eps);
-        EXPECT_NEAR(l * 180 / kPi, out[0], 1e-9);
+        // The library answers 360 where a longitude rounds up to it; ours is 0 there.
+        EXPECT_TRUE(l >= 0 && l < 2 * kPi) << lonDeg << " " << latDeg << " " << epsDeg;
+        EXPECT_NEAR(Mod360(l * 180 / kPi - out[0] + 180) - 180, 0, 1e-9) << lonDeg << " " << latDeg << " " << epsDeg;
         EXPECT_NEAR(b * 180 / kPi, out[1], 1e-9);
       }
     }
@@ -308,6 +310,41 @@ TEST(AstroUtilTest, RotationsAgreeWithTheLibrary) {
   TAstroUtil::CoordsTrans(&l, &b, 0.409);
   EXPECT_NEAR(l, 1.0, 1e-14);
   EXPECT_NEAR(b, 0.2, 1e-14);
+}
+
+// Angles a hair below 0 (and -0) come out as 0, never as 2 pi: 2 pi minus a tiny angle rounds
+// to 2 pi itself. Just far enough below 0 to be told from it they stay just below 2 pi.
+TEST(AstroUtilTest, AnglesJustBelowZeroAreZeroNotTwoPi) {
+  const double twoPi = 2 * kPi;
+  const double zeros[] = {-0.0, -1e-300, -1e-20, -1e-17, -2e-16};
+  for (double y : zeros) {
+    double l = y, b = 0;
+    TAstroUtil::CoordsTrans(&l, &b, 0);
+    double sl = y, sb = 0;
+    TAstroUtil::SphCoorTran(&sl, &sb, 0);
+    for (double r : {TAstroUtil::Angle(1, y), l, sl}) {
+      EXPECT_EQ(r, 0) << y;
+      EXPECT_FALSE(std::signbit(r)) << y;
+    }
+  }
+  const double below[] = {-1e-15, -1e-9};
+  for (double y : below) {
+    double l = y, b = 0;
+    TAstroUtil::CoordsTrans(&l, &b, 0);
+    for (double r : {TAstroUtil::Angle(1, y), l}) {
+      EXPECT_LT(r, twoPi) << y;
+      EXPECT_NEAR(r, twoPi + y, 1e-15) << y;
+    }
+  }
+  // A rotation that lands a hair below the x axis: the Ascendant of the first-vertical plane.
+  for (double eps = 0.1; eps < 1.5; eps += 0.1)
+    for (double lat = -1.5; lat <= 1.5; lat += 0.25) {
+      double l = 0, b = lat;
+      TAstroUtil::CoordsTrans(&l, &b, eps);
+      double back = l, bb = b;
+      TAstroUtil::CoordsTrans(&back, &bb, -eps);
+      EXPECT_TRUE(back >= 0 && back < twoPi) << eps << " " << lat << " " << back;
+    }
 }
 
 TEST(AstroUtilTest, RotationIntoThePoleStaysFinite) {
