@@ -258,7 +258,7 @@ void TChartObjects::SiderealEcpticNonsenseZodiac() {
   EclipticCoords();
   const double a = FAyanamsa;
   for (int k = 1; k <= 12; ++k) FCuspLongValue[k] = Mod360(FCuspLongValue[k] + a);
-  for (int k = 1; k <= 144; ++k) FCuspSecDwLongVal[k] += a;
+  for (int k = 1; k <= 144; ++k) FCuspSecDwLongVal[k] = Mod360(FCuspSecDwLongVal[k] + a);
   for (int i = 1; i < FObjCount && i < kObjCount; ++i) FObjLongValue[i] = Mod360(FObjLongitude[i] + a);
 }
 

@@ -225,7 +225,7 @@ double EclipticLongitudeOfHousePos(const THousePosFrame& f, double lon, double t
       return true;
     }
     if (!(std::fabs(da) <= kMatch && std::fabs(db) <= kMatch)) return false;
-    out = la + std::fabs(da) / (std::fabs(da) + std::fabs(db)) * TAstroUtil::MinDistance(lb, la);
+    out = Mod360(la + std::fabs(da) / (std::fabs(da) + std::fabs(db)) * TAstroUtil::MinDistance(lb, la));
     return true;
   };
   double before = 0, missBefore = 0;

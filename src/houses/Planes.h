@@ -115,6 +115,6 @@ double StretchedHousePos(double position);
 // The ecliptic longitude (latitude 0) whose stretched house position is target: the first
 // one-degree step from lon - 1 eastwards across which the house position passes the target (either
 // way), halved down to 1e-12 degrees or 100 times. A step whose ends do not close on the target
-// holds a jump of the house position and the search goes on; -1 when no step holds the point.
-// The result is not reduced into [0, 360).
+// holds a jump of the house position and the search goes on. A longitude in [0, 360), or -1
+// when no step holds the point.
 double EclipticLongitudeOfHousePos(const THousePosFrame& f, double lon, double target);

@@ -213,7 +213,7 @@ TEST_F(ChartPlanes, EclipticPlanes) {
   EXPECT_EQ(c.getObjLongValue(0), c.getObjLongitude(0));
   EXPECT_LT(AngDiff(c.getObjLongValue(1), c.getObjLongitude(1) + a), 1e-12);
   EXPECT_LT(AngDiff(c.GetCuspLongValue(1), c.GetCuspLongitude(1) + a), 1e-12);
-  EXPECT_EQ(c.GetCuspSecDwLongVal(2), 2.5 + a);
+  EXPECT_LT(AngDiff(c.GetCuspSecDwLongVal(2), 2.5 + a), 1e-12);
   EXPECT_LT(AngDiff(c.ObjectPositionOnPlane(oSun), c.getObjLongitude(1) + a), 1e-12);
 
   c.ComputeCoordinates(16);  // equal houses from MC + 90 (the table has no houses for it)
@@ -466,6 +466,41 @@ TEST_F(CalcTest, EveryPlaneForgetsThePlaneBefore) {
           ASSERT_EQ(c.GetCuspLongValue(k), fresh.GetCuspLongValue(k)) << "plane " << p << " cusp " << k;
         for (int k = 1; k <= 144; ++k)
           ASSERT_EQ(c.GetCuspSecDwLongVal(k), fresh.GetCuspSecDwLongVal(k)) << "plane " << p << " sub-cusp " << k;
+      }
+    }
+}
+
+// Every value of every plane is an angle in [0, 360) (or -1, no value), over some hundreds of
+// charts from pole to pole, with and without houses in the plane table. Rounding once gave 360
+// for points a hair below 0 (the first vertical's Ascendant, plane 5's cusps at the poles).
+TEST_F(CalcTest, EveryPlaneValueIsAnAngleBelow360) {
+  const auto angle = [](double v) { return v >= 0 && v < 360; };
+  for (double lat : {-90.0, -80.0, -66.5, -45.0, 0.0, 23.44, 52.25, 66.6, 80.0, 90.0})
+    for (int m = 0; m < 20; ++m) {
+      auto info = MakeInput(1900 + 7 * m, 1 + m % 12, 1 + (5 * m) % 28, m, (17 * m) % 60, 0, -180 + 17.9 * m, lat);
+      for (bool houses : {false, true}) {
+        TChartObjects c(nullptr, true);
+        c.SetActivateAllObjects(true);
+        c.SetShowMessages(false);
+        for (int n = 0; n < 19; ++n) c.FHouseSystemTable[0][n] = houses ? hsRegiomontanus : hsNull;
+        c.FHouseSystemTable[0][0] = houses ? hsPlacidus : hsCorvatine;
+        c.FEclPosByHouseLatCircle = houses;
+        c.setChartInfo(info.get());
+        c.SetRefreshLater(false);
+        for (int p = 0; p <= 38; ++p) {
+          const auto plane = static_cast<TChartObjects::TPlaneType>(p);
+          c.setPlaneType(plane);
+          c.ComputeCoordinates(plane);
+          const std::string where = "lat " + std::to_string(lat) + " chart " + std::to_string(m) + " plane " +
+                                    std::to_string(p) + (houses ? " with houses" : "");
+          for (int o = 0; o < 99; ++o)
+            ASSERT_TRUE(c.getObjLongValue(o) == -1 || angle(c.getObjLongValue(o)))
+                << where << " object " << o << ": " << c.getObjLongValue(o);
+          for (int k = 1; k <= 12; ++k)
+            ASSERT_TRUE(c.GetCuspLongValue(k) == -1 || angle(c.GetCuspLongValue(k))) << where << " cusp " << k << ": " << c.GetCuspLongValue(k);
+          for (int k = 1; k <= 144; ++k)
+            ASSERT_TRUE(angle(c.GetCuspSecDwLongVal(k))) << where << " sub-cusp " << k << ": " << c.GetCuspSecDwLongVal(k);
+        }
       }
     }
 }
