@@ -382,8 +382,9 @@ double THouseFrame::CuspTopocentric(double offset, double pole) {
   const double eps = FObliquityHouses * kDegToRad;
   const double a = TAstroUtil::ModRad(offset * kDegToRad + FRAMC);
   // tan c = cos b tan a / cos(b + eps) with tan b = tan pole / cos a, reduced so that it also
-  // holds where cos a vanishes (there the unreduced form loses every digit).
-  return OnHalfCircleOf(a, std::sin(a) / (std::cos(a) * std::cos(eps) - std::tan(pole) * std::sin(eps)));
+  // holds where cos a vanishes (there the unreduced form loses every digit). The quadrant is
+  // that of (denominator, sin a), so where sin a is 0 the denominator's sign tells 0 from pi.
+  return TAstroUtil::Angle(std::cos(a) * std::cos(eps) - std::tan(pole) * std::sin(eps), std::sin(a));
 }
 
 void THouseFrame::HouseTopocentric() {

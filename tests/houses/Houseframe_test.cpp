@@ -98,6 +98,34 @@ TEST(HouseFrame, FormulasEqualTheLibrarysMethods) {
     }
 }
 
+// Topocentric against the library's T over a polar grid whose ARMCs include the multiples of
+// 30, where a cusp's oblique ascension lands on 0 exactly (its sine is 0). Where the MC lies
+// below the horizon the library turns its MC, and every cusp with it, by 180 degrees; ours
+// keeps the MC on the meridian above. The oracle undoes that turn: when the library's MC is
+// the opposite of ours, each of its cusps is compared turned back.
+TEST(HouseFrame, TopocentricIsTheLibrarysTInsideThePolarCircles) {
+  const double polar = 90 - kEps;
+  std::vector<double> armcs = ArmcGrid();
+  for (double a = 0; a < 360; a += 5) armcs.push_back(a);
+  int turned = 0;
+  for (double lat : {polar, 66.6, 67.0, 70.0, 80.0, 89.0, 89.999, -polar, -66.6, -70.0, -80.0, -89.0, 0.0, 52.25})
+    for (double armc : armcs) {
+      // On the polar circle at this ARMC the ecliptic is the horizon: no Ascendant to compare.
+      if (std::fabs(lat) == polar && armc == (lat > 0 ? 270 : 90)) continue;
+      THouseFrame f = Frame(armc, lat);
+      ASSERT_EQ(f.ComputeHouseSystem(hsTopocentric), THouseSystemResult::Computed);
+      std::vector<double> lib(13);
+      double ascmc[10];
+      swe_houses_armc(armc, lat, kEps, 'T', lib.data(), ascmc);
+      const bool turn = AngDiff(ascmc[1], f.FMC) > 90;
+      if (turn) ++turned;
+      for (int i = 1; i <= 12; ++i)
+        ASSERT_LT(AngDiff(f.FCusps[i], lib[i] + (turn ? 180 : 0)), 1e-9)
+            << "lat " << lat << " armc " << armc << " cusp " << i << (turn ? " (turned)" : "");
+    }
+  EXPECT_GT(turned, 100);  // the oracle's turn is exercised, not only its plain case
+}
+
 TEST(HouseFrame, GauquelinIsConvergedPlacidusAndPellarinIsMeridianAtTheEquator) {
   for (double lat : kLatitudes)
     for (double armc : ArmcGrid()) {
