@@ -197,6 +197,20 @@ double PositionAscendant(double armc, double geolat, double eps) {
   return a;
 }
 
+// A point whose longitude is within this of a cusp (degrees) lies on that cusp.
+constexpr double kOnCusp = 1e-9;
+
+// The house position of a point on a cusp of a library letter: the cusp's number, or 0 when the
+// longitude is on none of them.
+double PositionOnCusp(double armc, double geolat, double eps, char letter, double lon) {
+  double cusps[37] = {0}, ascmc[10] = {0};
+  eph::HousesArmc(armc, geolat, eps, letter, cusps, ascmc);
+  const int n = letter == 'G' ? 36 : 12;
+  for (int i = 1; i <= n; ++i)
+    if (std::fabs(eph::DifDeg2n(lon, cusps[i])) <= kOnCusp) return i;
+  return 0;
+}
+
 double PositionFromArc(double arc) {
   double pos = eph::DegNorm(eph::DegNorm(arc) + 1.0 / 3600000.0) / 30.0 + 1.0;
   if (!(pos >= 1.0 && pos < 13.0)) pos = 1.0;
@@ -345,7 +359,16 @@ double swe_house_pos(double armc, double geolat, double eps, int hsys, const dou
   if (!IsLibraryLetter(letter)) letter = 'P';  // B is a library letter but answered as P below
   if (letter == 'B') letter = 'P';
   std::string error;
-  const double pos = eph::HousePos(armc, geolat, eps, letter, xpin, error);
+  double pos = eph::HousePos(armc, geolat, eps, letter, xpin, error);
+  // The library places no point off the ecliptic in parts of the sky (Koch's, near the upper
+  // meridian); one whose longitude is a cusp still has that cusp's position.
+  if (!(pos > 0)) {
+    const double onCusp = PositionOnCusp(armc, geolat, eps, letter, xpin[0]);
+    if (onCusp > 0) {
+      pos = onCusp;
+      error.clear();
+    }
+  }
   if (serr && !error.empty()) {
     std::strncpy(serr, error.c_str(), 255);
     serr[255] = '\0';

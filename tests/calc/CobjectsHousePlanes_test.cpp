@@ -33,6 +33,14 @@ class HousePlanes : public CalcTest {
     return testing_support::LibraryStretchedHousePos(c.FRAMC * 57.29577951308232, lat, c.getObliquity(), letter, lon,
                                                      blat);
   }
+  // Stretched position of the library's cusp of the letter at lon, or -1 when no cusp is there.
+  static double LibraryCuspPos(const TChartObjects& c, double lat, char letter, double lon) {
+    double cusps[13], ascmc[10];
+    swe_houses_armc(c.FRAMC * 57.29577951308232, lat, c.getObliquity(), letter, cusps, ascmc);
+    for (int i = 1; i <= 12; ++i)
+      if (AngDiff(lon, cusps[i]) < 1e-9) return (i - 1) * 30.0;
+    return -1;
+  }
   // The object's own point, from its right ascension and declination by the library.
   static void EclipticOf(const TChartObjects& c, int o, double& lon, double& lat) {
     double eq[3] = {c.getObjRightAsc(o), c.getObjDeclin(o), 1}, ecl[3];
@@ -119,7 +127,9 @@ TEST_F(HousePlanes, HousePositionPlanesAreTheLibrarys) {
         const bool houses = withTable && h.houses;
         for (int o = 0; o < 99; ++o) {
           if (houses && o >= 19 && o <= 22) continue;  // on the cusps, below
-          const double expected = c.getObjLongitude(o) == -1 ? -1 : LibraryPos(c, lat, h.letter, c.getObjLongitude(o), c.getObjLatitude(o));
+          double expected = c.getObjLongitude(o) == -1 ? -1 : LibraryPos(c, lat, h.letter, c.getObjLongitude(o), c.getObjLatitude(o));
+          // Where the library places no point, one on a cusp still has the cusp's position.
+          if (expected == -1 && c.getObjLongitude(o) != -1) expected = LibraryCuspPos(c, lat, h.letter, c.getObjLongitude(o));
           if (expected == -1)
             EXPECT_EQ(c.getObjLongValue(o), -1) << h.plane << " " << o;
           else
@@ -139,6 +149,37 @@ TEST_F(HousePlanes, HousePositionPlanesAreTheLibrarys) {
       }
     }
   }
+}
+
+// The four axes have places in the Koch planes on every chart. The library places no point off
+// the ecliptic near the upper meridian, the MC's (its longitude with the zenith's latitude)
+// among them; lying on cusp 10 it is at 270 all the same.
+TEST_F(HousePlanes, AxesHavePlacesInTheKochPlanes) {
+  int unplaced = 0;
+  for (double lat : {-66.0, -45.0, -10.0, 0.0, 30.0, 40.7, 52.25, 60.0, 66.0})
+    for (int year : {1903, 1950, 1987, 2003, 2024, 2091}) {
+      auto chart = Chart(lat, year);
+      TChartObjects& c = *chart;
+      const double libraryMC = LibraryPos(c, lat, 'K', c.getObjLongitude(22), c.getObjLatitude(22));
+      if (libraryMC == -1) ++unplaced;
+      const std::string where = "lat " + std::to_string(lat) + " year " + std::to_string(year);
+      for (int plane : {14, 20})
+        for (THouseSystem table : {hsNull, hsKoch}) {
+          c.FHouseSystemTable[0][7] = table;
+          c.setPlaneType(static_cast<TChartObjects::TPlaneType>(plane));
+          c.ComputeCoordinates(static_cast<TChartObjects::TPlaneType>(plane));
+          for (int o = 19; o <= 22; ++o) {
+            const double v = c.getObjLongValue(o);
+            ASSERT_TRUE(v >= 0 && v < 360) << where << " plane " << plane << " object " << o << ": " << v;
+          }
+          if (plane == 14 && table == hsKoch) continue;  // the axes on the plane's cusps
+          EXPECT_LT(AngDiff(c.getObjLongValue(19), 0), 1e-9) << where;
+          EXPECT_LT(AngDiff(c.getObjLongValue(20), 90), 1e-9) << where;
+          EXPECT_LT(AngDiff(c.getObjLongValue(21), 180), 1e-9) << where;
+          EXPECT_LT(AngDiff(c.getObjLongValue(22), libraryMC == -1 ? 270 : libraryMC), 1e-9) << where;
+        }
+    }
+  EXPECT_GT(unplaced, 30);  // the library's gap is met, not only its answers
 }
 
 // Each object moves to the point of the ecliptic with its own house position.
