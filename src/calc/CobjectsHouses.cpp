@@ -48,23 +48,20 @@ int TChartObjects::ComputeHouses(TChartInfo* info, int n, double jd, double long
     FRoutineLatitude = FUseForeignSectorPlane ? FLatitudeForeignHouses : (info ? info->GetLatitude() : FHouseLatitude);
     FSunLongitude = FObjLongitude[1];
     int subCusps = n;
-    switch (ComputeHouseSystem(n)) {
-      case THouseSystemResult::UndefinedAtLatitude: {
-        char text[256];
-        std::snprintf(text, sizeof text, "The %s system of houses is not defined at extreme latitudes.",
-                      GetUIString(2870 + n).c_str());
-        FHouseSystemTable[0][0] = hsCorvatine;
-        if (FShowMessages) host::ShowMessage("Error", text);
-        subCusps = hsCorvatine;
-        break;
-      }
-      case THouseSystemResult::Failed:
-        utl_AddErrLogLine("TChartObjects::ComputeHouses(...) 1.060 --> " +
-                          HouseLineTail(jd, n, longitude, latitude, option));
-        subCusps = hsCorvatine;
-        break;
-      default:
-        break;
+    const THouseSystemResult result = ComputeHouseSystem(n);
+    // A system without cusps here leaves the Corvatine ones, and the chart named after them.
+    if (result == THouseSystemResult::UndefinedAtLatitude || result == THouseSystemResult::Failed) {
+      FHouseSystemTable[0][0] = hsCorvatine;
+      subCusps = hsCorvatine;
+    }
+    if (result == THouseSystemResult::UndefinedAtLatitude) {
+      char text[256];
+      std::snprintf(text, sizeof text, "The %s system of houses is not defined at extreme latitudes.",
+                    GetUIString(2870 + n).c_str());
+      if (FShowMessages) host::ShowMessage("Error", text);
+    } else if (result == THouseSystemResult::Failed) {
+      utl_AddErrLogLine("TChartObjects::ComputeHouses(...) 1.060 --> " +
+                        HouseLineTail(jd, n, longitude, latitude, option));
     }
     House144(subCusps);
     for (int o : {19, 20, 21, 22, 25, 26}) FObjSpeed[o] = 360;

@@ -276,12 +276,46 @@ TEST_F(ChartHouses, AFailingFormulaKeepsTheCorvatineCuspsAndSubCusps) {
   for (int k = 1; k <= 144; ++k) sub[k] = chart.GetCuspLongValueDwada(k);
   // Whole Sun houses with a Sun that is not a number.
   chart.setObjLongitude(1, std::nan(""));
+  chart.FHouseSystemTable[0][0] = hsWholeSun;
   chart.ComputeHouses(info.get(), hsWholeSun, info->GetChartJD(), 21.0, 52.25, 0, 1);
   EXPECT_TRUE(log.contains("TChartObjects::ComputeHouses(...) 1.060 -->  TJD:"));
   EXPECT_TRUE(log.contains(" HouseSys:24 Lon:21 Lat:52.25 geom.:0 failed!"));
   for (int i = 1; i <= 12; ++i) EXPECT_EQ(chart.GetCuspLongitude(i), frame[i]) << i;
   for (int k = 1; k <= 144; ++k) EXPECT_EQ(chart.GetCuspLongValueDwada(k), sub[k]) << k;
-  EXPECT_EQ(chart.FHouseSystemTable[0][0], hsCorvatine);  // the failure is not a change of system
+  // The chart is named after the cusps it shows.
+  EXPECT_EQ(chart.FHouseSystemTable[0][0], hsCorvatine);
+  EXPECT_EQ(chart.GetStrHouseSystem(), "Corvatine");
+}
+
+// Gauquelin on the polar circle itself is inside its domain, but the library has no sectors
+// there: the chart keeps the Corvatine cusps and becomes a Corvatine chart, as beyond the circle,
+// with the log line and without the extreme-latitude notice.
+TEST_F(ChartHouses, GauquelinOnThePolarCircleBecomesCorvatine) {
+  testing_support::MessageCapture messages;
+  for (double sign : {1.0, -1.0}) {
+    auto probe = MakeInput(1999, 8, 11, 11, 3, 0, 24.0, 0);
+    const double polar = sign * (90 - TChartObjects(nullptr, probe.get(), false).getObliquity());
+    auto info = MakeInput(1999, 8, 11, 11, 3, 0, 24.0, polar);
+    TChartObjects chart(nullptr, info.get(), false);
+    double frame[13];
+    for (int i = 1; i <= 12; ++i) frame[i] = chart.GetCuspLongitude(i);
+    testing_support::LogScope log;
+    chart.SetHouseSystem(hsGauquelin);
+    EXPECT_TRUE(log.contains(" HouseSys:23 Lon:24 Lat:" + host::FloatToStr(polar) + " geom.:0 failed!")) << polar;
+    EXPECT_EQ(chart.GetHouseSystem(), hsCorvatine) << polar;
+    EXPECT_EQ(chart.GetStrHouseSystem(), "Corvatine") << polar;
+    for (int i = 1; i <= 12; ++i) {
+      EXPECT_EQ(chart.GetCuspLongitude(i), frame[i]) << polar << " cusp " << i;
+      EXPECT_EQ(chart.getObjLongitude(38 + i), frame[i]) << polar << " cusp " << i;
+    }
+    // Just inside the circle the sectors exist and the chart stays Gauquelin.
+    auto inside = MakeInput(1999, 8, 11, 11, 3, 0, 24.0, polar - sign * 1e-6);
+    TChartObjects computed(nullptr, inside.get(), false);
+    computed.SetHouseSystem(hsGauquelin);
+    EXPECT_EQ(computed.GetHouseSystem(), hsGauquelin) << polar;
+    EXPECT_EQ(computed.GetStrHouseSystem(), "Gauquelin = Placidus") << polar;
+  }
+  EXPECT_EQ(messages.count(), 0u);
 }
 
 TEST_F(ChartHouses, ExtremeLatitudeFallsBackToCorvatine) {
