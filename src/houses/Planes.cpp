@@ -175,7 +175,10 @@ void CorvatineCircleToEquator(const TCorvatineCircle& c, double angle, double& r
 
 double HousePosition(const THousePosFrame& f, double lon, double lat) {
   const double point[2] = {lon, lat};
-  const double p = swehouses::swe_house_pos(f.armc, f.latitude, f.obliquity, f.letter, point, nullptr);
+  double p = swehouses::swe_house_pos(f.armc, f.latitude, f.obliquity, f.letter, point, nullptr);
+  // The library places no point off the ecliptic in parts of the sky (Koch's, near the upper
+  // meridian); one whose longitude is a cusp still lies on that cusp.
+  if (!(p > 0)) p = swehouses::HouseCuspAt(f.armc, f.latitude, f.obliquity, f.letter, lon);
   return std::isfinite(p) ? p : 0;
 }
 

@@ -105,8 +105,9 @@ struct THousePosFrame {
   char letter = 'U';  // a letter of the ephemeris house-position routine
 };
 
-// House position 1 <= p < 13 of an ecliptic point (degrees); 0 when the routine fails or its
-// answer is not finite.
+// House position 1 <= p < 13 of an ecliptic point (degrees): the routine's, or, where the routine
+// cannot place the point, the number of the cusp its longitude lies on; 0 when it lies on none
+// or the answer is not finite.
 double HousePosition(const THousePosFrame& f, double lon, double lat);
 
 // A position stretched to 30 degrees a house: (p - 1) x 30 for p above 0, else p itself.

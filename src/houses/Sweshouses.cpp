@@ -200,15 +200,14 @@ double PositionAscendant(double armc, double geolat, double eps) {
 // A point whose longitude is within this of a cusp (degrees) lies on that cusp.
 constexpr double kOnCusp = 1e-9;
 
-// The house position of a point on a cusp of a library letter: the cusp's number, or 0 when the
-// longitude is on none of them.
-double PositionOnCusp(double armc, double geolat, double eps, char letter, double lon) {
-  double cusps[37] = {0}, ascmc[10] = {0};
-  eph::HousesArmc(armc, geolat, eps, letter, cusps, ascmc);
-  const int n = letter == 'G' ? 36 : 12;
-  for (int i = 1; i <= n; ++i)
-    if (std::fabs(eph::DifDeg2n(lon, cusps[i])) <= kOnCusp) return i;
-  return 0;
+// The letter whose positions swe_house_pos gives for hsys: U itself, a library letter, or P
+// for B and for every letter the library does not know.
+char PositionLetter(int hsys) {
+  char letter = static_cast<char>(hsys);
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  if (letter == 'U') return letter;
+  if (!IsLibraryLetter(letter) || letter == 'B') return 'P';
+  return letter;
 }
 
 double PositionFromArc(double arc) {
@@ -346,8 +345,7 @@ double CorvatineHousePosVectors(double armc, double geolat, double eps, double l
 
 double swe_house_pos(double armc, double geolat, double eps, int hsys, const double* xpin, char* serr) {
   if (serr) serr[0] = '\0';
-  char letter = static_cast<char>(hsys);
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  const char letter = PositionLetter(hsys);
   if (letter == 'U') {
     double fi = geolat;
     if (std::fabs(std::fabs(fi) - 90) < kVerySmall) fi = fi >= 0 ? 89.9999999999 : -89.9999999999;
@@ -356,24 +354,27 @@ double swe_house_pos(double armc, double geolat, double eps, int hsys, const dou
       return CorvatineHousePosVectors(armc, fi, eps, xpin[0], xpin[1]);
     return CorvatineHousePosArcs(armc, fi, eps, xpin[0], xpin[1]);
   }
-  if (!IsLibraryLetter(letter)) letter = 'P';  // B is a library letter but answered as P below
-  if (letter == 'B') letter = 'P';
   std::string error;
-  double pos = eph::HousePos(armc, geolat, eps, letter, xpin, error);
-  // The library places no point off the ecliptic in parts of the sky (Koch's, near the upper
-  // meridian); one whose longitude is a cusp still has that cusp's position.
-  if (!(pos > 0)) {
-    const double onCusp = PositionOnCusp(armc, geolat, eps, letter, xpin[0]);
-    if (onCusp > 0) {
-      pos = onCusp;
-      error.clear();
-    }
-  }
+  const double pos = eph::HousePos(armc, geolat, eps, letter, xpin, error);
   if (serr && !error.empty()) {
     std::strncpy(serr, error.c_str(), 255);
     serr[255] = '\0';
   }
   return pos;
+}
+
+int HouseCuspAt(double armc, double geolat, double eps, int hsys, double lon) {
+  const char letter = PositionLetter(hsys);
+  double cusps[37] = {0}, ascmc[10] = {0};
+  // Where the library has no cusps of the letter it puts Porphyry's in their place: of those
+  // only the angles are the letter's too.
+  const bool substituted = swe_houses_armc(armc, geolat, eps, letter, cusps, ascmc) < 0;
+  const int n = letter == 'G' ? 36 : 12;
+  for (int i = 1; i <= n; ++i) {
+    if (substituted && (i - 1) % (n / 4) != 0) continue;
+    if (std::fabs(eph::DifDeg2n(lon, cusps[i])) <= kOnCusp) return i;
+  }
+  return 0;
 }
 
 double swe_house_pos_vedic(double armc, double geolat, double eps, int hsys, const double* xpin, char* serr) {

@@ -87,10 +87,14 @@ int sidereal_houses_trad_vedic(double tjde, double armc, double eps, double nutl
                                double* cusp, double* ascmc);
 
 // House position of the ecliptic point xpin (longitude, latitude): 1.0 <= result < 13.0
-// (37.0 for G), or 0 when the library cannot place the point; a point whose longitude is a
-// cusp of the letter gets that cusp's number even then. serr may be null; when given it is
-// cleared first and may receive the library's explanation (it needs 256 chars).
+// (37.0 for G), or 0 when the library cannot place the point. serr may be null; when given it
+// is cleared first and may receive the library's explanation (it needs 256 chars).
 double swe_house_pos(double armc, double geolat, double eps, int hsys, const double* xpin, char* serr);
+
+// The number of the cusp (1..12, 1..36 for G) of the houses whose positions swe_house_pos gives
+// for hsys on which the longitude lies (within 1e-9 degrees), or 0 when it lies on none. Where the
+// library has no cusps of the letter at this latitude only the four angles count.
+int HouseCuspAt(double armc, double geolat, double eps, int hsys, double lon);
 
 // The Vedic family's house position: the same as swe_house_pos (U unshifted).
 double swe_house_pos_vedic(double armc, double geolat, double eps, int hsys, const double* xpin, char* serr);

@@ -239,4 +239,41 @@ TEST(HousePositions, NoPointGivesMinusOne) {
   EXPECT_EQ(StretchedHousePos(4.5), 105);
 }
 
+// The library's Koch places no point off the ecliptic in parts of the sky, near the upper
+// meridian among them. A point whose longitude is a cusp still lies on that cusp; any other stays
+// unplaced. Inside the polar circles the library has Porphyry cusps in place of Koch's: there only
+// the angles, which the two share, count.
+TEST(HousePositions, AnUnplacedPointOnACuspLiesOnThatCusp) {
+  int onCusps = 0, offCusps = 0, onAngles = 0, onStandIns = 0;
+  for (double lat : {-45.0, 40.7, 60.0, 70.0, -80.0})
+    for (double armc = 0; armc < 360; armc += 7.3) {
+      double cusps[13], ascmc[10];
+      const bool standIns = swe_houses_armc(armc, lat, kEps, 'K', cusps, ascmc) < 0;
+      const THousePosFrame f{armc, lat, kEps, 'K'};
+      for (int k = 1; k <= 12; ++k)
+        for (double blat : {-60.0, -20.0, 20.0, 60.0})
+          for (double off : {0.0, 0.5}) {
+            const double lon = swe_degnorm(cusps[k] + off);
+            double x[2] = {lon, blat};
+            char serr[256];
+            if (swe_house_pos(armc, lat, kEps, 'K', x, serr) > 0) continue;
+            const bool angle = k % 3 == 1;
+            const int expected = off == 0 && (angle || !standIns) ? k : 0;
+            EXPECT_EQ(HousePosition(f, lon, blat), expected)
+                << "lat " << lat << " armc " << armc << " cusp " << k << " latitude " << blat << " off " << off;
+            if (off != 0)
+              ++offCusps;
+            else if (standIns)
+              ++(angle ? onAngles : onStandIns);
+            else
+              ++onCusps;
+          }
+    }
+  // Every kind of point is met, not only the library's answers.
+  EXPECT_GT(onCusps, 100);
+  EXPECT_GT(offCusps, 100);
+  EXPECT_GT(onAngles, 10);
+  EXPECT_GT(onStandIns, 10);
+}
+
 }  // namespace

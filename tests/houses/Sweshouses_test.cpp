@@ -180,36 +180,6 @@ TEST(EphemerisHousePosition, CorvatineOnCuspsAndNearTheEquator) {
   }
 }
 
-// Where the library places no point (its Koch off the ecliptic), a point whose longitude is a
-// cusp still has that cusp's number; any other point stays unplaced with the library's text.
-TEST(EphemerisHousePosition, AnUnplacedPointOnACuspHasTheCuspsNumber) {
-  int onCusps = 0, offCusps = 0;
-  for (double lat : {-45.0, 40.7, 60.0})
-    for (double armc : ArmcGrid()) {
-      double cusps[13], am[10];
-      swe_houses_armc(armc, lat, kEps, 'K', cusps, am);
-      for (int k = 1; k <= 12; ++k)
-        for (double blat : {-60.0, -20.0, 20.0, 60.0})
-          for (double off : {0.0, 0.5}) {
-            double x[2] = {cusps[k] + off, blat};
-            char libErr[256], err[256];
-            if (swe_house_pos(armc, lat, kEps, 'K', x, libErr) > 0) continue;
-            const double pos = swehouses::swe_house_pos(armc, lat, kEps, 'K', x, err);
-            if (off == 0) {
-              ++onCusps;
-              EXPECT_EQ(pos, k) << lat << " " << armc << " cusp " << k << " latitude " << blat;
-              EXPECT_STREQ(err, "");
-            } else {
-              ++offCusps;
-              EXPECT_EQ(pos, 0) << lat << " " << armc << " cusp " << k << " latitude " << blat;
-              EXPECT_STREQ(err, libErr);
-            }
-          }
-    }
-  EXPECT_GT(onCusps, 100);
-  EXPECT_GT(offCusps, 100);
-}
-
 TEST(EphemerisHousePosition, OtherLettersAreTheLibrarysWithBSFDAsP) {
   for (char c : std::string("PKRCOTXEVHbsfdW"))
     for (double lat : {-33.0, 52.25})
@@ -220,6 +190,16 @@ TEST(EphemerisHousePosition, OtherLettersAreTheLibrarysWithBSFDAsP) {
         if (std::string("BSFDW").find(up) != std::string::npos) up = 'P';
         EXPECT_EQ(own, swe_house_pos(100, lat, kEps, up, x, nullptr)) << c;
       }
+  // A point the library cannot place (Koch, above the ecliptic at the MC) the routine cannot
+  // either, even on a cusp, and it hands the library's text on.
+  double cusps[13], ascmc[10];
+  swe_houses_armc(100, 52.25, kEps, 'K', cusps, ascmc);
+  double x[2] = {cusps[10], 20};
+  char libErr[256], err[256];
+  ASSERT_EQ(swe_house_pos(100, 52.25, kEps, 'K', x, libErr), 0);
+  EXPECT_EQ(swehouses::swe_house_pos(100, 52.25, kEps, 'K', x, err), 0);
+  EXPECT_STRNE(libErr, "");
+  EXPECT_STREQ(err, libErr);
 }
 
 }  // namespace
