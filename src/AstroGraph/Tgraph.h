@@ -49,6 +49,10 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   host::TCanvas* ExternalCanvas = nullptr;
   host::TCanvas* MetafileCanvas = nullptr;
   host::TCanvas* BitmapCanvas = nullptr;
+  // While set, everything drawn goes to this canvas alone, unshifted, in place of the
+  // targets, and the drawing still sizes and measures as for its first target: a drawing
+  // can be measured before it is drawn. Nothing is drawn without a target.
+  host::TCanvas* DryRunCanvas = nullptr;
   host::TFontDesc FontOfObjectGlyph, FontOfZodiacGlyph, FontOfAspectGlyph, FontOfHousesGlyph;
   int CharTableObjGlyphs = 0, CharTableZodGlyphs = 0, CharTableAspGlyphs = 0, CharTableHouGlyphs = 0;
   host::TFontDesc FixedWidthFont;

@@ -245,35 +245,41 @@ void TAspectsTable::RysujTabelaAspekty(bool mirror, bool mirrorPrepare) {
     TabUstawWartosci();
     // Cells narrower or lower than a pixel hold nothing.
     if (CellWidth < 1 || CellHeight < 1) return;
-    if (!mirror)
-      TabPozycjeBoczne(false, false);
-    else if (mirrorPrepare)
-      TabPozycjeBoczne(true, true);
-    InitDrawObjects();
-    const int gridTop = OriginY;
-    if (ShowAspectCells && OwnAspects) {
-      OwnAspects->SetParallel(Parallel);
-      OwnAspects->WypelnijTabliceAspektow(ChartObjects);
-      TablicaAspektow(mirror);
-    }
-    if (mirror) {
-      // Beside the grid's rows, not below its bottom sign lines.
-      OriginY = gridTop;
-      TabPozycjeBoczne(true, false);
-    } else if (mirrorPrepare) {
-      TabPozycjeBoczne(false, true);
-    }
-    if (ShowQlityElemTable) {
-      try {
-        DrawTableQualitiesElements();
-      } catch (...) {
-        utl_AddErrLogLine("'DrawTableQualitiesElements()' in 'TAspectsTable::RysujTabelaAspekty(...) --> failed!");
-      }
-    }
-    TurtleLineScale = 1;
+    if (!FitToControl(mirror, mirrorPrepare)) return;
+    DrawParts(mirror, mirrorPrepare);
   } catch (...) {
     utl_AddErrLogLine("TAspectsTable::RysujTabelaAspekty(bool AMirror, bool AMirrorPrepare) --> failed!");
   }
+}
+
+void TAspectsTable::DrawParts(bool mirror, bool mirrorPrepare) {
+  if (!mirror)
+    TabPozycjeBoczne(false, false);
+  else if (mirrorPrepare)
+    TabPozycjeBoczne(true, true);
+  InitDrawObjects();
+  const int gridTop = OriginY;
+  if (ShowAspectCells && OwnAspects) {
+    OwnAspects->SetParallel(Parallel);
+    OwnAspects->WypelnijTabliceAspektow(ChartObjects);
+    TablicaAspektow(mirror);
+  }
+  if (mirror) {
+    // Beside the grid's rows, not below its bottom sign lines.
+    OriginY = gridTop;
+    TabPozycjeBoczne(true, false);
+  } else if (mirrorPrepare) {
+    TabPozycjeBoczne(false, true);
+  }
+  if (ShowQlityElemTable && elementsFit_) {
+    MarkElementTableInk();
+    try {
+      DrawTableQualitiesElements();
+    } catch (...) {
+      utl_AddErrLogLine("'DrawTableQualitiesElements()' in 'TAspectsTable::RysujTabelaAspekty(...) --> failed!");
+    }
+  }
+  TurtleLineScale = 1;
 }
 
 void TAspectsTable::InitDrawObjects() {
@@ -362,7 +368,7 @@ int TAspectsTable::DrawObjectGlyphColumn(int x, bool measureOnly) {
   if (measureOnly) return x + width;
   ColumnLine(x);
   SetFontHeight(FontOfObjectGlyph, CellWidth, 1, CellHeight);
-  SetTurtleScale(2.0);
+  SetTurtleScale(2.0 * cellScale_);
   for (int j = 1; j <= ActiveRowCount; ++j)
     DrawObject(rowObjects_[j - 1], x + TruncPixels(0.375 * CellWidth), OriginY + j * CellHeight - CellHeight / 2, -1,
                false);
@@ -496,7 +502,8 @@ int TAspectsTable::DrawBootomSignLine(int kind, bool mirror) {
   const int R = ActiveRowCount, CW = CellWidth, CH = CellHeight, dash = LineDash();
   SetFontHeight(Font, CW, 0.5, CH);
   UseTextFont(false);
-  const int W = TextWidth("DEKANATB");
+  // Left of the grid the label cell takes no more than the room the side columns leave.
+  const int W = mirror ? TextWidth("DEKANATB") : std::min(TextWidth("DEKANATB"), std::max(OriginX, 0));
   const int labelLeft = mirror ? R * CW : -W, outer = mirror ? R * CW + W : -W;
   DrawDashMirror(OriginX, OriginY, labelLeft, (R + 1) * CH, labelLeft + W, (R + 1) * CH, dash, false);
   DrawDashMirror(OriginX, OriginY, outer, R * CH, outer, (R + 1) * CH, dash, false);
@@ -505,8 +512,10 @@ int TAspectsTable::DrawBootomSignLine(int kind, bool mirror) {
   static const double kGlyphScales[3] = {0.85, 0.8, 0.75};
   const std::string label = kind >= 0 && kind <= 2 ? GetUIString(kLabels[kind]) : " ";
   if (kind >= 0 && kind <= 2) SetFontHeight(FontOfZodiacGlyph, CW, kGlyphScales[kind], CH);
-  RysujTextWinMirror(OriginX, OriginY, TruncPixels(labelLeft + TextWidth("B") * 0.5),
-                     TruncPixels(R * CH + (CH - TextHeight("0")) * 0.625), 0, 0, label, false);
+  const int labelX = TruncPixels(labelLeft + TextWidth("B") * 0.5);
+  if (labelX + TextWidth(label) <= labelLeft + W)
+    RysujTextWinMirror(OriginX, OriginY, labelX, TruncPixels(R * CH + (CH - TextHeight("0")) * 0.625), 0, 0, label,
+                       false);
 
   for (int q = 1; q <= R; ++q) {
     const double lon = ChartObjects->getObjLongValue(rowObjects_[q - 1]);

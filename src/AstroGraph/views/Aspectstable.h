@@ -182,6 +182,21 @@ class TAspectsTable : public TAspectsTableBase {
   void DrawCellTexts(int k, int s, bool mirror);
   void DrawGridLines(bool mirror);
   void DrawFootnotes();
+  // Everything after the cell size: side columns, grid, element table.
+  void DrawParts(bool mirror, bool mirrorPrepare);
+  // Shrinks the cells, from the size the design gives, until every part lands inside the
+  // control and clear of the element table; parts that fit at no size (the footnotes, then
+  // the element table) are left out. False when nothing fits.
+  bool FitToControl(bool mirror, bool mirrorPrepare);
+  // What follows is the element table's, for the measuring run.
+  void MarkElementTableInk();
+  class TInkExtents;
+  TInkExtents* inkRun_ = nullptr;
+  bool footnotesFit_ = true, elementsFit_ = true;
+  // The share of the design's cell width the cells were shrunk to; stroke glyphs follow it.
+  double cellScale_ = 1.0;
+  // Where the side columns and the grid start.
+  int insetX_ = 0, insetY_ = 0;
   // The common frame of a text column: nothing when hidden, the width when measuring, else
   // the column's line, a clear brush and the text of each row (text and x for an object).
   template <typename RowText>

@@ -58,7 +58,7 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
   if (A < 0 || A >= kAspectKindCount) A = 0;
 
   if (k < s && !(A == 0 && GlyphCellType(ShowAspectType))) {
-    SetTurtleScale(Printing ? 1.3608 : 1.0);
+    SetTurtleScale((Printing ? 1.3608 : 1.0) * cellScale_);
     SetDrawColor(BlackAndWhite ? CurrentColors->Foreground : CurrentColors->ColorTable[TInternalColors::kAspect + A]);
     TurtlePenX = k * CW - CW / 2 - CW / 6;
     TurtlePenY = s * CH - CH / 2;
@@ -112,7 +112,7 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
       }
     }
   } else if (k == s) {
-    SetTurtleScale(2.0);
+    SetTurtleScale(2.0 * cellScale_);
     if (Visible) {
       TFontChangingScope changing(*this);
       const int h = TruncPixels(CH * ObjectGlyphScale);
@@ -229,7 +229,7 @@ void TAspectsTable::DrawFootnotes() {
       if (host::FontPointsFromHeight(Font.Height) > 7) Font.Height = host::FontHeightFromPoints(7);
     }
   }
-  if (!ShowCommentary || !ShowInfoAtBottom) return;
+  if (!ShowCommentary || !ShowInfoAtBottom || !footnotesFit_) return;
   if (!Printing) Font.Height = host::FontHeightFromPoints(7);
   UseTextFont(false);
   SetFontColor(BlackAndWhite ? CurrentColors->Foreground : WhiteBackground ? kNavy : kAqua);
