@@ -317,7 +317,7 @@ void TAspectsTable::TabUstawWartosci() {
   }
   rowObjects_.clear();
   for (int i = 1; i < kObjCount; ++i)
-    if (ChartObjects && ChartObjects->IsObjectActive(i)) rowObjects_.push_back(i);
+    if (ChartObjects && ChartObjects->IsObjectActive(i) && Positioned(i)) rowObjects_.push_back(i);
   ActiveRowCount = static_cast<int>(rowObjects_.size());
   CellWidth = CellWidthFor(RealRectWidth);
   CellHeight = CellHeightFor(CellWidth, RealRectWidth, RealRectHeight);
@@ -403,6 +403,10 @@ int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
     end = std::max(end, after + TextWidth(mark));
   }
   return end;
+}
+
+bool TAspectsTable::Positioned(int object) const {
+  return ChartObjects && ChartObjects->getObjLongitude(object) >= 0 && ChartObjects->getObjLongValue(object) >= 0;
 }
 
 TColor TAspectsTable::SectorColor(int object) { return SignColor(SectorOf(object)); }
