@@ -1,6 +1,8 @@
 // TAstrologyCustomInfo: construction, defaults, chart attachment and the property setters.
 #include "AstroGraph/views/Tastinfo.h"
 
+#include <algorithm>
+
 #include "calc/Activeobjs.h"
 #include "calc/Cobjects.h"
 #include "core/Displog.h"
@@ -279,10 +281,25 @@ int TAstrologyCustomInfo::AlignBlock(int& x, int rightX) {
 }
 
 int TAstrologyCustomInfo::Line(int x, const std::string& text) {
-  const int h = DrawTextWin(x, LastMaxY, text);
+  const int height = TextHeight(text);
+  const int h = RowFits(LastMaxY, height) ? DrawTextWin(x, LastMaxY, text) : height;
   LastMaxY += h;
   lastLineHeight_ = h;
   return h;
+}
+
+bool TAstrologyCustomInfo::RowFits(int y, int height) const {
+  const bool framed = !Transparent && !Printing;
+  return static_cast<long long>(y) + height <= Height - (framed ? 1 : 0);
+}
+
+int TAstrologyCustomInfo::GlyphRowHeight() {
+  UseObjectGlyphFont(1, false);
+  const int glyph = TextHeight("B");
+  UseZodiacGlyphFont(false);
+  const int sign = TextHeight("B");
+  UseTextFont(false);
+  return std::max({TextHeight("B"), glyph, sign});
 }
 
 void TAstrologyCustomInfo::PlainText() {
