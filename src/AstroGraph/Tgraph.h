@@ -211,6 +211,8 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   // The box the strokes cover drawn from (0, 0) at the current stroke scale.
   TGlyphBox StrokesBox(const char* strokes) const;
   void DrawSign(int sign, int x, int y, bool bold);
+  // Whether DrawAspect draws the aspect from the aspect glyph font (else as strokes).
+  bool AspectGlyphFromFont(int aspect) const;
   void DrawAspect(int aspect, int x, int y, bool bold);
   void DrawHouse(int house, int x, int y, bool bold);
   int DrawTextNoFontCXY(const std::string& text, int x, int y, double cx, double cy);

@@ -165,14 +165,19 @@ void TAstrologyGraph::DrawSign(int sign, int x, int y, bool bold) {
   DrawTurtle(szDrawSign[sign], x, y);
 }
 
+bool TAstrologyGraph::AspectGlyphFromFont(int aspect) const {
+  if (aspect < 0 || aspect > 21) return false;
+  const std::string& text = TTFAspectGlyph[aspect];
+  return UseTTFFonts == 1 && DefineAspectGlyph[aspect] == 1 && !text.empty() &&
+         GlyphFromFont(static_cast<int>(TGlyphKind::Aspect), aspect, FontOfAspectGlyph,
+                       static_cast<unsigned char>(text[0]));
+}
+
 void TAstrologyGraph::DrawAspect(int aspect, int x, int y, bool bold) {
   if (aspect < 0 || aspect > 21) return;
-  const std::string& text = TTFAspectGlyph[aspect];
-  if (UseTTFFonts == 1 && DefineAspectGlyph[aspect] == 1 && !text.empty() &&
-      GlyphFromFont(static_cast<int>(TGlyphKind::Aspect), aspect, FontOfAspectGlyph,
-                    static_cast<unsigned char>(text[0]))) {
+  if (AspectGlyphFromFont(aspect)) {
     UseAspectGlyphFont(bold);
-    DrawTextNoFontCXY(text, x, y, 0, 0);
+    DrawTextNoFontCXY(TTFAspectGlyph[aspect], x, y, 0, 0);
     return;
   }
   DrawTurtle(szDrawAspect[aspect], x, y);
