@@ -88,13 +88,7 @@ TAstrologyGraph::TObjectGlyph TAstrologyGraph::ObjectGlyph(int object) {
 
 void TAstrologyGraph::DrawObject(int object, int x, int y, TColor color, bool bold) {
   if (object < 0 || object > 98) return;
-  TColor c = color;
-  if (color == -1)
-    c = BlackAndWhite ? CurrentColors->Foreground : CurrentColors->ColorTable[TInternalColors::kObject + object];
-  else if (BlackAndWhite)
-    c = CurrentColors->Foreground;
-  SetDrawColor(c);
-
+  SetObjectColor(object, color);
   const TObjectGlyph g = ObjectGlyph(object);
   if (g.source == TGlyphSource::Font) {
     const int align = GetTextAlign();

@@ -112,3 +112,23 @@ TEST_F(InfoPanelRaster, AShortPanelDrawsTheLinesThatFitAndStops) {
   }
   EXPECT_GT(texts, 20);
 }
+
+TEST_F(InfoPanelRaster, ALineTooWideForThePanelIsCutAtItsEdge) {
+  const std::string town = "Konstantynow Lodzki nad Ner, powiat lodzki wschodni";
+  auto input = AnnaInput();
+  input->SetTownName(town);
+  TestChart chart = Compute(std::move(input));
+  for (int width : {180, 240}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(PaintPanel(chart.objects.get(), width, 620).outside, 0);
+    auto p = Panel(chart.objects.get());
+    p->SetTransparent(false);
+    p->SetDimensions(width, 620);
+    const std::vector<std::string> lines = PaintedLines(*p);
+    ASSERT_GT(lines.size(), 3u);
+    const std::string& shown = lines[3];  // the names, the date, then the town
+    EXPECT_GT(shown.size(), 10u);
+    EXPECT_LT(shown.size(), town.size());
+    EXPECT_EQ(town.compare(0, shown.size(), shown), 0) << shown;
+  }
+}

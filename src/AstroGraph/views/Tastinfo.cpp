@@ -282,15 +282,27 @@ int TAstrologyCustomInfo::AlignBlock(int& x, int rightX) {
 
 int TAstrologyCustomInfo::Line(int x, const std::string& text) {
   const int height = TextHeight(text);
-  const int h = RowFits(LastMaxY, height) ? DrawTextWin(x, LastMaxY, text) : height;
+  const int h = RowFits(LastMaxY, height) ? DrawTextWin(x, LastMaxY, FitWidth(x, text)) : height;
   LastMaxY += h;
   lastLineHeight_ = h;
   return h;
 }
 
+int TAstrologyCustomInfo::FrameWidth() const { return !Transparent && !Printing ? 1 : 0; }
+
 bool TAstrologyCustomInfo::RowFits(int y, int height) const {
-  const bool framed = !Transparent && !Printing;
-  return static_cast<long long>(y) + height <= Height - (framed ? 1 : 0);
+  return static_cast<long long>(y) + height <= Height - FrameWidth();
+}
+
+std::string TAstrologyCustomInfo::FitWidth(int x, std::string text) {
+  const int align = GetTextAlign(), edge = FrameWidth();
+  while (!text.empty()) {
+    const int w = TextWidth(text);
+    const int left = align == host::TA_RIGHT ? x - w : align == host::TA_CENTER ? x - w / 2 : x;
+    if (w < 0 || (left >= edge && left + w <= Width - edge)) break;
+    text.pop_back();
+  }
+  return text;
 }
 
 int TAstrologyCustomInfo::GlyphRowHeight() {

@@ -169,11 +169,17 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
   // middle, right-aligned to rightX. Returns the alignment to restore.
   int AlignBlock(int& x, int rightX);
   // One text line at (x, LastMaxY); LastMaxY grows by its height. A line that would reach
-  // below the panel's bottom edge is not drawn (LastMaxY still grows).
+  // below the panel's bottom edge is not drawn (LastMaxY still grows); one too wide for the
+  // panel loses its last characters.
   int Line(int x, const std::string& text);
+  // 1 where the panel draws its frame, else 0.
+  int FrameWidth() const;
   // A row of the given height from y lies above the panel's bottom edge (above its frame
   // when the frame is drawn).
   bool RowFits(int y, int height) const;
+  // The longest head of the text that, drawn at x in the current alignment, stays between
+  // the panel's side edges.
+  std::string FitWidth(int x, std::string text);
   // The height of an object or cusp row: the text's or the glyph's, whichever is taller.
   int GlyphRowHeight();
   // One blank line of the last line's height.
