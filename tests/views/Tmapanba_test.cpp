@@ -524,7 +524,8 @@ TEST_F(SkyMapTest, LabelsApartAndEveryPixelInsideTheMap) {
     int hour;  // UT: each hour turns the house circle by about 15 degrees
   };
   const Case cases[] = {{640, 320, 52.25, 12}, {640, 320, 64.8, 12}, {640, 320, 64.8, 2},  {640, 320, 64.8, 21},
-                        {640, 320, 52.25, 7},  {240, 120, 52.25, 12}, {320, 160, 64.8, 17}, {1200, 600, 64.8, 5}};
+                        {640, 320, 52.25, 7},  {240, 120, 52.25, 12}, {320, 160, 64.8, 17}, {1200, 600, 64.8, 5},
+                        {100, 50, 52.25, 12}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " at " + std::to_string(k.lat) +
                  ", hour " + std::to_string(k.hour));

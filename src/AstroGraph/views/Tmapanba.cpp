@@ -275,13 +275,13 @@ std::vector<TSkyMapLabel> TAstrologySkyMap::HouseCircleLabels() {
     std::snprintf(text, sizeof text, "%.1f", ra);
     TSkyMapLabel label{text, MapX(ra), firstRow, TextWidth(text), TextHeight(text), false};
     // The point of 360 degrees is that of 0: its label would be the first one again.
-    if (k == 12 && label.text == labels[0].text && label.x == labels[0].x) {
+    if (k == 12 && label.text == labels[0].text) {
       labels.push_back(label);
       continue;
     }
     label.x = std::max(1, std::min(label.x, Width - 1 - label.width));
     auto clear = [&](int row) {
-      if (label.x < 1 || row + label.height > Height - 1) return false;
+      if (label.x + label.width > Width - 1 || row + label.height > Height - 1) return false;
       for (const TSkyMapLabel& p : placed)
         if (p.y == row && label.x < p.x + p.width + gap && p.x < label.x + label.width + gap) return false;
       return true;
@@ -327,9 +327,9 @@ void TAstrologySkyMap::RysujPlanety() {
     const double decl = ChartObjects->getObjDeclin(o);
     const int x = MapX(ChartObjects->getObjRightAsc(o)), y = MapY(decl);
     SetDrawColor(CurrentColors->Foreground);
-    DrawCircle(x, y, outer, outer);
+    DrawMarker(x, y, outer);
     UseCurveColor(clRed);
-    DrawCircle(x, y, inner, inner);
+    DrawMarker(x, y, inner);
     SetTurtleScale(2.0);
     // The glyph stands above its object; near an edge of the map it moves inside.
     const TGlyphBox box = ObjectGlyphBox(o, false);
@@ -340,7 +340,7 @@ void TAstrologySkyMap::RysujPlanety() {
 
   UseCurveColor(clLime);
   const int zenith = Height / 72;
-  DrawCircle(MapX(ChartObjects->getObjRightAsc(22)), MapY(Latitude()), zenith, zenith);
+  DrawMarker(MapX(ChartObjects->getObjRightAsc(22)), MapY(Latitude()), zenith);
 
   UseCurveColor(clYellow);
   double ra = 0, decl = 0;
@@ -351,6 +351,12 @@ void TAstrologySkyMap::RysujPlanety() {
     const int whole = std::clamp(TruncPixels(lat), -90, 90);
     for (int n = whole; n != 0; n += n > 0 ? -1 : 1) EclipticStep(lon, n, lon, n > 0 ? n - 1 : n + 1);
     EclipticToEquatorial(lon, lat, ra, decl);
-    DrawCircle(MapX(ra), MapY(decl), 3, 3);
+    DrawMarker(MapX(ra), MapY(decl), 3);
   }
+}
+
+void TAstrologySkyMap::DrawMarker(int x, int y, int radius) {
+  // Near an edge of the map the circle moves inside.
+  DrawCircle(std::max(radius, std::min(x, Width - radius)), std::max(radius, std::min(y, Height - radius)), radius,
+             radius);
 }

@@ -89,6 +89,8 @@ class TAstrologySkyMap : public TRectChartBase {
   std::vector<TSkyMapLabel> HouseCircleLabels();
 
  private:
+  // A circle of the radius round (x, y), kept inside the map.
+  void DrawMarker(int x, int y, int radius);
   // A curve's colour: the foreground in black-and-white mode.
   void UseCurveColor(TColor color);
   // A great circle turned by 'angle' from the frame whose longitude 0 is the right ascension
