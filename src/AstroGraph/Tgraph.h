@@ -16,11 +16,18 @@ namespace host {
 class TBitmap;
 }
 class TVirtObjectRecords;
+class TVirtActiveBodyRecord;
 
 // Whole pixels of a computed coordinate or size: truncated toward zero and kept within
 // +-1e9; non-finite values give 0. Quotients passed in long double keep the host's
 // extended precision.
 int TruncPixels(long double value);
+
+// A pixel box [left, right) x [top, bottom); empty when right <= left or bottom <= top.
+struct TGlyphBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+};
 
 // Layout of a glyphed zodiac position: 0 sign glyph first, 1 marker after the minutes and
 // seconds, 2 marker between degrees and minutes.
@@ -191,8 +198,25 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   int FontChangedMessages() const { return fontChangedMessages_; }
 
   // --- Glyphs and positions (Tgraphglyphs.cpp) ---
+  // How DrawObject shows an object: a character of a glyph font (of the virtual body's own
+  // font when its record names one), its strokes, or nothing.
+  enum class TGlyphSource { None, Font, Strokes };
+  struct TObjectGlyph {
+    TGlyphSource source = TGlyphSource::None;
+    char ch = 0;
+    const TVirtActiveBodyRecord* ownFont = nullptr;
+    const char* strokes = nullptr;
+  };
+  TObjectGlyph ObjectGlyph(int object);
   void DrawObject(int object, int x, int y, TColor color, bool bold);
+  // The box DrawObject covers for the object drawn at (0, 0) with the text alignment at 0
+  // (left, top); empty when it draws nothing. Leaves the plain text font selected.
+  TGlyphBox ObjectGlyphBox(int object, bool bold);
+  // The box the strokes cover drawn from (0, 0) at the current stroke scale.
+  TGlyphBox StrokesBox(const char* strokes) const;
   void DrawSign(int sign, int x, int y, bool bold);
+  // Whether DrawAspect draws the aspect from the aspect glyph font (else as strokes).
+  bool AspectGlyphFromFont(int aspect) const;
   void DrawAspect(int aspect, int x, int y, bool bold);
   void DrawHouse(int house, int x, int y, bool bold);
   int DrawTextNoFontCXY(const std::string& text, int x, int y, double cx, double cy);

@@ -471,6 +471,8 @@ TEST_F(GraphTest, GlyphsFromFontsOrStrokes) {
       {"Ascendant has no symbol", [&] { g.DrawObject(19, 100, 100, -1, false); }, ""},
       {"Proserpina no face draws", [&] { g.DrawObject(11, 100, 100, -1, false); }, ""},
       {"Nibiru has no symbol: its strokes", [&] { g.DrawObject(73, 100, 100, -1, false); }, ""},
+      {"Interamnia: the font's digit is no symbol of it, its strokes are blank",
+       [&] { g.DrawObject(54, 100, 100, -1, false); }, "-"},
       {"object 99", [&] { g.DrawObject(99, 100, 100, -1, false); }, "-"},
       {"Aries", [&] { g.DrawSign(1, 100, 100, false); }, "\xE0"},
       {"Pisces", [&] { g.DrawSign(12, 100, 100, false); }, "\xEB"},
@@ -481,7 +483,7 @@ TEST_F(GraphTest, GlyphsFromFontsOrStrokes) {
       {"house 13", [&] { g.DrawHouse(13, 100, 100, false); }, "-"},
       {"conjunction", [&] { g.DrawAspect(1, 100, 100, false); }, "\x74"},
       {"quintile as strokes", [&] { g.DrawAspect(10, 100, 100, false); }, ""},
-      {"contra-parallel", [&] { g.DrawAspect(21, 100, 100, false); }, "-"},
+      {"contra-parallel as strokes", [&] { g.DrawAspect(21, 100, 100, false); }, ""},
       {"aspect -1", [&] { g.DrawAspect(-1, 100, 100, false); }, "-"},
   };
   for (const Case& c : cases) {

@@ -22,12 +22,22 @@ TAstrologyDraw::TAstrologyDraw(host::TComponent* owner) : TAstrologyGraph(owner)
 }
 
 char TAstrologyDraw::FontGlyph(int object) const {
-  if (object < 0 || object >= kObjCount || DefinedObjectGlyph[object] != 1) return 0;
+  if (object < 0 || object >= kObjCount || UseTTFFonts != 1 || DefinedObjectGlyph[object] != 1) return 0;
   const char ch = GetTTFObjectGlyph(object, 0);
-  // A code no face can draw counts as no font glyph: the two-letter name stands in.
+  // A code no face can draw counts as no font glyph.
   if (!GlyphFromFont(static_cast<int>(TGlyphKind::Object), object, FontOfObjectGlyph, static_cast<unsigned char>(ch)))
     return 0;
   return ch;
+}
+
+const char* TAstrologyDraw::GlyphStrokes(int object) {
+  const TObjectGlyph g = ObjectGlyph(object);
+  return g.source == TGlyphSource::Strokes && !StrokesBox(g.strokes).Empty() ? g.strokes : nullptr;
+}
+
+host::TPoint TAstrologyDraw::GlyphCellCentre(int x, int y) {
+  const host::TPoint centre{x + TextWidth("B") / 2, y + TextHeight("B") / 2};
+  return centre;
 }
 
 int TAstrologyDraw::GetObjectGlyphWidth(int object) {
@@ -36,6 +46,9 @@ int TAstrologyDraw::GetObjectGlyphWidth(int object) {
   if (const char ch = FontGlyph(object)) {
     UseObjectGlyphFont(object, false);
     width = TextWidth(std::string(1, ch));
+  } else if (const char* strokes = GlyphStrokes(object)) {
+    const TGlyphBox box = StrokesBox(strokes);
+    width = box.right - box.left;
   } else {
     UseTextFont(false);
     width = TextWidth(TQorActiveObjects::GetShortObjName(object));
@@ -51,6 +64,12 @@ int TAstrologyDraw::DrawObjectGlyph(int object, int x, int y) {
     UseObjectGlyphFont(object, false);
     DrawTextFixedXWin(x, y, std::string(1, ch));
     advance = TextWidth("A");
+  } else if (const char* strokes = GlyphStrokes(object)) {
+    // The wheels' strokes, centred where the font glyph would stand.
+    UseObjectGlyphFont(object, false);
+    const host::TPoint c = GlyphCellCentre(x, y);
+    DrawTurtle(strokes, c.x, c.y);
+    advance = TextWidth("A");
   } else {
     UseTextFont(false);
     const std::string name = TQorActiveObjects::GetShortObjName(object);
@@ -62,10 +81,15 @@ int TAstrologyDraw::DrawObjectGlyph(int object, int x, int y) {
 }
 
 int TAstrologyDraw::DrawAspectGlyph(int aspect, int x, int y) {
-  const std::string glyph(1, GetTTFAspectGlyph(aspect, 0));
   SetDrawColor(clBlack);
   UseAspectGlyphFont(false);
-  DrawTextFixedXWin(x, y, glyph);
+  if (AspectGlyphFromFont(aspect)) {
+    DrawTextFixedXWin(x, y, std::string(1, GetTTFAspectGlyph(aspect, 0)));
+  } else {
+    // The aspect tables' strokes, centred where the font glyph would stand.
+    const host::TPoint c = GlyphCellCentre(x, y);
+    DrawAspect(aspect, c.x, c.y, false);
+  }
   const int advance = TextWidth("A");
   UseTextFont(false);
   return advance;
