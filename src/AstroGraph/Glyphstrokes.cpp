@@ -161,7 +161,7 @@ const char* const szDrawAspect[22] = {
     "BF2UHL2GFR3DGL3BU6LNLU2NLRBR2F2E2",  // 18
     "BU4BLD8BR2U8",  // 19
     "BU4BLD8BR2U8BF3BLL6BD2R6",  // 20
-    "BU4BLD8BR2U8BR3G8",  // 21: the parallel's two bars, crossed by a slash
+    nullptr,  // 21
 };
 
 const char* const szDrawChar[97] = {

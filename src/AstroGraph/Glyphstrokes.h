@@ -12,7 +12,7 @@
 extern const char* const szDrawObject[99];  // objects 0..98 (75..86 a blank, 87..98 none)
 extern const char* const szDrawSign[13];    // signs 1..12 (0 empty)
 extern const char* const szDrawHouse[13];   // house numbers 1..12 (0 empty)
-extern const char* const szDrawAspect[22];  // aspects 1..21 (0 empty)
+extern const char* const szDrawAspect[22];  // aspects 1..20 (0 empty, 21 none)
 extern const char* const szDrawChar[97];    // vector font, character codes 32..128
 
 // The vector-font strokes of a character code, or null outside 32..128.

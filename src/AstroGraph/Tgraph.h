@@ -199,25 +199,32 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
 
   // --- Glyphs and positions (Tgraphglyphs.cpp) ---
   // How DrawObject shows an object: a character of a glyph font (of the virtual body's own
-  // font when its record names one), its strokes, or nothing.
-  enum class TGlyphSource { None, Font, Strokes };
+  // font when its record names one), its strokes, or, for a body that has neither (or only
+  // blank strokes), its two-letter short name in the vector font; nothing outside 0..98.
+  enum class TGlyphSource { None, Font, Strokes, Name };
   struct TObjectGlyph {
     TGlyphSource source = TGlyphSource::None;
     char ch = 0;
     const TVirtActiveBodyRecord* ownFont = nullptr;
     const char* strokes = nullptr;
+    std::string name;
   };
   TObjectGlyph ObjectGlyph(int object);
   void DrawObject(int object, int x, int y, TColor color, bool bold);
+  // Draws the glyph centred on (x, y) in the colour already set.
+  void DrawGlyphShape(int object, const TObjectGlyph& glyph, int x, int y, bool bold);
   // The box DrawObject covers for the object drawn at (0, 0) with the text alignment at 0
   // (left, top); empty when it draws nothing. Leaves the plain text font selected.
   TGlyphBox ObjectGlyphBox(int object, bool bold);
   // The box the strokes cover drawn from (0, 0) at the current stroke scale.
   TGlyphBox StrokesBox(const char* strokes) const;
   void DrawSign(int sign, int x, int y, bool bold);
-  // Whether DrawAspect draws the aspect from the aspect glyph font (else as strokes).
+  // Whether DrawAspect draws the aspect from the aspect glyph font (else as its strokes or,
+  // for a kind without strokes, its abbreviation in the vector font).
   bool AspectGlyphFromFont(int aspect) const;
   void DrawAspect(int aspect, int x, int y, bool bold);
+  // The box DrawAspect covers drawn at (0, 0) when the aspect is not from the glyph font.
+  TGlyphBox AspectStrokesBox(int aspect) const;
   void DrawHouse(int house, int x, int y, bool bold);
   int DrawTextNoFontCXY(const std::string& text, int x, int y, double cx, double cy);
   TVirtObjectRecords* thisVirtObjRecs();
@@ -242,6 +249,12 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   void DrawTurtle(const char* strokes, int x, int y);
   void SetTurtleScale(double scale);
   void DrawSz(const std::string& text, int x, int y, int flags);
+  // The text in the vector font with its strokes centred on (x, y), and the box that covers
+  // when drawn at (0, 0).
+  void DrawSzCentred(const std::string& text, int x, int y);
+  TGlyphBox SzCentredBox(const std::string& text) const;
+  // The box DrawSz covers for the text drawn from its top left corner (0, 0).
+  TGlyphBox SzBox(const std::string& text) const;
 
   // Whether the glyph of a kind would come from a font (else it is drawn as strokes).
   bool GlyphFromFont(int kind, int index, const host::TFontDesc& font, unsigned char code) const;

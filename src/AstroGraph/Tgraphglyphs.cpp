@@ -9,6 +9,8 @@
 #include "AstroGraph/Glyphstrokes.h"
 #include "AstroGraph/Glyphtables.h"
 #include "AstroGraph/Tgraph.h"
+#include "calc/Activeobjs.h"
+#include "calc/Aspects.h"
 #include "calc/Virtobjs.h"
 #include "core/AstroUtil.h"
 #include "platform/FontEngine.h"
@@ -79,17 +81,24 @@ TAstrologyGraph::TObjectGlyph TAstrologyGraph::ObjectGlyph(int object) {
   }
   // Strokes, also for a glyph no font has; with the glyph fonts on, the two further
   // hypothetical bodies (73, 74) take their strokes too rather than vanish.
-  if (object <= 72 || (fromFonts && object <= 74)) {
+  if ((object <= 72 || (fromFonts && object <= 74)) && !StrokesBox(szDrawObject[object]).Empty()) {
     g.source = TGlyphSource::Strokes;
     g.strokes = szDrawObject[object];
+    return g;
   }
+  // A body is never drawn as nothing: without a symbol of its own it shows its short name.
+  g.source = TGlyphSource::Name;
+  g.name = TQorActiveObjects::GetShortObjName(object);
   return g;
 }
 
 void TAstrologyGraph::DrawObject(int object, int x, int y, TColor color, bool bold) {
   if (object < 0 || object > 98) return;
   SetObjectColor(object, color);
-  const TObjectGlyph g = ObjectGlyph(object);
+  DrawGlyphShape(object, ObjectGlyph(object), x, y, bold);
+}
+
+void TAstrologyGraph::DrawGlyphShape(int object, const TObjectGlyph& g, int x, int y, bool bold) {
   if (g.source == TGlyphSource::Font) {
     const int align = GetTextAlign();
     UseObjectGlyphFont(object, bold);
@@ -100,6 +109,8 @@ void TAstrologyGraph::DrawObject(int object, int x, int y, TColor color, bool bo
     SetTextAlign(align);
   } else if (g.source == TGlyphSource::Strokes) {
     DrawTurtle(g.strokes, x, y);
+  } else if (g.source == TGlyphSource::Name) {
+    DrawSzCentred(g.name, x, y);
   }
 }
 
@@ -118,6 +129,8 @@ TGlyphBox TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
     UseTextFont(false);
   } else if (g.source == TGlyphSource::Strokes) {
     box = StrokesBox(g.strokes);
+  } else if (g.source == TGlyphSource::Name) {
+    box = SzCentredBox(g.name);
   }
   return box;
 }
@@ -174,7 +187,18 @@ void TAstrologyGraph::DrawAspect(int aspect, int x, int y, bool bold) {
     DrawTextNoFontCXY(TTFAspectGlyph[aspect], x, y, 0, 0);
     return;
   }
-  DrawTurtle(szDrawAspect[aspect], x, y);
+  const char* strokes = szDrawAspect[aspect];
+  if (!StrokesBox(strokes).Empty())
+    DrawTurtle(strokes, x, y);
+  else if (aspect > 0)
+    // A kind without strokes (the contra-parallel) shows its abbreviation.
+    DrawSzCentred(TChartAspects::GetAspectAbrev(aspect), x, y);
+}
+
+TGlyphBox TAstrologyGraph::AspectStrokesBox(int aspect) const {
+  if (aspect <= 0 || aspect > 21) return {};
+  const TGlyphBox box = StrokesBox(szDrawAspect[aspect]);
+  return box.Empty() ? SzCentredBox(TChartAspects::GetAspectAbrev(aspect)) : box;
 }
 
 void TAstrologyGraph::DrawHouse(int house, int x, int y, bool bold) {

@@ -60,7 +60,7 @@ TEST(Strokes, Tables) {
   EXPECT_STREQ(szDrawObject[1], "U0BH3DGD2FDRFR2ERUEU2HULHL2GL");
   EXPECT_STREQ(szDrawObject[75], " ");
   EXPECT_EQ(szDrawObject[87], nullptr);
-  EXPECT_STREQ(szDrawAspect[21], "BU4BLD8BR2U8BR3G8");
+  EXPECT_EQ(szDrawAspect[21], nullptr);
   EXPECT_STREQ(szDrawAspect[0], "");
   for (int s = 1; s <= 12; ++s) {
     EXPECT_STREQ(szDrawSign[s], szDrawObject[26 + s]);

@@ -33,8 +33,18 @@ class GlyphControl : public viewstest::ViewsStateTest {
   TAstrologyDraw& D() { return *control_; }
 };
 
-// Ink of one glyph drawn in black by a control on a white bitmap; the columns it spans.
-int Ink(const std::function<void(TAstrologyDraw&)>& draw, int* columns = nullptr) {
+// The lines drawn one set after the other moved by one horizontal shift.
+bool SameLinesMovedAlong(const std::vector<std::vector<int>>& a, const std::vector<std::vector<int>>& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  const int dx = a[0][0] - b[0][0];
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != std::vector<int>{b[i][0] + dx, b[i][1], b[i][2] + dx, b[i][3]}) return false;
+  return true;
+}
+
+// Ink of one glyph drawn in black by a control on a white bitmap; the columns it spans and
+// the first of them.
+int Ink(const std::function<void(TAstrologyDraw&)>& draw, int* columns = nullptr, int* first = nullptr) {
   host::TBitmap bmp(80, 80);
   TAstrologyDraw d(nullptr);
   d.SetVisible(false);
@@ -50,6 +60,7 @@ int Ink(const std::function<void(TAstrologyDraw&)>& draw, int* columns = nullptr
         right = std::max(right, x);
       }
   if (columns) *columns = right - left + 1;
+  if (first) *first = left;
   return ink;
 }
 
@@ -146,11 +157,17 @@ TEST_F(GlyphControl, EveryAspectKindLeavesInkAsTheAspectTablesDrawIt) {
   const int cx = 20 + D().TextWidth("B") / 2, cy = 20 + D().TextHeight("B") / 2;
   for (int a = 1; a <= 21; ++a) {
     SCOPED_TRACE(a);
-    EXPECT_GT(Ink([&](TAstrologyDraw& d) { d.DrawAspectGlyph(a, 20, 20); }), 8);
+    int columns = 0, first = 0;
+    EXPECT_GT(Ink([&](TAstrologyDraw& d) { d.DrawAspectGlyph(a, 20, 20); }, &columns, &first), 8);
     rec_.Clear();
-    EXPECT_EQ(D().DrawAspectGlyph(a, 20, 20), aWidth);
-    // The glyph font's kinds as before; the others (10 to 19, 21) are the strokes of the
-    // drawing base, the very lines DrawAspect draws in the middle of the glyph cell.
+    // The advance is that of a font glyph, and the ink lies between x and the advance.
+    const int advance = D().DrawAspectGlyph(a, 20, 20);
+    EXPECT_GE(advance, aWidth);
+    EXPECT_GE(first, 20);
+    EXPECT_LE(first + columns, 20 + advance);
+    // The glyph font's kinds as before; the others (10 to 19, 21) are drawn by the drawing
+    // base (strokes, and the contra-parallel's abbreviation in the vector font), the very
+    // lines DrawAspect draws in the middle of the glyph cell.
     const bool fromFont = D().AspectGlyphFromFont(a);
     EXPECT_EQ(fromFont, a <= 9 || a == 20);
     std::string text;
@@ -162,38 +179,36 @@ TEST_F(GlyphControl, EveryAspectKindLeavesInkAsTheAspectTablesDrawIt) {
     rec_.Clear();
     D().DrawAspect(a, cx, cy, false);
     for (const auto& r : rec_.RecordsOf(host::TCanvasOp::LineTo)) base.push_back(r.Coords);
-    EXPECT_FALSE(control.empty());
-    EXPECT_EQ(control, base);
+    EXPECT_TRUE(SameLinesMovedAlong(control, base));
   }
 }
 
-TEST_F(GlyphControl, BodiesWithoutAFontGlyphTakeTheWheelsStrokesOrTheirName) {
-  struct Case {
-    int object;
-    bool strokes;  // else its two-letter name is written
-  };
+TEST_F(GlyphControl, BodiesWithoutAFontGlyphAreDrawnAsTheWheelsDrawThem) {
   // The Ascendant and the Vertex are strokes on the wheels; Interamnia to Europa have
   // neither a symbol nor strokes (the font's digits at their codes are not theirs), nor
-  // have Asbolus and Chariklo.
-  const Case cases[] = {{19, true},  {23, true},  {54, false}, {55, false},
-                        {56, false}, {57, false}, {62, false}, {63, false}};
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.object);
-    EXPECT_GT(Ink([&](TAstrologyDraw& d) { d.DrawObjectGlyph(k.object, 20, 20); }), 8);
+  // have Asbolus and Chariklo: the wheels show their two-letter names in the vector font.
+  const int cases[] = {19, 23, 54, 55, 56, 57, 62, 63};
+  D().UseObjectGlyphFont(oSun, false);
+  const int cx = 20 + D().TextWidth("B") / 2, cy = 20 + D().TextHeight("B") / 2;
+  for (int o : cases) {
+    SCOPED_TRACE(o);
+    int columns = 0, first = 0;
+    EXPECT_GT(Ink([&](TAstrologyDraw& d) { d.DrawObjectGlyph(o, 20, 20); }, &columns, &first), 8);
     rec_.Clear();
-    const int width = D().GetObjectGlyphWidth(k.object);
-    const int advance = D().DrawObjectGlyph(k.object, 20, 20);
-    std::string text;
-    for (const auto& r : Texts()) text += r.Text;
-    EXPECT_GT(width, 4);
-    if (k.strokes) {
-      EXPECT_EQ(text, "");
-      EXPECT_FALSE(rec_.RecordsOf(host::TCanvasOp::LineTo).empty());
-      continue;
-    }
-    EXPECT_EQ(text, TQorActiveObjects::GetShortObjName(k.object));
-    EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos);
-    EXPECT_EQ(advance, width);
+    const int width = D().GetObjectGlyphWidth(o);
+    const int advance = D().DrawObjectGlyph(o, 20, 20);
+    EXPECT_TRUE(Texts().empty());
+    std::vector<std::vector<int>> control, wheel;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::LineTo)) control.push_back(r.Coords);
+    rec_.Clear();
+    D().DrawObject(o, cx, cy, clBlack, false);
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::LineTo)) wheel.push_back(r.Coords);
+    EXPECT_TRUE(SameLinesMovedAlong(control, wheel));
+    // Measured as drawn (a line leaves its last pixel out); the ink lies between x and the
+    // advance.
+    EXPECT_TRUE(width == columns || width == columns + 1) << width << " for " << columns << " columns of ink";
+    EXPECT_GE(first, 20);
+    EXPECT_LE(first + columns, 20 + advance);
   }
   // Every body of the catalogue leaves ink.
   for (int o = 0; o < kObjCount; ++o) EXPECT_GT(Ink([&](TAstrologyDraw& d) { d.DrawObjectGlyph(o, 20, 20); }), 4) << o;

@@ -1,6 +1,8 @@
 // TAstrologyDraw: single object and aspect glyphs for a host's own layout.
 #include "AstroGraph/views/Astrologydraw.h"
 
+#include <algorithm>
+
 #include "AstroGraph/Glyphfonts.h"
 #include "AstroGraph/Glyphtables.h"
 #include "calc/Activeobjs.h"
@@ -30,14 +32,13 @@ char TAstrologyDraw::FontGlyph(int object) const {
   return ch;
 }
 
-const char* TAstrologyDraw::GlyphStrokes(int object) {
-  const TObjectGlyph g = ObjectGlyph(object);
-  return g.source == TGlyphSource::Strokes && !StrokesBox(g.strokes).Empty() ? g.strokes : nullptr;
-}
-
 host::TPoint TAstrologyDraw::GlyphCellCentre(int x, int y) {
   const host::TPoint centre{x + TextWidth("B") / 2, y + TextHeight("B") / 2};
   return centre;
+}
+
+int TAstrologyDraw::InkStartsAt(int x, int centreX, const TGlyphBox& box) {
+  return box.Empty() ? centreX : std::max(centreX, x - box.left);
 }
 
 int TAstrologyDraw::GetObjectGlyphWidth(int object) {
@@ -46,12 +47,9 @@ int TAstrologyDraw::GetObjectGlyphWidth(int object) {
   if (const char ch = FontGlyph(object)) {
     UseObjectGlyphFont(object, false);
     width = TextWidth(std::string(1, ch));
-  } else if (const char* strokes = GlyphStrokes(object)) {
-    const TGlyphBox box = StrokesBox(strokes);
-    width = box.right - box.left;
   } else {
-    UseTextFont(false);
-    width = TextWidth(TQorActiveObjects::GetShortObjName(object));
+    const TGlyphBox box = ObjectGlyphBox(object, false);
+    width = box.right - box.left;
   }
   UseTextFont(false);
   return width;
@@ -64,17 +62,16 @@ int TAstrologyDraw::DrawObjectGlyph(int object, int x, int y) {
     UseObjectGlyphFont(object, false);
     DrawTextFixedXWin(x, y, std::string(1, ch));
     advance = TextWidth("A");
-  } else if (const char* strokes = GlyphStrokes(object)) {
-    // The wheels' strokes, centred where the font glyph would stand.
-    UseObjectGlyphFont(object, false);
-    const host::TPoint c = GlyphCellCentre(x, y);
-    DrawTurtle(strokes, c.x, c.y);
-    advance = TextWidth("A");
   } else {
-    UseTextFont(false);
-    const std::string name = TQorActiveObjects::GetShortObjName(object);
-    DrawTextFixedXWin(x, y, name);
-    advance = TextWidth(name);
+    // As the wheels draw it (its strokes, or its short name in the vector font), centred
+    // where the font glyph would stand; the advance covers it.
+    UseObjectGlyphFont(object, false);
+    const host::TPoint cell = GlyphCellCentre(x, y);
+    const int a = TextWidth("A");
+    const TGlyphBox box = ObjectGlyphBox(object, false);
+    const int cx = InkStartsAt(x, cell.x, box);
+    DrawGlyphShape(object, ObjectGlyph(object), cx, cell.y, false);
+    advance = std::max(a, cx + box.right - x);
   }
   UseTextFont(false);
   return advance;
@@ -83,14 +80,18 @@ int TAstrologyDraw::DrawObjectGlyph(int object, int x, int y) {
 int TAstrologyDraw::DrawAspectGlyph(int aspect, int x, int y) {
   SetDrawColor(clBlack);
   UseAspectGlyphFont(false);
+  int advance = TextWidth("A");
   if (AspectGlyphFromFont(aspect)) {
     DrawTextFixedXWin(x, y, std::string(1, GetTTFAspectGlyph(aspect, 0)));
   } else {
-    // The aspect tables' strokes, centred where the font glyph would stand.
-    const host::TPoint c = GlyphCellCentre(x, y);
-    DrawAspect(aspect, c.x, c.y, false);
+    // As the aspect tables draw it, centred where the font glyph would stand; the advance
+    // covers it.
+    const host::TPoint cell = GlyphCellCentre(x, y);
+    const TGlyphBox box = AspectStrokesBox(aspect);
+    const int cx = InkStartsAt(x, cell.x, box);
+    DrawAspect(aspect, cx, cell.y, false);
+    advance = std::max(advance, cx + box.right - x);
   }
-  const int advance = TextWidth("A");
   UseTextFont(false);
   return advance;
 }
