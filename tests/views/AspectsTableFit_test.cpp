@@ -2,6 +2,8 @@
 // changes outside the control, the element table stays clear of the grid, and the cells
 // shrink only where the design's cells do not fit. Inside a cell no two texts overlap, and a
 // pair of axes gets no applying letter.
+#include <set>
+
 #include "AspectsTableFixture.h"
 #include "support/LogScope.h"
 #include "support/RasterDump.h"
@@ -20,19 +22,8 @@ struct Box {
 
 class AspectsTableFit : public AspectsTableTest {
  protected:
-  // Every column, both further bottom lines, the date lines and the frame.
-  static void EveryColumn(TAspectsTable& t) {
-    t.SetObjsInSectorsInfo(true);
-    t.SetShowDwadas(true);
-    t.SetShowEquatorPos(true);
-    t.SetShowComputedPos(true);
-    t.SetShowBottomSign(true);
-    t.SetShowBottomDecan(true);
-    t.SetShowDateTimeLabel(true);
-    t.SetShowEdge(true);
-  }
-  // Every default object: nineteen rows, as the Vertex of these charts has no position (with
-  // it as a twentieth, empty row the footnotes fell below the control).
+  // Every default object. Proserpina has no ephemeris file here, so it has no position and
+  // no row; the Vertex has one only when the chart was computed with it switched on.
   static void EveryDefaultObject(TAspectsTable& t) {
     t.SetDefActive_oCer(true);
     t.SetDefActive_oMNo(true);
@@ -47,6 +38,7 @@ class AspectsTableFit : public AspectsTableTest {
   // centre lies in; blanks draw nothing and are left out.
   std::map<std::pair<int, int>, std::vector<Box>> CellTexts(const TAspectsTable& t) const {
     const int R = t.ActiveRowCount, CW = t.CellWidth, CH = t.CellHeight, left = t.OriginX - R * CW;
+    const int top = GridTop(t);
     std::map<std::pair<int, int>, std::vector<Box>> cells;
     for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
       if (r.Text.find_first_not_of(' ') == std::string::npos) continue;
@@ -58,8 +50,8 @@ class AspectsTableFit : public AspectsTableTest {
         x -= s.cx;
       const Box b = {x, r.Coords[1], x + s.cx, r.Coords[1] + s.cy};
       const int cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
-      if (cx < left || cy < t.OriginY) continue;
-      const int k = (cx - left) / CW + 1, row = (cy - t.OriginY) / CH + 1;
+      if (cx < left || cy < top) continue;
+      const int k = (cx - left) / CW + 1, row = (cy - top) / CH + 1;
       if (k < row && row <= R) cells[{k, row}].push_back(b);
     }
     return cells;
@@ -74,24 +66,33 @@ TEST_F(AspectsTableFit, DrawsOnlyInsideItsRectangle) {
     int width, height;
     void (*setUp)(TAspectsTable&);
     bool designCellsFit;
+    int rows;
+    bool vertex;  // the chart computed with the Vertex on
   };
   const Case kCases[] = {
-      {"360x240", 360, 240, nullptr, true},
-      {"720x480", 720, 480, nullptr, true},
-      {"720x480_every_column", 720, 480, [](TAspectsTable& t) { EveryColumn(t); }, false},
-      {"1200x700_every_default_object", 1200, 700, [](TAspectsTable& t) { EveryDefaultObject(t); }, true},
-      {"900x480_mirrored", 900, 480, [](TAspectsTable& t) { t.SetMirror(true); }, true},
+      {"360x240", 360, 240, nullptr, true, 14, false},
+      {"720x480", 720, 480, nullptr, true, 14, false},
+      {"720x480_every_column", 720, 480, [](TAspectsTable& t) { ShowEveryColumn(t); }, false, 14, false},
+      {"1200x700_every_default_object", 1200, 700, [](TAspectsTable& t) { EveryDefaultObject(t); }, true, 19,
+       false},
+      {"1200x700_20_rows", 1200, 700, [](TAspectsTable& t) { EveryDefaultObject(t); }, false, 20, true},
+      {"900x480_mirrored", 900, 480, [](TAspectsTable& t) { t.SetMirror(true); }, true, 14, false},
       {"480x300_every_column_arcs", 480, 300,
        [](TAspectsTable& t) {
-         EveryColumn(t);
+         ShowEveryColumn(t);
          t.setShowAspectType(satShowAllArcs);
        },
-       false},
+       false, 14, false},
   };
   constexpr int kLeft = 40, kTop = 30;
   for (const Moment& m : {Moments()[0], Moments()[2]}) {
     for (const Case& c : kCases) {
       Chart chart = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);
+      if (c.vertex) {
+        chart.chart->ActivateObject(oVtx);
+        chart.chart->ComputeChart();
+        ASSERT_TRUE(chart.chart->HasPosition(oVtx));
+      }
       SCOPED_TRACE(std::string(c.name) + " " + std::to_string(m.y));
       testing_support::LogScope log;
       host::TBitmap bmp(c.width + 2 * kLeft, c.height + 2 * kTop);
@@ -106,7 +107,7 @@ TEST_F(AspectsTableFit, DrawsOnlyInsideItsRectangle) {
       t.SetPosition(kLeft, kTop);
       t.Paint();
       EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-      EXPECT_EQ(t.ActiveRowCount, std::string(c.name).find("every_default") == std::string::npos ? 14 : 19);
+      EXPECT_EQ(t.ActiveRowCount, c.rows);
       int outside = 0, ink = 0;
       for (int y = 0; y < bmp.Height(); ++y)
         for (int x = 0; x < bmp.Width(); ++x) {
@@ -129,10 +130,9 @@ TEST_F(AspectsTableFit, DrawsOnlyInsideItsRectangle) {
       // No row of the side columns and the grid reaches under the element table.
       if (!t.Mirror) {
         const Box table = {c.width - c.width / 3 - 3, 3, c.width - 6 + 1, 3 + c.height / 3 + 1};
-        const int gridLeft = t.OriginX - t.ActiveRowCount * t.CellWidth;
+        const int gridLeft = t.OriginX - t.ActiveRowCount * t.CellWidth, top = GridTop(t);
         for (int s = 1; s <= t.ActiveRowCount; ++s) {
-          const Box row = {0, t.OriginY + (s - 1) * t.CellHeight, gridLeft + s * t.CellWidth,
-                           t.OriginY + s * t.CellHeight};
+          const Box row = {0, top + (s - 1) * t.CellHeight, gridLeft + s * t.CellWidth, top + s * t.CellHeight};
           EXPECT_FALSE(row.Hits(table)) << "row " << s;
         }
       }
@@ -166,6 +166,44 @@ TEST_F(AspectsTableFit, PartsThatFitAtNoCellSizeAreLeftOut) {
     for (int x = 0; x < bmp.Width(); ++x)
       if (!(x >= 10 && x < 210 && y >= 10 && y < 410)) outside += bmp.Color(x, y) != kOutside;
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(AspectsTableFit, BottomLinesKeepTheirLabelsInside) {
+  // The label cell of the bottom lines stands left of the grid; narrow side columns leave
+  // it no room, and the table moves right rather than lose the labels or draw past its edge.
+  Chart chart = MakeChart(1990, 6, 15, 12, 30, 21.0, 52.25);
+  struct Case {
+    const char* name;
+    bool glyphs, positions;
+  };
+  for (const Case c : {Case{"no side columns", false, false}, Case{"glyphs only", true, false},
+                       Case{"glyphs and positions", true, true}}) {
+    SCOPED_TRACE(c.name);
+    testing_support::LogScope log;
+    host::TBitmap bmp(720 + 20, 480 + 20);
+    bmp.Fill(kOutside);
+    TAspectsTable t(nullptr, chart.chart.get());
+    t.SetDimensions(720, 480);
+    t.SetShowObjectGlyphAtLeft(c.glyphs);
+    t.SetShowEclipticPos(c.positions);
+    t.SetShowBottomSign(true);
+    t.SetShowBottomDecan(true);
+    t.SetVisible(false);
+    t.SetMetafileCanvas(&rec_);
+    t.SetBitmapCanvas(&bmp.Canvas());
+    t.SetPosition(10, 10);
+    rec_.Clear();
+    t.Paint();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    std::set<std::string> labels;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) labels.insert(r.Text);
+    for (const char* label : {"Sign", "Decanate", "Dwad."}) EXPECT_EQ(labels.count(label), 1u) << label;
+    int outside = 0;
+    for (int y = 0; y < bmp.Height(); ++y)
+      for (int x = 0; x < bmp.Width(); ++x)
+        if (!(x >= 10 && x < 730 && y >= 10 && y < 490)) outside += bmp.Color(x, y) != kOutside;
+    EXPECT_EQ(outside, 0);
+  }
 }
 
 TEST_F(AspectsTableFit, NoTwoTextsOfACellOverlap) {
@@ -218,11 +256,12 @@ TEST_F(AspectsTableFit, TwoAxesGetNoApplyingLetter) {
   t->Paint();
   ASSERT_EQ(t->RowObjects(), std::vector<int>({oSun, oAsc, oMC, oVtx, oCusp1 + 4}));
   const int R = t->ActiveRowCount, CW = t->CellWidth, CH = t->CellHeight, left = t->OriginX - R * CW;
+  const int top = GridTop(*t);
   std::map<std::pair<int, int>, std::string> letters;
   for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut))
     if (r.Text == "a" || r.Text == "s") {
       const host::TPoint c = Centre(r);
-      letters[{(c.x - left) / CW + 1, (c.y - t->OriginY) / CH + 1}] += r.Text;
+      letters[{(c.x - left) / CW + 1, (c.y - top) / CH + 1}] += r.Text;
     }
   auto cell = [&](int a, int b) {
     const auto& rows = t->RowObjects();

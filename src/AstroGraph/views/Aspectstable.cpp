@@ -506,8 +506,7 @@ int TAspectsTable::DrawBootomSignLine(int kind, bool mirror) {
   const int R = ActiveRowCount, CW = CellWidth, CH = CellHeight, dash = LineDash();
   SetFontHeight(Font, CW, 0.5, CH);
   UseTextFont(false);
-  // Left of the grid the label cell takes no more than the room the side columns leave.
-  const int W = mirror ? TextWidth("DEKANATB") : std::min(TextWidth("DEKANATB"), std::max(OriginX, 0));
+  const int W = TextWidth("DEKANATB");
   const int labelLeft = mirror ? R * CW : -W, outer = mirror ? R * CW + W : -W;
   DrawDashMirror(OriginX, OriginY, labelLeft, (R + 1) * CH, labelLeft + W, (R + 1) * CH, dash, false);
   DrawDashMirror(OriginX, OriginY, outer, R * CH, outer, (R + 1) * CH, dash, false);
@@ -516,10 +515,8 @@ int TAspectsTable::DrawBootomSignLine(int kind, bool mirror) {
   static const double kGlyphScales[3] = {0.85, 0.8, 0.75};
   const std::string label = kind >= 0 && kind <= 2 ? GetUIString(kLabels[kind]) : " ";
   if (kind >= 0 && kind <= 2) SetFontHeight(FontOfZodiacGlyph, CW, kGlyphScales[kind], CH);
-  const int labelX = TruncPixels(labelLeft + TextWidth("B") * 0.5);
-  if (labelX + TextWidth(label) <= labelLeft + W)
-    RysujTextWinMirror(OriginX, OriginY, labelX, TruncPixels(R * CH + (CH - TextHeight("0")) * 0.625), 0, 0, label,
-                       false);
+  RysujTextWinMirror(OriginX, OriginY, TruncPixels(labelLeft + TextWidth("B") * 0.5),
+                     TruncPixels(R * CH + (CH - TextHeight("0")) * 0.625), 0, 0, label, false);
 
   for (int q = 1; q <= R; ++q) {
     const double lon = ChartObjects->getObjLongValue(rowObjects_[q - 1]);

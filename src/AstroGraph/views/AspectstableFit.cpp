@@ -110,9 +110,11 @@ bool TAspectsTable::FitToControl(bool mirror, bool mirrorPrepare) {
         };
         bool fits = measure(0, 0);
         // Glyphs that fill their cells may reach a pixel or two past the control's top or
-        // left edge: the table moves in by that much before its cells shrink.
+        // left edge, and the label cell of the bottom sign lines past its left edge where the
+        // side columns are narrower than it: the table moves in by that much before its
+        // cells shrink.
         const long long left = ink.OverLeft(), top = ink.OverTop();
-        if (!fits && (left || top) && left < CellWidth && top < CellHeight)
+        if (!fits && (left || top) && left < Width / 4 && top < CellHeight)
           fits = measure(static_cast<int>(left), static_cast<int>(top));
         if (fits)
           fitted = cw;

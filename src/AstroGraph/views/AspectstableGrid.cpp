@@ -96,15 +96,22 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
                                                                ChartObjects->getObjLongValue(row)) != 0
                                : p <= TightAspectsPromil;
         if (OnlyTightAspects && !tight) return;
-        // The glyph or arc keeps clear of the orb and applying texts.
-        const TCellTexts texts = LayoutCellTexts(k, s, mirror);
+        // The glyph or arc keeps clear of the orb and applying texts; in a cell too small for
+        // all three the letter gives way first, then the orb.
+        TCellTexts texts = LayoutCellTexts(k, s, mirror);
         const host::TPoint corner = CellCorner(k, s, mirror);
-        DrawClearOf(texts.Boxes(corner), corner.x, corner.y, [&](int dx, int dy, double scale) {
+        auto content = [&](int dx, int dy, double scale) {
           if (ShowAspectType == satShowArc)
             DrawAspectArc(column, row, mirror, s, k, dx, dy, scale);
           else
             DrawAspectGlyph(A, k - 1, s - 1, mirror, dx, dy, scale);
-        });
+        };
+        while (!DrawClearOf(texts.Boxes(corner), corner.x, corner.y, content)) {
+          if (texts.letter)
+            texts.letter = false;
+          else
+            texts.orb = false;
+        }
         if (A != 0 && tight) {
           if (Printing) {
             SetDrawColor(BlackAndWhite ? CurrentColors->Foreground : kDarkPurple);
