@@ -5,6 +5,7 @@
 #include <set>
 
 #include "AspectsTableFixture.h"
+#include "AstroGraph/Glyphtables.h"
 #include "support/LogScope.h"
 #include "support/RasterDump.h"
 #include "support/TestSupport.h"
@@ -240,6 +241,37 @@ TEST_F(AspectsTableFit, NoTwoTextsOfACellOverlap) {
       }
   }
   EXPECT_GT(cellsSeen, 2000);
+}
+
+TEST_F(AspectsTableFit, InTinyCellsTheAspectOutlivesItsTexts) {
+  // Sun-Moon a trine (arc 120), Sun-Mercury a square (90), Moon-Mercury a semisextile (30):
+  // in cells too small for all three texts the letter goes first, then the orb, never the
+  // glyph or the arc.
+  auto chart = HandChart({{oSun, {10.0, 0.98}}, {oMoo, {130.0, 13.0}}, {oMer, {100.0, 1.2}}});
+  struct Case {
+    int width;
+    TShowAspectType type;
+    std::vector<std::string> wanted;
+  };
+  const std::string trine(1, GetTTFAspectGlyph(4, 0)), square(1, GetTTFAspectGlyph(3, 0)),
+      semisextile(1, GetTTFAspectGlyph(7, 0));
+  const Case cases[] = {{150, satShowArc, {"1", "2", "9", "3"}},
+                        {100, satShowArc, {"1", "2", "9", "3"}},
+                        {150, satShowGlyph, {trine, square, semisextile}},
+                        {80, satShowGlyph, {trine, square, semisextile}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.type == satShowArc ? " arc" : " glyph"));
+    auto t = Table(chart.get(), c.width, c.width * 2 / 3);
+    t->SetOnlyActiveObjs(true);
+    t->SetShowQlityElemTable(false);
+    t->setShowAspectType(c.type);
+    rec_.Clear();
+    t->Paint();
+    ASSERT_EQ(t->ActiveRowCount, 3);
+    std::multiset<std::string> texts;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) texts.insert(r.Text);
+    for (const std::string& w : c.wanted) EXPECT_GE(texts.count(w), 1u) << w << " at cell width " << t->CellWidth;
+  }
 }
 
 TEST_F(AspectsTableFit, TwoAxesGetNoApplyingLetter) {
