@@ -219,6 +219,10 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   // The box the strokes cover drawn from (0, 0) at the current stroke scale.
   TGlyphBox StrokesBox(const char* strokes) const;
   void DrawSign(int sign, int x, int y, bool bold);
+  // Whether DrawSign draws the sign from the zodiac glyph font (else as strokes), and the
+  // width it covers; the width leaves the plain text font selected.
+  bool SignGlyphFromFont(int sign) const;
+  int SignGlyphWidth(int sign, bool bold);
   // Whether DrawAspect draws the aspect from the aspect glyph font (else as its strokes or,
   // for a kind without strokes, its abbreviation in the vector font).
   bool AspectGlyphFromFont(int aspect) const;

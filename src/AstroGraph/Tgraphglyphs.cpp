@@ -160,16 +160,33 @@ TGlyphBox TAstrologyGraph::StrokesBox(const char* strokes) const {
   return {x0 - kOrigin, y0 - kOrigin, x1 + 1 - kOrigin, y1 + 1 - kOrigin};
 }
 
+bool TAstrologyGraph::SignGlyphFromFont(int sign) const {
+  if (sign < 1 || sign > 12) return false;
+  const char ch = GetTTFSignGlyph(sign, CharTableZodGlyphs);
+  return UseTTFFonts == 1 && DefinedSignGlyph[sign] == 1 &&
+         GlyphFromFont(static_cast<int>(TGlyphKind::Sign), sign, FontOfZodiacGlyph, static_cast<unsigned char>(ch));
+}
+
 void TAstrologyGraph::DrawSign(int sign, int x, int y, bool bold) {
   if (sign < 1 || sign > 12) return;
-  const char ch = GetTTFSignGlyph(sign, CharTableZodGlyphs);
-  if (UseTTFFonts == 1 && DefinedSignGlyph[sign] == 1 &&
-      GlyphFromFont(static_cast<int>(TGlyphKind::Sign), sign, FontOfZodiacGlyph, static_cast<unsigned char>(ch))) {
+  if (SignGlyphFromFont(sign)) {
     UseZodiacGlyphFont(bold);
-    DrawTextNoFontCXY(std::string(1, ch), x, y, 0, 0);
+    DrawTextNoFontCXY(std::string(1, GetTTFSignGlyph(sign, CharTableZodGlyphs)), x, y, 0, 0);
     return;
   }
   DrawTurtle(szDrawSign[sign], x, y);
+}
+
+int TAstrologyGraph::SignGlyphWidth(int sign, bool bold) {
+  if (sign < 1 || sign > 12) return 0;
+  if (!SignGlyphFromFont(sign)) {
+    const TGlyphBox box = StrokesBox(szDrawSign[sign]);
+    return box.right - box.left;
+  }
+  UseZodiacGlyphFont(bold);
+  const int w = TextWidth(std::string(1, GetTTFSignGlyph(sign, CharTableZodGlyphs)));
+  UseTextFont(false);
+  return w;
 }
 
 bool TAstrologyGraph::AspectGlyphFromFont(int aspect) const {
@@ -506,11 +523,16 @@ int TAstrologyGraph::DrawInfoSign(int x, int y, int range, double longitude, boo
   }
   const int h = TextHeight("B") / 2;
   const int c = TruncPixels(TextWidth("B") * 1.3);
-  if (marker == 1)
-    DrawSign(sign, x + c, y + h, false);
-  else if (marker == 2 || marker == 3)
-    drawLetter(x, c);
-  x += 2 * c;
+  if (marker == 1) {
+    // A sign glyph wider than its room keeps clear of the degrees and the minutes.
+    const int w = SignGlyphWidth(sign, false);
+    const int centre = x + std::max(c, w / 2);
+    DrawSign(sign, centre, y + h, false);
+    x = std::max(x + 2 * c, centre - w / 2 + w);
+  } else {
+    if (marker == 2 || marker == 3) drawLetter(x, c);
+    x += 2 * c;
+  }
   UseTextFont(false);
   SetDrawColor(posColour);
   if (withMinutes && pos.size() > dlen + 2) {

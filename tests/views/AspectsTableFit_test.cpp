@@ -217,7 +217,15 @@ TEST_F(AspectsTableFit, NoTwoTextsOfACellOverlap) {
                          {"glyph, orbs in degrees", satShowGlyph, false},
                          {"arc", satShowArc, true},
                          {"arc, orbs in degrees", satShowArc, false},
-                         {"midpoint on two lines", satShowMidpointFullPosTwoLines, true}};
+                         {"midpoint on two lines", satShowMidpointFullPosTwoLines, true},
+                         {"midpoint on one line", satShowMidpointFullPos, true},
+                         {"midpoint, short", satShowMidpointShortPos, true},
+                         {"midpoint sign", satShowMidpointSign, true},
+                         {"midpoint dwad", satShowMidpointDwada, true},
+                         {"all arcs", satShowAllArcs, true},
+                         {"all arcs, full", satShowAllArcsFull, true},
+                         {"glyph by sign", satShowGlyphBySign, true},
+                         {"glyph by house", satShowGlyphByHouse, true}};
   int cellsSeen = 0;
   for (const Moment& m : Moments()) {
     Chart chart = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);
