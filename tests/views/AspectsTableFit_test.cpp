@@ -21,6 +21,15 @@ struct Box {
   bool Hits(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
 };
 
+// Pixels changed from kOutside outside the control at (left, top) of the given size.
+int OutsidePixels(const host::TBitmap& bmp, int left, int top, int width, int height) {
+  int outside = 0;
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x)
+      if (!(x >= left && x < left + width && y >= top && y < top + height)) outside += bmp.Color(x, y) != kOutside;
+  return outside;
+}
+
 class AspectsTableFit : public AspectsTableTest {
  protected:
   // Every default object. Proserpina has no ephemeris file here, so it has no position and
@@ -109,14 +118,10 @@ TEST_F(AspectsTableFit, DrawsOnlyInsideItsRectangle) {
       t.Paint();
       EXPECT_TRUE(log.lines().empty()) << log.lines().front();
       EXPECT_EQ(t.ActiveRowCount, c.rows);
-      int outside = 0, ink = 0;
-      for (int y = 0; y < bmp.Height(); ++y)
-        for (int x = 0; x < bmp.Width(); ++x) {
-          const bool in = x >= kLeft && x < kLeft + c.width && y >= kTop && y < kTop + c.height;
-          if (!in) outside += bmp.Color(x, y) != kOutside;
-          if (in) ink += bmp.Color(x, y) != clWhite;
-        }
-      EXPECT_EQ(outside, 0);
+      int ink = 0;
+      for (int y = kTop; y < kTop + c.height; ++y)
+        for (int x = kLeft; x < kLeft + c.width; ++x) ink += bmp.Color(x, y) != clWhite;
+      EXPECT_EQ(OutsidePixels(bmp, kLeft, kTop, c.width, c.height), 0);
       EXPECT_GT(ink, 3000);
       // The cells the design gives where they fit, smaller cells where they do not.
       TAspectsTable design(nullptr);
@@ -162,11 +167,7 @@ TEST_F(AspectsTableFit, PartsThatFitAtNoCellSizeAreLeftOut) {
   EXPECT_EQ(t.ActiveRowCount, 14);
   EXPECT_GT(t.CellWidth, 0);
   for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) EXPECT_EQ(r.Text.find("Orvana"), std::string::npos);
-  int outside = 0;
-  for (int y = 0; y < bmp.Height(); ++y)
-    for (int x = 0; x < bmp.Width(); ++x)
-      if (!(x >= 10 && x < 210 && y >= 10 && y < 410)) outside += bmp.Color(x, y) != kOutside;
-  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(OutsidePixels(bmp, 10, 10, 200, 400), 0);
 }
 
 TEST_F(AspectsTableFit, BottomLinesKeepTheirLabelsInside) {
@@ -199,11 +200,7 @@ TEST_F(AspectsTableFit, BottomLinesKeepTheirLabelsInside) {
     std::set<std::string> labels;
     for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) labels.insert(r.Text);
     for (const char* label : {"Sign", "Decanate", "Dwad."}) EXPECT_EQ(labels.count(label), 1u) << label;
-    int outside = 0;
-    for (int y = 0; y < bmp.Height(); ++y)
-      for (int x = 0; x < bmp.Width(); ++x)
-        if (!(x >= 10 && x < 730 && y >= 10 && y < 490)) outside += bmp.Color(x, y) != kOutside;
-    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(OutsidePixels(bmp, 10, 10, 720, 480), 0);
   }
 }
 
