@@ -166,8 +166,9 @@ char32_t GlyphMeaning(TGlyphKind kind, int index) {
           kAries + 7, kAries + 8, kAries + 9, kAries + 10, kAries + 11,
           // 39..50: the house cusps by number
           U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', 0, 0, 0,
-          // 51..63: asteroids (54..57 are the font's digits) and centaurs
-          kPallas, kVesta, kHygiea, U'5', U'6', U'7', U'8', kJuno, kChiron, kPholus, kNessus, 0, 0,
+          // 51..63: asteroids and centaurs; the font's digits at the codes of 54..57 are no
+          // symbols of theirs
+          kPallas, kVesta, kHygiea, 0, 0, 0, 0, kJuno, kChiron, kPholus, kNessus, 0, 0,
           // 64..74
           kFortune, kCupido, kHades, kZeus, kKronos, kApollon, kAdmetos, kVulkanus, kPoseidon, 0, 0};
       return index >= 0 && index < 75 ? kObjects[index] : 0;

@@ -108,6 +108,10 @@ int TAstrologyGraph::ActiveTargets(Target out[5]) {
   if (ExternalCanvas) out[n++] = {ExternalCanvas, 0, 0, Left, Top, 3};
   if (MetafileCanvas) out[n++] = {MetafileCanvas, Left, Top, Left, Top, 4};
   if (BitmapCanvas) out[n++] = {BitmapCanvas, Left, Top, Left, Top, 5};
+  if (DryRunCanvas && n > 0) {
+    out[0] = {DryRunCanvas, 0, 0, 0, 0, out[0].kind};
+    n = 1;
+  }
   return n;
 }
 

@@ -16,11 +16,18 @@ namespace host {
 class TBitmap;
 }
 class TVirtObjectRecords;
+class TVirtActiveBodyRecord;
 
 // Whole pixels of a computed coordinate or size: truncated toward zero and kept within
 // +-1e9; non-finite values give 0. Quotients passed in long double keep the host's
 // extended precision.
 int TruncPixels(long double value);
+
+// A pixel box [left, right) x [top, bottom); empty when right <= left or bottom <= top.
+struct TGlyphBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+};
 
 // Layout of a glyphed zodiac position: 0 sign glyph first, 1 marker after the minutes and
 // seconds, 2 marker between degrees and minutes.
@@ -49,6 +56,10 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   host::TCanvas* ExternalCanvas = nullptr;
   host::TCanvas* MetafileCanvas = nullptr;
   host::TCanvas* BitmapCanvas = nullptr;
+  // While set, everything drawn goes to this canvas alone, unshifted, in place of the
+  // targets, and the drawing still sizes and measures as for its first target: a drawing
+  // can be measured before it is drawn. Nothing is drawn without a target.
+  host::TCanvas* DryRunCanvas = nullptr;
   host::TFontDesc FontOfObjectGlyph, FontOfZodiacGlyph, FontOfAspectGlyph, FontOfHousesGlyph;
   int CharTableObjGlyphs = 0, CharTableZodGlyphs = 0, CharTableAspGlyphs = 0, CharTableHouGlyphs = 0;
   host::TFontDesc FixedWidthFont;
@@ -187,9 +198,37 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   int FontChangedMessages() const { return fontChangedMessages_; }
 
   // --- Glyphs and positions (Tgraphglyphs.cpp) ---
+  // How DrawObject shows an object: a character of a glyph font (of the virtual body's own
+  // font when its record names one), its strokes, or, for a body that has neither (or only
+  // blank strokes), its two-letter short name in the vector font; nothing outside 0..98.
+  enum class TGlyphSource { None, Font, Strokes, Name };
+  struct TObjectGlyph {
+    TGlyphSource source = TGlyphSource::None;
+    char ch = 0;
+    const TVirtActiveBodyRecord* ownFont = nullptr;
+    const char* strokes = nullptr;
+    std::string name;
+  };
+  TObjectGlyph ObjectGlyph(int object);
   void DrawObject(int object, int x, int y, TColor color, bool bold);
+  // Draws the glyph centred on (x, y) in the colour already set.
+  void DrawGlyphShape(int object, const TObjectGlyph& glyph, int x, int y, bool bold);
+  // The box DrawObject covers for the object drawn at (0, 0) with the text alignment at 0
+  // (left, top); empty when it draws nothing. Leaves the plain text font selected.
+  TGlyphBox ObjectGlyphBox(int object, bool bold);
+  // The box the strokes cover drawn from (0, 0) at the current stroke scale.
+  TGlyphBox StrokesBox(const char* strokes) const;
   void DrawSign(int sign, int x, int y, bool bold);
+  // Whether DrawSign draws the sign from the zodiac glyph font (else as strokes), and the
+  // width it covers; the width leaves the plain text font selected.
+  bool SignGlyphFromFont(int sign) const;
+  int SignGlyphWidth(int sign, bool bold);
+  // Whether DrawAspect draws the aspect from the aspect glyph font (else as its strokes or,
+  // for a kind without strokes, its abbreviation in the vector font).
+  bool AspectGlyphFromFont(int aspect) const;
   void DrawAspect(int aspect, int x, int y, bool bold);
+  // The box DrawAspect covers drawn at (0, 0) when the aspect is not from the glyph font.
+  TGlyphBox AspectStrokesBox(int aspect) const;
   void DrawHouse(int house, int x, int y, bool bold);
   int DrawTextNoFontCXY(const std::string& text, int x, int y, double cx, double cy);
   TVirtObjectRecords* thisVirtObjRecs();
@@ -214,6 +253,12 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   void DrawTurtle(const char* strokes, int x, int y);
   void SetTurtleScale(double scale);
   void DrawSz(const std::string& text, int x, int y, int flags);
+  // The text in the vector font with its strokes centred on (x, y), and the box that covers
+  // when drawn at (0, 0).
+  void DrawSzCentred(const std::string& text, int x, int y);
+  TGlyphBox SzCentredBox(const std::string& text) const;
+  // The box DrawSz covers for the text drawn from its top left corner (0, 0).
+  TGlyphBox SzBox(const std::string& text) const;
 
   // Whether the glyph of a kind would come from a font (else it is drawn as strokes).
   bool GlyphFromFont(int kind, int index, const host::TFontDesc& font, unsigned char code) const;

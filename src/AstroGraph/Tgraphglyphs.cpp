@@ -9,6 +9,8 @@
 #include "AstroGraph/Glyphstrokes.h"
 #include "AstroGraph/Glyphtables.h"
 #include "AstroGraph/Tgraph.h"
+#include "calc/Activeobjs.h"
+#include "calc/Aspects.h"
 #include "calc/Virtobjs.h"
 #include "core/AstroUtil.h"
 #include "platform/FontEngine.h"
@@ -59,63 +61,161 @@ bool TAstrologyGraph::GlyphFromFont(int kind, int index, const host::TFontDesc& 
   return symbol[0] == GlyphMeaning(k, index);
 }
 
-void TAstrologyGraph::DrawObject(int object, int x, int y, TColor color, bool bold) {
-  if (object < 0 || object > 98) return;
-  TColor c = color;
-  if (color == -1)
-    c = BlackAndWhite ? CurrentColors->Foreground : CurrentColors->ColorTable[TInternalColors::kObject + object];
-  else if (BlackAndWhite)
-    c = CurrentColors->Foreground;
-  SetDrawColor(c);
-
+TAstrologyGraph::TObjectGlyph TAstrologyGraph::ObjectGlyph(int object) {
+  TObjectGlyph g;
+  if (object < 0 || object > 98) return g;
   const bool fromFonts = UseTTFFonts == 1 && DefinedObjectGlyph[object] == 1;
   if (fromFonts) {
     TVirtObjectRecords* recs = thisVirtObjRecs();
     const char ch = GetTTFObjectGlyph(object, CharTableObjGlyphs, recs);
-    const TVirtActiveBodyRecord* rec =
-        (object >= 75 && recs) ? recs->Rec(object - 75) : nullptr;
+    const TVirtActiveBodyRecord* rec = (object >= 75 && recs) ? recs->Rec(object - 75) : nullptr;
     const bool ownFont = rec && rec->OwnFont;
     host::TFontDesc font = FontOfObjectGlyph;
     if (ownFont) font.Name = rec->FontName;
     if (GlyphFromFont(static_cast<int>(TGlyphKind::Object), object, font, static_cast<unsigned char>(ch))) {
-      const int align = GetTextAlign();
-      UseObjectGlyphFont(object, bold);
-      if (ownFont)
-        DrawTextNoFontCXY(std::string(1, ch), x, y, rec->MoveX, rec->MoveY);
-      else
-        DrawTextNoFontCXY(std::string(1, ch), x, y, 0, 0);
-      SetTextAlign(align);
-      return;
+      g.source = TGlyphSource::Font;
+      g.ch = ch;
+      g.ownFont = ownFont ? rec : nullptr;
+      return g;
     }
   }
   // Strokes, also for a glyph no font has; with the glyph fonts on, the two further
   // hypothetical bodies (73, 74) take their strokes too rather than vanish.
-  if (object <= 72 || (fromFonts && object <= 74)) DrawTurtle(szDrawObject[object], x, y);
+  if ((object <= 72 || (fromFonts && object <= 74)) && !StrokesBox(szDrawObject[object]).Empty()) {
+    g.source = TGlyphSource::Strokes;
+    g.strokes = szDrawObject[object];
+    return g;
+  }
+  // A body is never drawn as nothing: without a symbol of its own it shows its short name.
+  g.source = TGlyphSource::Name;
+  g.name = TQorActiveObjects::GetShortObjName(object);
+  return g;
+}
+
+void TAstrologyGraph::DrawObject(int object, int x, int y, TColor color, bool bold) {
+  if (object < 0 || object > 98) return;
+  SetObjectColor(object, color);
+  DrawGlyphShape(object, ObjectGlyph(object), x, y, bold);
+}
+
+void TAstrologyGraph::DrawGlyphShape(int object, const TObjectGlyph& g, int x, int y, bool bold) {
+  if (g.source == TGlyphSource::Font) {
+    const int align = GetTextAlign();
+    UseObjectGlyphFont(object, bold);
+    if (g.ownFont)
+      DrawTextNoFontCXY(std::string(1, g.ch), x, y, g.ownFont->MoveX, g.ownFont->MoveY);
+    else
+      DrawTextNoFontCXY(std::string(1, g.ch), x, y, 0, 0);
+    SetTextAlign(align);
+  } else if (g.source == TGlyphSource::Strokes) {
+    DrawTurtle(g.strokes, x, y);
+  } else if (g.source == TGlyphSource::Name) {
+    DrawSzCentred(g.name, x, y);
+  }
+}
+
+TGlyphBox TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
+  const TObjectGlyph g = ObjectGlyph(object);
+  TGlyphBox box;
+  if (g.source == TGlyphSource::Font) {
+    UseObjectGlyphFont(object, bold);
+    const std::string text(1, g.ch);
+    const int w = TextWidth(text), h = TextHeight(text);
+    const double cx = g.ownFont ? Finite(g.ownFont->MoveX) : 0.0, cy = g.ownFont ? Finite(g.ownFont->MoveY) : 0.0;
+    box.left = TruncPixels(-(w / 2) + (cx != 0 ? cx * w : 0.0));
+    box.top = TruncPixels(-(h / 2) + (cy != 0 ? cy * h : 0.0));
+    box.right = box.left + w;
+    box.bottom = box.top + h;
+    UseTextFont(false);
+  } else if (g.source == TGlyphSource::Strokes) {
+    box = StrokesBox(g.strokes);
+  } else if (g.source == TGlyphSource::Name) {
+    box = SzCentredBox(g.name);
+  }
+  return box;
+}
+
+TGlyphBox TAstrologyGraph::StrokesBox(const char* strokes) const {
+  // Walked from a point far from 0, where truncation toward zero is the same as flooring.
+  constexpr int kOrigin = 1 << 20;
+  const double ratio = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
+  int x0 = kOrigin, y0 = kOrigin, x1 = kOrigin, y1 = kOrigin;
+  bool any = false;
+  auto take = [&](int x, int y) {
+    if (!any) {
+      x0 = x1 = x;
+      y0 = y1 = y;
+      any = true;
+    }
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  };
+  WalkTurtle(strokes, kOrigin, kOrigin, TurtleScale, ratio, take, [&](int ax, int ay, int bx, int by) {
+    take(ax, ay);
+    take(bx, by);
+  });
+  if (!any) return {};
+  return {x0 - kOrigin, y0 - kOrigin, x1 + 1 - kOrigin, y1 + 1 - kOrigin};
+}
+
+bool TAstrologyGraph::SignGlyphFromFont(int sign) const {
+  if (sign < 1 || sign > 12) return false;
+  const char ch = GetTTFSignGlyph(sign, CharTableZodGlyphs);
+  return UseTTFFonts == 1 && DefinedSignGlyph[sign] == 1 &&
+         GlyphFromFont(static_cast<int>(TGlyphKind::Sign), sign, FontOfZodiacGlyph, static_cast<unsigned char>(ch));
 }
 
 void TAstrologyGraph::DrawSign(int sign, int x, int y, bool bold) {
   if (sign < 1 || sign > 12) return;
-  const char ch = GetTTFSignGlyph(sign, CharTableZodGlyphs);
-  if (UseTTFFonts == 1 && DefinedSignGlyph[sign] == 1 &&
-      GlyphFromFont(static_cast<int>(TGlyphKind::Sign), sign, FontOfZodiacGlyph, static_cast<unsigned char>(ch))) {
+  if (SignGlyphFromFont(sign)) {
     UseZodiacGlyphFont(bold);
-    DrawTextNoFontCXY(std::string(1, ch), x, y, 0, 0);
+    DrawTextNoFontCXY(std::string(1, GetTTFSignGlyph(sign, CharTableZodGlyphs)), x, y, 0, 0);
     return;
   }
   DrawTurtle(szDrawSign[sign], x, y);
 }
 
+int TAstrologyGraph::SignGlyphWidth(int sign, bool bold) {
+  if (sign < 1 || sign > 12) return 0;
+  if (!SignGlyphFromFont(sign)) {
+    const TGlyphBox box = StrokesBox(szDrawSign[sign]);
+    return box.right - box.left;
+  }
+  UseZodiacGlyphFont(bold);
+  const int w = TextWidth(std::string(1, GetTTFSignGlyph(sign, CharTableZodGlyphs)));
+  UseTextFont(false);
+  return w;
+}
+
+bool TAstrologyGraph::AspectGlyphFromFont(int aspect) const {
+  if (aspect < 0 || aspect > 21) return false;
+  const std::string& text = TTFAspectGlyph[aspect];
+  return UseTTFFonts == 1 && DefineAspectGlyph[aspect] == 1 && !text.empty() &&
+         GlyphFromFont(static_cast<int>(TGlyphKind::Aspect), aspect, FontOfAspectGlyph,
+                       static_cast<unsigned char>(text[0]));
+}
+
 void TAstrologyGraph::DrawAspect(int aspect, int x, int y, bool bold) {
   if (aspect < 0 || aspect > 21) return;
-  const std::string& text = TTFAspectGlyph[aspect];
-  if (UseTTFFonts == 1 && DefineAspectGlyph[aspect] == 1 && !text.empty() &&
-      GlyphFromFont(static_cast<int>(TGlyphKind::Aspect), aspect, FontOfAspectGlyph,
-                    static_cast<unsigned char>(text[0]))) {
+  if (AspectGlyphFromFont(aspect)) {
     UseAspectGlyphFont(bold);
-    DrawTextNoFontCXY(text, x, y, 0, 0);
+    DrawTextNoFontCXY(TTFAspectGlyph[aspect], x, y, 0, 0);
     return;
   }
-  DrawTurtle(szDrawAspect[aspect], x, y);
+  const char* strokes = szDrawAspect[aspect];
+  if (!StrokesBox(strokes).Empty())
+    DrawTurtle(strokes, x, y);
+  else if (aspect > 0)
+    // A kind without strokes (the contra-parallel) shows its abbreviation.
+    DrawSzCentred(TChartAspects::GetAspectAbrev(aspect), x, y);
+}
+
+TGlyphBox TAstrologyGraph::AspectStrokesBox(int aspect) const {
+  if (aspect <= 0 || aspect > 21) return {};
+  const TGlyphBox box = StrokesBox(szDrawAspect[aspect]);
+  return box.Empty() ? SzCentredBox(TChartAspects::GetAspectAbrev(aspect)) : box;
 }
 
 void TAstrologyGraph::DrawHouse(int house, int x, int y, bool bold) {
@@ -423,11 +523,16 @@ int TAstrologyGraph::DrawInfoSign(int x, int y, int range, double longitude, boo
   }
   const int h = TextHeight("B") / 2;
   const int c = TruncPixels(TextWidth("B") * 1.3);
-  if (marker == 1)
-    DrawSign(sign, x + c, y + h, false);
-  else if (marker == 2 || marker == 3)
-    drawLetter(x, c);
-  x += 2 * c;
+  if (marker == 1) {
+    // A sign glyph wider than its room keeps clear of the degrees and the minutes.
+    const int w = SignGlyphWidth(sign, false);
+    const int centre = x + std::max(c, w / 2);
+    DrawSign(sign, centre, y + h, false);
+    x = std::max(x + 2 * c, centre - w / 2 + w);
+  } else {
+    if (marker == 2 || marker == 3) drawLetter(x, c);
+    x += 2 * c;
+  }
   UseTextFont(false);
   SetDrawColor(posColour);
   if (withMinutes && pos.size() > dlen + 2) {

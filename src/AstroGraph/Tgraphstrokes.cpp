@@ -1,4 +1,5 @@
 // TAstrologyGraph: vector strokes and the vector-font text.
+#include <algorithm>
 #include <cmath>
 
 #include "AstroGraph/Glyphstrokes.h"
@@ -42,4 +43,36 @@ void TAstrologyGraph::DrawSz(const std::string& text, int x, int y, int flags) {
     if (const char* strokes = VectorCharStrokes(c)) DrawTurtle(strokes, x, y);
     x = TruncPixels(std::ceil(6 * TurtleScale) + x);
   }
+}
+
+TGlyphBox TAstrologyGraph::SzBox(const std::string& text) const {
+  // The characters' boxes side by side, as DrawSz sets them from its top left corner.
+  TGlyphBox all;
+  int x = 0;
+  for (unsigned char c : text) {
+    TGlyphBox b = StrokesBox(VectorCharStrokes(c));
+    if (!b.Empty()) {
+      b.left += x;
+      b.right += x;
+      all = all.Empty() ? b
+                        : TGlyphBox{std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
+                                    std::max(all.bottom, b.bottom)};
+    }
+    x = TruncPixels(std::ceil(6 * TurtleScale) + x);
+  }
+  return all;
+}
+
+TGlyphBox TAstrologyGraph::SzCentredBox(const std::string& text) const {
+  const TGlyphBox b = SzBox(text);
+  if (b.Empty()) return {};
+  const int dx = -(b.left + b.right) / 2, dy = -(b.top + b.bottom) / 2;
+  return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
+}
+
+void TAstrologyGraph::DrawSzCentred(const std::string& text, int x, int y) {
+  if (x == host::kNoCoord || y == host::kNoCoord) return;
+  const TGlyphBox plain = SzBox(text), centred = SzCentredBox(text);
+  if (plain.Empty()) return;
+  DrawSz(text, x + centred.left - plain.left, y + centred.top - plain.top, 16);
 }

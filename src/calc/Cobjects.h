@@ -106,6 +106,8 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   bool GetOwnsSwissEphemeris() const { return FOwnsSwissEphemeris; }
 
   // ---- Store accessors ----
+  // The object has a longitude (an object without a position holds -1).
+  bool HasPosition(int object) const;
   double getObjLongitude(int i) const;
   void setObjLongitude(int i, double v);
   double getObjLatitude(int i) const;
@@ -356,7 +358,6 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   void ClearPlaneValues(bool transformRuns);
   // After it: a value that is not finite is no value.
   void DropNonFinitePlaneValues();
-  bool HasPosition(int object) const;
   struct THousePosFrame HousePosFrame(char letter) const;
   // ComputeHouses again from the chart input in the given system.
   void RecomputeHouses(int system);

@@ -19,7 +19,9 @@ bool Found(const TCorvatineCircle& c) { return c.ramc != -1 && std::isfinite(c.r
 
 }  // namespace
 
-bool TChartObjects::HasPosition(int o) const { return FObjLongitude[o] != -1 && std::isfinite(FObjLongitude[o]); }
+bool TChartObjects::HasPosition(int o) const {
+  return o >= 0 && o < kObjCount && FObjLongitude[o] != -1 && std::isfinite(FObjLongitude[o]);
+}
 
 // ---- The Corvatine house circle ----
 

@@ -4,6 +4,7 @@
 
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "AstroGraph/Glyphstrokes.h"
 #include "AstroGraph/Glyphtables.h"
 #include "AstroGraph/Tgraph.h"
+#include "calc/Activeobjs.h"
 #include "calc/Virtobjs.h"
 #include "core/Chartsettings.h"
 #include "platform/Bitmap.h"
@@ -471,6 +473,8 @@ TEST_F(GraphTest, GlyphsFromFontsOrStrokes) {
       {"Ascendant has no symbol", [&] { g.DrawObject(19, 100, 100, -1, false); }, ""},
       {"Proserpina no face draws", [&] { g.DrawObject(11, 100, 100, -1, false); }, ""},
       {"Nibiru has no symbol: its strokes", [&] { g.DrawObject(73, 100, 100, -1, false); }, ""},
+      {"Interamnia: the font's digit is no symbol of it, its strokes are blank: its name",
+       [&] { g.DrawObject(54, 100, 100, -1, false); }, ""},
       {"object 99", [&] { g.DrawObject(99, 100, 100, -1, false); }, "-"},
       {"Aries", [&] { g.DrawSign(1, 100, 100, false); }, "\xE0"},
       {"Pisces", [&] { g.DrawSign(12, 100, 100, false); }, "\xEB"},
@@ -481,7 +485,7 @@ TEST_F(GraphTest, GlyphsFromFontsOrStrokes) {
       {"house 13", [&] { g.DrawHouse(13, 100, 100, false); }, "-"},
       {"conjunction", [&] { g.DrawAspect(1, 100, 100, false); }, "\x74"},
       {"quintile as strokes", [&] { g.DrawAspect(10, 100, 100, false); }, ""},
-      {"contra-parallel", [&] { g.DrawAspect(21, 100, 100, false); }, "-"},
+      {"contra-parallel: its abbreviation in the vector font", [&] { g.DrawAspect(21, 100, 100, false); }, ""},
       {"aspect -1", [&] { g.DrawAspect(-1, 100, 100, false); }, "-"},
   };
   for (const Case& c : cases) {
@@ -511,14 +515,66 @@ TEST_F(GraphTest, GlyphsFromFontsOrStrokes) {
   g.DrawSign(1, 100, 100, false);
   EXPECT_EQ(CountOps(bmp, TCanvasOp::TextOut), 1u);
 
-  // With the glyph fonts off: strokes for 0..72, nothing for 73.
+  // With the glyph fonts off: strokes for 0..72, the short name for 73.
   UseTTFFonts = 0;
   bmp.Clear();
-  g.DrawObject(73, 100, 100, -1, false);
-  EXPECT_TRUE(bmp.Records().empty());
   g.DrawObject(1, 100, 100, -1, false);
   EXPECT_EQ(CountOps(bmp, TCanvasOp::TextOut), 0u);
   EXPECT_GT(CountOps(bmp, TCanvasOp::SetPixel), 0u);
+}
+
+TEST_F(GraphTest, WhatHasNoSymbolShowsItsNameInTheVectorFont) {
+  // A body without a font glyph or strokes of its own, and the contra-parallel (no glyph, no
+  // strokes), are their short names in the vector font, the ink centred on the point.
+  TestGraph g;
+  TRecordingCanvas bmp;
+  g.SetBitmapCanvas(&bmp);
+  g.SetTurtleScale(2.0);
+  auto lines = [&](const std::function<void()>& draw) {
+    bmp.Clear();
+    draw();
+    std::vector<std::array<int, 4>> out;
+    for (const auto& r : bmp.RecordsOf(TCanvasOp::LineTo))
+      out.push_back({r.Coords[0], r.Coords[1], r.Coords[2], r.Coords[3]});
+    return out;
+  };
+  struct Case {
+    const char* what;
+    int fonts;
+    std::function<void(int, int)> draw;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"Interamnia", 1, [&](int x, int y) { g.DrawObject(54, x, y, -1, false); }, "IN"},
+      {"Europa", 1, [&](int x, int y) { g.DrawObject(57, x, y, -1, false); }, "EU"},
+      {"Chariklo", 1, [&](int x, int y) { g.DrawObject(63, x, y, -1, false); }, "CO"},
+      {"Nibiru, fonts off", 0, [&](int x, int y) { g.DrawObject(73, x, y, -1, false); },
+       TQorActiveObjects::GetShortObjName(73)},
+      {"first virtual body, fonts off", 0, [&](int x, int y) { g.DrawObject(75, x, y, -1, false); },
+       TQorActiveObjects::GetShortObjName(75)},
+      {"contra-parallel", 1, [&](int x, int y) { g.DrawAspect(21, x, y, false); }, "CPR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseTTFFonts = c.fonts;
+    const auto drawn = lines([&] { c.draw(100, 100); });
+    const auto text = lines([&] { g.DrawSz(c.name, 0, 0, 16); });
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_EQ(drawn.size(), text.size());
+    // The vector font's own lines, moved as one.
+    const int dx = drawn[0][0] - text[0][0], dy = drawn[0][1] - text[0][1];
+    int left = 1 << 20, right = -(1 << 20), top = 1 << 20, bottom = -(1 << 20);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(drawn[i], (std::array<int, 4>{text[i][0] + dx, text[i][1] + dy, text[i][2] + dx, text[i][3] + dy}));
+      left = std::min({left, drawn[i][0], drawn[i][2]});
+      right = std::max({right, drawn[i][0], drawn[i][2]});
+      top = std::min({top, drawn[i][1], drawn[i][3]});
+      bottom = std::max({bottom, drawn[i][1], drawn[i][3]});
+    }
+    EXPECT_LE(std::abs(left + right - 200), 1) << left << ".." << right;
+    EXPECT_LE(std::abs(top + bottom - 200), 1) << top << ".." << bottom;
+  }
+  UseTTFFonts = 1;
 }
 
 TEST_F(GraphTest, ObjectColours) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "AspectsTableFixture.h"
+#include "AstroGraph/Glyphtables.h"
 #include "core/AstroUtil.h"
 
 using namespace aspectstest;
@@ -184,8 +185,8 @@ TEST_F(AspectsTableCells, PartsCalledOutsideAPaintDrawNothing) {
   EXPECT_TRUE(rec_.RecordsOf(host::TCanvasOp::LineTo).empty());
 }
 
-TEST_F(AspectsTableCells, DefaultObjectsWithoutAPositionGetEmptyRows) {
-  // Only Mercury and Venus have positions; the other default objects are listed but empty.
+TEST_F(AspectsTableCells, ObjectsWithoutAPositionGetNoRow) {
+  // Only Mercury and Venus have positions; the other default objects are active but have none.
   auto chart = HandChart({{oMer, {10.0, 1.5}}, {oVen, {100.0, 1.2}}});
   chart->setObjLatValue(oMer, 2.0);
   chart->setObjLatValue(oVen, 1.0);
@@ -195,30 +196,29 @@ TEST_F(AspectsTableCells, DefaultObjectsWithoutAPositionGetEmptyRows) {
     t->setShowAspectType(satShowMidpointSign);
     t->setParallel(parallel);
     t->SetShowEclipticPos(false);
-    t->SetShowQlityElemTable(false);
     t->SetShowBottomSign(true);
     t->SetShowBottomDwada(false);
     rec_.Clear();
     t->Paint();
-    const std::vector<int>& rows = t->RowObjects();
-    ASSERT_GE(rows.size(), 10u);
-    EXPECT_EQ(rows[0], oSun);
+    EXPECT_EQ(t->RowObjects(), std::vector<int>({oMer, oVen}));
     const int R = t->ActiveRowCount, CW = t->CellWidth, CH = t->CellHeight, left = t->OriginX - R * CW;
-    // Sign glyphs inside the grid: the one midpoint of Mercury and Venus; under it, their signs.
+    ASSERT_EQ(R, 2);
+    // Sign glyphs in the grid: the one midpoint; under it, the two signs.
     std::vector<std::pair<int, int>> grid, bottom;
+    std::map<int, int> objectGlyphs;  // by object, of the default ones
     for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
+      for (const TAspectsTable::TDefActiveEntry& e : TAspectsTable::DefActiveTable)
+        if (r.Font.Name == t->FontOfObjectGlyph.Name && r.Text == std::string(1, GetTTFObjectGlyph(e.Object, 0)))
+          ++objectGlyphs[e.Object];
       const auto code = static_cast<unsigned char>(r.Text[0]);
       const host::TPoint c = Centre(r);
       if (r.Font.Name != t->FontOfZodiacGlyph.Name || code < 0xE0 || code > 0xEB || c.x < left) continue;
       const std::pair<int, int> cell = {(c.x - left) / CW + 1, c.y / CH + 1};
-      if (cell.second <= R)
-        grid.push_back(cell);
-      else
-        bottom.push_back(cell);
+      (cell.second <= R ? grid : bottom).push_back(cell);
     }
-    const int mer = static_cast<int>(std::find(rows.begin(), rows.end(), oMer) - rows.begin()) + 1;
-    const int ven = static_cast<int>(std::find(rows.begin(), rows.end(), oVen) - rows.begin()) + 1;
-    EXPECT_EQ(grid, (std::vector<std::pair<int, int>>{{mer, ven}}));
-    EXPECT_EQ(bottom, (std::vector<std::pair<int, int>>{{mer, R + 1}, {ven, R + 1}}));
+    EXPECT_EQ(grid, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(bottom, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+    // Each in the side column, on the diagonal and in the element table; nothing else.
+    EXPECT_EQ(objectGlyphs, (std::map<int, int>{{oMer, 3}, {oVen, 3}}));
   }
 }

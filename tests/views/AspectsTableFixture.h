@@ -79,6 +79,22 @@ class AspectsTableTest : public calctest::CalcTest {
     return c;
   }
 
+  // Every side column, both further bottom lines, the date lines and the frame.
+  static void ShowEveryColumn(TAspectsTable& t) {
+    t.SetObjsInSectorsInfo(true);
+    t.SetShowDwadas(true);
+    t.SetShowEquatorPos(true);
+    t.SetShowComputedPos(true);
+    t.SetShowBottomSign(true);
+    t.SetShowBottomDecan(true);
+    t.SetShowDateTimeLabel(true);
+    t.SetShowEdge(true);
+  }
+  // The top of the grid after a paint: the bottom sign lines move OriginY down a row each.
+  static int GridTop(const TAspectsTable& t) {
+    return t.OriginY - t.CellHeight * (t.ShowBottomSign + t.ShowBottomDecan + t.ShowBottomDwada);
+  }
+
   // The texts drawn in a font family, with their top-left points.
   struct Text {
     int x, y;

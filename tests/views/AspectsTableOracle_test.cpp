@@ -227,7 +227,9 @@ TEST_F(AspectsTableOracle, ListedAspectsOfRealCharts) {
           if (c.glyph != 0) {
             EXPECT_EQ(c.glyph, kGlyph[e.kind]);
           }
-          if (cs.parallel)
+          // Axes, minor axes and cusps move with the sky's daily turn, not on their own.
+          auto framePoint = [](int o) { return (o >= 19 && o <= 26) || (o >= 39 && o <= 50); };
+          if (cs.parallel || (framePoint(oa) && framePoint(ob)))
             EXPECT_EQ(c.letters, "");
           else
             EXPECT_EQ(c.letters, e.applying ? "a" : "s");

@@ -78,16 +78,7 @@ TEST_F(AspectsTableRaster, EveryModeInsideItsRectangle) {
     t.SetMirror(v.mirror);
     if (v.dark) t.SetWhiteBackground(false);
     if (v.blackAndWhite) t.SetBlackAndWhite(true);
-    if (v.extras) {
-      t.SetObjsInSectorsInfo(true);
-      t.SetShowDwadas(true);
-      t.SetShowEquatorPos(true);
-      t.SetShowComputedPos(true);
-      t.SetShowBottomSign(true);
-      t.SetShowBottomDecan(true);
-      t.SetShowDateTimeLabel(true);
-      t.SetShowEdge(true);
-    }
+    if (v.extras) ShowEveryColumn(t);
     const TColor paper = v.dark ? clBlack : clWhite;
     EXPECT_EQ(PaintOnRaster(t, bmp, kLeft, kTop, paper), 0);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();

@@ -5,6 +5,7 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "calc/CalcFixture.h"
@@ -136,4 +137,67 @@ TEST_F(EphemerisTable, AFileThatCannotBeOpenedIsReported) {
   EXPECT_TRUE(log.contains("efem.txt"));
   EXPECT_TRUE(console_.str().empty());
   EXPECT_EQ(table_->PositionFormat, 0);
+}
+
+// "15Ar07" back to degrees: the cell's lower edge; the position lies within the next minute.
+double CellDegrees(const std::string& cell) {
+  const int degrees = std::stoi(cell.substr(2, 2)), minutes = std::stoi(cell.substr(6, 2));
+  const std::string sign = cell.substr(4, 2);
+  int index = 0;
+  while (index < 12 && sign != kSigns[index]) ++index;
+  EXPECT_LT(index, 12) << cell;
+  return index * 30 + degrees + minutes / 60.0;
+}
+
+TEST_F(EphemerisTable, EachDaysAxesAndPartOfFortuneAtTheChartsPlace) {
+  // Asc, IC, Desc and MC and the Part of Fortune (Asc + Moon - Sun) of every day against the
+  // library's houses at that day's sidereal time and obliquity, at three places.
+  struct Place {
+    double lon, lat;
+  };
+  const Place places[] = {{21.0, 52.25}, {-147.72, 64.8}, {151.21, -33.87}};
+  const int objects[] = {1, 2, 19, 20, 21, 22, 64};
+  TChartObjects& c = *table_->ChartObjects;
+  for (const Body& b : kBodies) c.DeactivateObject(b.object);
+  for (int o : objects) c.ActivateObject(o);
+  swe_set_ephe_path(const_cast<char*>(ORVANA_EPHE_DIR));
+  for (const Place& place : places) {
+    SCOPED_TRACE(std::to_string(place.lon) + " " + std::to_string(place.lat));
+    table_->ChartInfo->SetLongitude(place.lon);
+    table_->ChartInfo->SetLatitude(place.lat);
+    console_.str("");
+    ASSERT_TRUE(table_->TablicaEfemeryd());
+    std::vector<std::string> days;
+    for (const std::string& line : SplitLines(console_.str()))
+      if (line.size() > 5 && line.compare(0, 5, " 1999") == 0) days.push_back(line);
+    ASSERT_EQ(days.size(), 365u);
+    std::set<std::string> ascendants;
+    double jd = swe_julday(1999, 1, 1, 0.0, SE_GREG_CAL);
+    for (const std::string& line : days) {
+      double nutation[6], sun[6], moon[6], cusps[13], ascmc[10];
+      char err[256];
+      ASSERT_GE(swe_calc(jd + swe_deltat(jd), SE_ECL_NUT, 0, nutation, err), 0) << err;
+      ASSERT_GE(swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH, sun, err), 0) << err;
+      ASSERT_GE(swe_calc_ut(jd, SE_MOON, SEFLG_SWIEPH, moon, err), 0) << err;
+      // The mean sidereal time at the place.
+      const double armc = swe_degnorm(swe_sidtime0(jd, nutation[0], 0) * 15 + place.lon);
+      swe_houses_armc(armc, place.lat, nutation[0], 'O', cusps, ascmc);
+      const double expected[] = {ascmc[0],
+                                 swe_degnorm(ascmc[1] + 180),
+                                 swe_degnorm(ascmc[0] + 180),
+                                 ascmc[1],
+                                 swe_degnorm(ascmc[0] + moon[0] - sun[0])};
+      for (int i = 0; i < 5; ++i) {
+        const std::string cell = line.substr(12 + 8 * (2 + i), 8);
+        EXPECT_EQ(cell.substr(0, 2), "  ") << line;  // the axes carry no retrograde mark
+        // Within the printed minute, give or take a second of arc.
+        const double past = swe_difdeg2n(expected[i], CellDegrees(cell));
+        EXPECT_TRUE(past > -1 / 3600.0 && past < 61 / 3600.0)
+            << line.substr(0, 12) << " object " << objects[2 + i] << ": " << cell << " for " << expected[i];
+      }
+      ascendants.insert(line.substr(12 + 16, 8));
+      jd += 1.0;
+    }
+    EXPECT_GT(ascendants.size(), 300u) << "the Ascendant moves from day to day";
+  }
 }

@@ -373,6 +373,31 @@ TEST_F(InfoPanelBlocks, ObjectWithoutAPositionShowsAMark) {
   EXPECT_EQ(rows[2].text.find("29"), std::string::npos);
 }
 
+TEST_F(InfoPanelBlocks, ObjectWithoutAPositionHasNoHouse) {
+  // Interamnia switched on after the chart was computed: listed, without a position.
+  TChartObjects& c = Chart();
+  c.SetChangeSavedState(true);
+  c.ActivateObject(54);
+  ASSERT_TRUE(c.IsObjectActive(54));
+  ASSERT_FALSE(c.HasPosition(54));
+  auto p = Panel(&c);
+  int listed = 0;
+  for (int k = 0; k < kObjCount; ++k) listed += c.IsObjectActive(k) && (k < 19 || k > 26);
+  const auto rows = Drawn(*p, [&] { p->PlanetsInHouseInfo(2); });
+  ASSERT_EQ(static_cast<int>(rows.size()), listed);
+  // The objects in number order.
+  int before = 0;
+  for (int k = 0; k < 54; ++k) before += c.IsObjectActive(k) && (k < 19 || k > 26);
+  EXPECT_EQ(rows[before].text, "--");
+  for (int i = 0; i < listed; ++i) {
+    if (i == before) continue;
+    EXPECT_NE(rows[i].text, "--") << i;
+  }
+  // The position list says the same: one row with the mark.
+  const auto positions = Texts(Drawn(*p, [&] { p->PlanetsPositionsInfo(2); }));
+  EXPECT_EQ(std::count(positions.begin(), positions.end(), "--"), 1);
+}
+
 TEST_F(InfoPanelBlocks, ObjectsInHouses) {
   TChartObjects& c = Chart();
   auto p = Panel(&c);

@@ -237,6 +237,7 @@ TEST_F(InfoPanelPerson, LinesOfEveryFamilyAndSwitch) {
     SCOPED_TRACE(c.name);
     TestChart chart = MakeKindChart(c.kind, c.input);
     auto p = Panel(chart.objects.get());
+    p->SetDimensions(400, 620);  // wide enough for every whole line
     if (c.panel) c.panel(*p);
     const std::vector<std::string> lines = PersonLines(*p);
     ASSERT_EQ(lines.size(), c.lines.size()) << ::testing::PrintToString(lines);
@@ -307,8 +308,8 @@ TEST_F(InfoPanelPerson, CompactPersonBlock) {
   const std::vector<std::string> anna = {"Anna Kowalska, 15-06-1990 hour 14:30:00, Friday", "Warszawa  52N15  21E00, zone GMT +1.00, dst 1.0"};
   const Case cases[] = {
       {natal.objects.get(), 0, 50 + 5, host::TA_LEFT, anna},
-      {natal.objects.get(), 1, 50 + 150, host::TA_CENTER, anna},
-      {natal.objects.get(), 2, 50 + 296, host::TA_RIGHT, anna},
+      {natal.objects.get(), 1, 50 + 220, host::TA_CENTER, anna},
+      {natal.objects.get(), 2, 50 + 436, host::TA_RIGHT, anna},
       {progression.objects.get(), 0, 50 + 5, host::TA_LEFT,
        {"Jan Nowak, 06-05-2020,  7:08:00, Wednesday", "Krakow  50N03'36\"  19E57'00\", zone GMT +2.00, dst 0.0",
         "Progresje sekundarne"}},
@@ -317,7 +318,7 @@ TEST_F(InfoPanelPerson, CompactPersonBlock) {
     SCOPED_TRACE(c.lines[0] + " " + std::to_string(c.kind));
     auto p = Panel(c.chart);
     p->SetPosition(50, 0);
-    p->SetDimensions(300, 400);
+    p->SetDimensions(440, 400);  // wide enough for every whole line
     rec_.Clear();
     const int end = p->DrawCenteredPersonInfo(5, 20, c.kind);
     const auto texts = rec_.RecordsOf(host::TCanvasOp::TextOut);
@@ -338,6 +339,7 @@ TEST_F(InfoPanelPerson, CompactPersonBlock) {
 TEST_F(InfoPanelPerson, ProductHeader) {
   TestChart chart = MakeKindChart(Kind::Natal, nullptr);
   auto p = Panel(chart.objects.get());
+  p->SetDimensions(400, 620);  // wide enough for every whole line
   const int h = LineHeight(*p);
   rec_.Clear();
   EXPECT_EQ(p->InfoHeader(6, 10, true), 10 + 4 * h);

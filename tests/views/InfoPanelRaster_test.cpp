@@ -1,7 +1,9 @@
-// The information panel painted on a real raster at two widths: everything lands inside the
-// panel's rectangle, read back from the bitmap and, as a GIF, by PIL.
+// The information panel painted on a real raster inside a larger bitmap: everything lands
+// inside the panel's rectangle at every size, read back from the bitmap and, as a GIF, by
+// PIL; a panel too short for its text stops at its bottom edge.
 #include "InfoPanelFixture.h"
 #include "platform/Bitmap.h"
+#include "platform/FontEngine.h"
 #include "support/RasterDump.h"
 #include "support/TestSupport.h"
 
@@ -12,46 +14,121 @@ namespace {
 class InfoPanelRaster : public InfoPanelTest {};
 
 constexpr TColor kOutside = 0x00FFFF;  // yellow around the panel
-constexpr int kLeft = 30, kTop = 20, kHeight = 620;
+constexpr int kLeft = 30, kTop = 20;
+
+// The panel of the chart, with its house list, painted at (kLeft, kTop) on a yellow bitmap.
+struct Painted {
+  std::unique_ptr<host::TBitmap> bmp;
+  int lastMaxY = 0;
+  int outside = 0;  // pixels changed outside the panel's rectangle
+};
+
+Painted PaintPanel(TChartObjects* chart, int width, int height) {
+  Painted out;
+  out.bmp = std::make_unique<host::TBitmap>(width + 2 * kLeft, height + 2 * kTop);
+  out.bmp->Fill(kOutside);
+  TAstrologyCustomInfo p(nullptr, chart);
+  p.SetVisible(false);
+  p.SetTransparent(false);
+  p.SetBitmapCanvas(&out.bmp->Canvas());
+  p.SetPosition(kLeft, kTop);
+  p.SetDimensions(width, height);
+  p.SetShowObjsInHouseInfo(true);
+  p.Paint();
+  out.lastMaxY = p.getLastMaxY();
+  for (int y = 0; y < out.bmp->Height(); ++y)
+    for (int x = 0; x < out.bmp->Width(); ++x) {
+      const bool in = x >= kLeft && x < kLeft + width && y >= kTop && y < kTop + height;
+      if (!in && out.bmp->Color(x, y) != kOutside) ++out.outside;
+    }
+  return out;
+}
 
 }  // namespace
 
-TEST_F(InfoPanelRaster, PaintedInsideItsRectangleAtTwoWidths) {
+TEST_F(InfoPanelRaster, PaintedInsideItsRectangleAtEverySize) {
   TestChart chart = Compute(AnnaInput());
-  for (int width : {240, 640}) {
-    SCOPED_TRACE(width);
-    host::TBitmap bmp(width + 2 * kLeft, kHeight + 2 * kTop);
-    bmp.Fill(kOutside);
-    TAstrologyCustomInfo p(nullptr, chart.objects.get());
-    p.SetVisible(false);
-    p.SetTransparent(false);
-    p.SetBitmapCanvas(&bmp.Canvas());
-    p.SetPosition(kLeft, kTop);
-    p.SetDimensions(width, kHeight);
-    p.SetShowObjsInHouseInfo(true);
-    p.Paint();
-    ASSERT_LT(p.getLastMaxY(), kHeight);
+  struct Size {
+    int width, height;
+  };
+  for (const Size s : {Size{240, 300}, Size{240, 620}, Size{640, 620}, Size{180, 620}, Size{640, 120}}) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    const Painted p = PaintPanel(chart.objects.get(), s.width, s.height);
+    const host::TBitmap& bmp = *p.bmp;
+    EXPECT_EQ(p.outside, 0);
 
-    int outside = 0, ink = 0;
-    for (int y = 0; y < bmp.Height(); ++y)
-      for (int x = 0; x < bmp.Width(); ++x) {
-        const bool in = x >= kLeft && x < kLeft + width && y >= kTop && y < kTop + kHeight;
-        const TColor c = bmp.Color(x, y);
-        if (!in) outside += c != kOutside;
-        if (in && x > kLeft && x < kLeft + width - 1 && y > kTop && y < kTop + kHeight - 1) ink += c != clWhite;
-      }
-    EXPECT_EQ(outside, 0);
-    EXPECT_GT(ink, 5000) << "the text blocks";
+    int ink = 0;
+    for (int y = kTop + 1; y < kTop + s.height - 1; ++y)
+      for (int x = kLeft + 1; x < kLeft + s.width - 1; ++x) ink += bmp.Color(x, y) != clWhite;
+    EXPECT_GT(ink, 1000) << "the text blocks";
     // The grey frame on the panel's edge, white inside it.
-    EXPECT_EQ(bmp.Color(kLeft, kTop + kHeight / 2), static_cast<TColor>(0x808080));
-    EXPECT_EQ(bmp.Color(kLeft + width - 1, kTop + kHeight - 1), static_cast<TColor>(0x808080));
-    EXPECT_EQ(bmp.Color(kLeft + width - 2, kTop + kHeight - 2), clWhite);
+    EXPECT_EQ(bmp.Color(kLeft, kTop + s.height / 2), static_cast<TColor>(0x808080));
+    EXPECT_EQ(bmp.Color(kLeft + s.width - 1, kTop + s.height - 1), static_cast<TColor>(0x808080));
+    EXPECT_EQ(bmp.Color(kLeft + s.width - 2, kTop + s.height - 2), clWhite);
 
-    const std::string gif = testing_support::SaveTestImage(bmp, "info_panel_" + std::to_string(width));
+    const std::string gif = testing_support::SaveTestImage(
+        bmp, "info_panel_" + std::to_string(s.width) + "x" + std::to_string(s.height));
     ASSERT_FALSE(gif.empty());
     const testing_support::PilBoxReading pil =
-        testing_support::PilReadBox(gif, kLeft, kTop, kLeft + width, kTop + kHeight);
+        testing_support::PilReadBox(gif, kLeft, kTop, kLeft + s.width, kTop + s.height);
     EXPECT_EQ(pil.outside, 0);
-    EXPECT_GE(pil.colours, 6) << "text, frame and the sign and house colours";
+    EXPECT_GE(pil.colours, s.height >= 300 ? 6 : 3) << "text, frame and the sign and house colours";
+  }
+}
+
+TEST_F(InfoPanelRaster, AShortPanelDrawsTheLinesThatFitAndStops) {
+  TestChart chart = Compute(AnnaInput());
+  const Painted tall = PaintPanel(chart.objects.get(), 240, 620);
+  ASSERT_LT(tall.lastMaxY, 620);
+  const Painted shortPanel = PaintPanel(chart.objects.get(), 240, 300);
+  // The text is laid out as in the tall panel: getLastMaxY tells how tall it would be.
+  EXPECT_EQ(shortPanel.lastMaxY, tall.lastMaxY);
+  // Down to some row the short panel shows what the tall one shows, below it nothing up to
+  // the frame; that row is near the bottom: every line that fits is there.
+  int cut = 0;
+  while (cut < 298) {
+    bool same = true;
+    for (int x = 1; x < 239 && same; ++x)
+      same = shortPanel.bmp->Color(kLeft + x, kTop + 1 + cut) == tall.bmp->Color(kLeft + x, kTop + 1 + cut);
+    if (!same) break;
+    ++cut;
+  }
+  for (int y = 1 + cut; y < 299; ++y)
+    for (int x = 1; x < 239; ++x) ASSERT_EQ(shortPanel.bmp->Color(kLeft + x, kTop + y), clWhite) << x << "," << y;
+  EXPECT_GT(cut, 300 - 40);
+
+  // No text box, glyph or number, reaches the bottom frame.
+  auto p = Panel(chart.objects.get());
+  p->SetTransparent(false);
+  p->SetDimensions(240, 300);
+  p->SetShowObjsInHouseInfo(true);
+  rec_.Clear();
+  p->Paint();
+  int texts = 0;
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
+    const int h = static_cast<int>(host::MeasureText(r.Font, r.Text).cy);
+    EXPECT_LE(r.Coords[1] + h, 299) << r.Text;
+    ++texts;
+  }
+  EXPECT_GT(texts, 20);
+}
+
+TEST_F(InfoPanelRaster, ALineTooWideForThePanelIsCutAtItsEdge) {
+  const std::string town = "Konstantynow Lodzki nad Ner, powiat lodzki wschodni";
+  auto input = AnnaInput();
+  input->SetTownName(town);
+  TestChart chart = Compute(std::move(input));
+  for (int width : {180, 240}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(PaintPanel(chart.objects.get(), width, 620).outside, 0);
+    auto p = Panel(chart.objects.get());
+    p->SetTransparent(false);
+    p->SetDimensions(width, 620);
+    const std::vector<std::string> lines = PaintedLines(*p);
+    ASSERT_GT(lines.size(), 3u);
+    const std::string& shown = lines[3];  // the names, the date, then the town
+    EXPECT_GT(shown.size(), 10u);
+    EXPECT_LT(shown.size(), town.size());
+    EXPECT_EQ(town.compare(0, shown.size(), shown), 0) << shown;
   }
 }

@@ -18,6 +18,7 @@
 #include "calc/CalcFixture.h"
 #include "core/AstroUtil.h"
 #include "platform/Bitmap.h"
+#include "platform/FontEngine.h"
 #include "platform/GifWriter.h"
 #include "platform/RecordingCanvas.h"
 #include "support/RasterDump.h"
@@ -66,7 +67,7 @@ TEST_F(SkyMapPlotTest, WithoutAChartOnlyTheFramesTicksAndEquatorAreDrawn) {
   map.SetMetafileCanvas(&c);
   map.Paint();
   std::set<Segment> expected = {
-      {0, 0, 240, 0},     {239, 1, 239, 119}, {239, 119, 1, 119}, {0, 120, 0, 0},       // outer frame
+      {0, 0, 239, 0},     {239, 1, 239, 119}, {239, 119, 1, 119}, {0, 119, 0, 0},       // outer frame
       {5, 5, 235, 5},     {235, 5, 235, 115}, {235, 115, 5, 115}, {5, 115, 5, 5},       // inner frame
       {6, 60, 234, 60},                                                                  // equator
   };
@@ -318,19 +319,27 @@ TEST_F(SkyMapTest, AnglesAndHouseCircleAgainstTheLibrary) {
 TEST_F(SkyMapTest, TheHouseCircleIsLabelledEveryThirtyDegrees) {
   host::TRecordingCanvas canvas;
   auto map = PaintedMap(canvas);
-  std::vector<host::TCanvasRecord> texts;  // the labels above the plot, not the glyphs
+  std::vector<host::TCanvasRecord> texts;  // the labels, not the glyphs
   for (const auto& r : canvas.RecordsOf(TCanvasOp::TextOut))
-    if (r.Coords[1] == map->T - 15) texts.push_back(r);
-  ASSERT_EQ(texts.size(), 13u);
-  for (int k = 0; k <= 12; ++k) {
+    if (r.Font.Name == map->Font.Name) texts.push_back(r);
+  // Twelve labels: the point of 360 degrees is that of 0 and is not labelled twice. Each
+  // stands at its line, above the plot; one that would run into the label before it
+  // (touching it or closer than a blank) moves to the row below.
+  ASSERT_EQ(texts.size(), 12u);
+  const int row = map->T - 15, next = row + static_cast<int>(host::MeasureText(texts[0].Font, "0").cy);
+  int moved = 0;
+  for (int k = 0; k < 12; ++k) {
     double ra, decl;
     map->HouseCirclePoint(30 * k, ra, decl);
     char label[32];
     std::snprintf(label, sizeof label, "%.1f", ra);
     EXPECT_EQ(texts[k].Text, label);
-    EXPECT_EQ(texts[k].Coords, std::vector<int>({map->MapX(ra), map->T - 15}));
+    EXPECT_EQ(texts[k].Coords[0], map->MapX(ra)) << label;
+    EXPECT_TRUE(texts[k].Coords[1] == row || texts[k].Coords[1] == next) << label;
+    moved += texts[k].Coords[1] == next;
   }
-  EXPECT_EQ(texts[0].Text, texts[12].Text);  // the first and the last coincide
+  // In this chart 355.6 ends where 14.2 begins and 214.5 ends 2 pixels before 194.2.
+  EXPECT_EQ(moved, 2);
 
   // The lines through the zenith and the nadir are dotted closer than the others.
   auto dots = [&](int k) {
@@ -426,6 +435,118 @@ TEST_F(SkyMapTest, ARealChartOnARaster) {
   }
   EXPECT_GT(pixels, 600);  // one pixel or more for each of the 608 columns
   EXPECT_LT(worst, 1.0);   // a pixel is 0.59 by 0.63 degrees
+}
+
+
+// ---------------------------------------------------------------------------------------
+// The map inside a larger bitmap: objects without a position, the house-circle labels and
+// every pixel kept inside the map's rectangle.
+
+constexpr int kMapLeft = 24, kMapTop = 18;
+
+// A colour the map never draws with (none of the colour set's entries either).
+constexpr TColor kAround = 0x660033;
+
+struct LabelBox {
+  int left, top, right, bottom;  // [left, right) x [top, bottom)
+  std::string text;
+};
+
+// The map of the chart painted at (kMapLeft, kMapTop) on a bitmap of kAround, and the boxes
+// of its house-circle labels (the texts in the plain text font) read from a recording.
+struct PaintedOnRaster {
+  std::unique_ptr<host::TBitmap> bmp;
+  std::vector<LabelBox> labels;
+  int outside = 0;  // pixels changed outside the map's rectangle
+};
+
+PaintedOnRaster PaintOnRaster(TChartObjects& chart, int width, int height) {
+  PaintedOnRaster out;
+  out.bmp = std::make_unique<host::TBitmap>(width + 2 * kMapLeft, height + 2 * kMapTop);
+  out.bmp->Fill(kAround);
+  TAstrologySkyMap map(nullptr, &chart);
+  map.Visible = false;
+  map.SetPosition(kMapLeft, kMapTop);
+  map.SetDimensions(width, height);
+  for (TColor c : map.CurrentColors->ColorTable) EXPECT_NE(c, kAround);
+  host::TRecordingCanvas rec;
+  map.SetMetafileCanvas(&rec);
+  map.Paint();
+  for (const auto& r : rec.RecordsOf(TCanvasOp::TextOut))
+    if (r.Font.Name == map.Font.Name) {
+      const host::TSize size = host::MeasureText(r.Font, r.Text);
+      const int x = r.Coords[0] - kMapLeft, y = r.Coords[1] - kMapTop;
+      out.labels.push_back({x, y, x + static_cast<int>(size.cx), y + static_cast<int>(size.cy), r.Text});
+    }
+  map.SetMetafileCanvas(&out.bmp->Canvas());
+  map.Paint();
+  for (int y = 0; y < out.bmp->Height(); ++y)
+    for (int x = 0; x < out.bmp->Width(); ++x) {
+      const bool in = x >= kMapLeft && x < kMapLeft + width && y >= kMapTop && y < kMapTop + height;
+      if (!in && out.bmp->Color(x, y) != kAround) ++out.outside;
+    }
+  return out;
+}
+
+int DifferentPixels(const host::TBitmap& a, const host::TBitmap& b) {
+  int n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) n += a.Color(x, y) != b.Color(x, y);
+  return n;
+}
+
+TEST_F(SkyMapTest, ActiveObjectsWithoutAPositionLeaveNoInk) {
+  // Two objects switched on after the chart was computed: active, but without a position
+  // until the chart is computed again.
+  TChartObjects& chart = *c_.chart;
+  const PaintedOnRaster without = PaintOnRaster(chart, 640, 320);
+  chart.SetChangeSavedState(true);
+  chart.ActivateObject(54);
+  chart.ActivateObject(55);
+  ASSERT_TRUE(chart.IsObjectActive(54) && chart.IsObjectActive(55));
+  ASSERT_EQ(chart.getObjLongitude(54), -1);
+  ASSERT_EQ(chart.getObjLongitude(55), -1);
+  const PaintedOnRaster with = PaintOnRaster(chart, 640, 320);
+  EXPECT_EQ(DifferentPixels(*without.bmp, *with.bmp), 0);
+
+  // A positioned object in their place does leave ink: the comparison can see one.
+  HandSkyChart hand;
+  hand.Place(1, 100, 2);
+  const PaintedOnRaster one = PaintOnRaster(hand, 640, 320);
+  hand.Place(3, 200, -3);
+  EXPECT_GT(DifferentPixels(*one.bmp, *PaintOnRaster(hand, 640, 320).bmp), 20);
+}
+
+TEST_F(SkyMapTest, LabelsApartAndEveryPixelInsideTheMap) {
+  struct Case {
+    int width, height;
+    double lat;
+    int hour;  // UT: each hour turns the house circle by about 15 degrees
+  };
+  const Case cases[] = {{640, 320, 52.25, 12}, {640, 320, 64.8, 12}, {640, 320, 64.8, 2},  {640, 320, 64.8, 21},
+                        {640, 320, 52.25, 7},  {240, 120, 52.25, 12}, {320, 160, 64.8, 17}, {1200, 600, 64.8, 5},
+                        {100, 50, 52.25, 12}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " at " + std::to_string(k.lat) +
+                 ", hour " + std::to_string(k.hour));
+    c_.info->SetHour(k.hour);
+    c_.info->SetLatitude(k.lat);
+    const PaintedOnRaster p = PaintOnRaster(*c_.chart, k.width, k.height);
+    EXPECT_EQ(p.outside, 0);
+    EXPECT_FALSE(p.labels.empty());
+    for (size_t i = 0; i < p.labels.size(); ++i) {
+      const LabelBox& a = p.labels[i];
+      EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= k.width && a.bottom <= k.height)
+          << a.text << " at " << a.left << "," << a.top;
+      for (size_t j = i + 1; j < p.labels.size(); ++j) {
+        const LabelBox& b = p.labels[j];
+        const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        EXPECT_TRUE(apart) << a.text << " and " << b.text;
+      }
+    }
+    testing_support::SaveTestImage(*p.bmp, "skymap_" + std::to_string(k.width) + "_" +
+                                               std::to_string(static_cast<int>(k.lat * 100)) + "_" + std::to_string(k.hour));
+  }
 }
 
 }  // namespace

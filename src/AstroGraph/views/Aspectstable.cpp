@@ -245,35 +245,41 @@ void TAspectsTable::RysujTabelaAspekty(bool mirror, bool mirrorPrepare) {
     TabUstawWartosci();
     // Cells narrower or lower than a pixel hold nothing.
     if (CellWidth < 1 || CellHeight < 1) return;
-    if (!mirror)
-      TabPozycjeBoczne(false, false);
-    else if (mirrorPrepare)
-      TabPozycjeBoczne(true, true);
-    InitDrawObjects();
-    const int gridTop = OriginY;
-    if (ShowAspectCells && OwnAspects) {
-      OwnAspects->SetParallel(Parallel);
-      OwnAspects->WypelnijTabliceAspektow(ChartObjects);
-      TablicaAspektow(mirror);
-    }
-    if (mirror) {
-      // Beside the grid's rows, not below its bottom sign lines.
-      OriginY = gridTop;
-      TabPozycjeBoczne(true, false);
-    } else if (mirrorPrepare) {
-      TabPozycjeBoczne(false, true);
-    }
-    if (ShowQlityElemTable) {
-      try {
-        DrawTableQualitiesElements();
-      } catch (...) {
-        utl_AddErrLogLine("'DrawTableQualitiesElements()' in 'TAspectsTable::RysujTabelaAspekty(...) --> failed!");
-      }
-    }
-    TurtleLineScale = 1;
+    if (!FitToControl(mirror, mirrorPrepare)) return;
+    DrawParts(mirror, mirrorPrepare);
   } catch (...) {
     utl_AddErrLogLine("TAspectsTable::RysujTabelaAspekty(bool AMirror, bool AMirrorPrepare) --> failed!");
   }
+}
+
+void TAspectsTable::DrawParts(bool mirror, bool mirrorPrepare) {
+  if (!mirror)
+    TabPozycjeBoczne(false, false);
+  else if (mirrorPrepare)
+    TabPozycjeBoczne(true, true);
+  InitDrawObjects();
+  const int gridTop = OriginY;
+  if (ShowAspectCells && OwnAspects) {
+    OwnAspects->SetParallel(Parallel);
+    OwnAspects->WypelnijTabliceAspektow(ChartObjects);
+    TablicaAspektow(mirror);
+  }
+  if (mirror) {
+    // Beside the grid's rows, not below its bottom sign lines.
+    OriginY = gridTop;
+    TabPozycjeBoczne(true, false);
+  } else if (mirrorPrepare) {
+    TabPozycjeBoczne(false, true);
+  }
+  if (ShowQlityElemTable && elementsFit_) {
+    MarkElementTableInk();
+    try {
+      DrawTableQualitiesElements();
+    } catch (...) {
+      utl_AddErrLogLine("'DrawTableQualitiesElements()' in 'TAspectsTable::RysujTabelaAspekty(...) --> failed!");
+    }
+  }
+  TurtleLineScale = 1;
 }
 
 void TAspectsTable::InitDrawObjects() {
@@ -311,7 +317,7 @@ void TAspectsTable::TabUstawWartosci() {
   }
   rowObjects_.clear();
   for (int i = 1; i < kObjCount; ++i)
-    if (ChartObjects && ChartObjects->IsObjectActive(i)) rowObjects_.push_back(i);
+    if (ChartObjects && ChartObjects->IsObjectActive(i) && Positioned(i)) rowObjects_.push_back(i);
   ActiveRowCount = static_cast<int>(rowObjects_.size());
   CellWidth = CellWidthFor(RealRectWidth);
   CellHeight = CellHeightFor(CellWidth, RealRectWidth, RealRectHeight);
@@ -362,7 +368,7 @@ int TAspectsTable::DrawObjectGlyphColumn(int x, bool measureOnly) {
   if (measureOnly) return x + width;
   ColumnLine(x);
   SetFontHeight(FontOfObjectGlyph, CellWidth, 1, CellHeight);
-  SetTurtleScale(2.0);
+  SetTurtleScale(2.0 * cellScale_);
   for (int j = 1; j <= ActiveRowCount; ++j)
     DrawObject(rowObjects_[j - 1], x + TruncPixels(0.375 * CellWidth), OriginY + j * CellHeight - CellHeight / 2, -1,
                false);
@@ -397,6 +403,10 @@ int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
     end = std::max(end, after + TextWidth(mark));
   }
   return end;
+}
+
+bool TAspectsTable::Positioned(int object) const {
+  return ChartObjects && ChartObjects->getObjLongitude(object) >= 0 && ChartObjects->getObjLongValue(object) >= 0;
 }
 
 TColor TAspectsTable::SectorColor(int object) { return SignColor(SectorOf(object)); }

@@ -25,6 +25,7 @@ class TAspectsTable : public TAspectsTableBase {
   ~TAspectsTable() override;
 
   // --- Fields ---
+  // Active objects with a position.
   int ActiveRowCount = 0;
   TChartObjects* ChartObjects = nullptr;  // not owned; the table observes it
   std::unique_ptr<TChartAspects> OwnAspects;
@@ -143,7 +144,9 @@ class TAspectsTable : public TAspectsTableBase {
   // The aspect glyph of a cell (column and row from 0).
   void DrawAspectInTable(int aspect, int column, int row, bool mirror);
   // The arc text of a cell (row and column from 1).
-  void DrawAspectArc(int columnObject, int rowObject, bool mirror, int row, int column);
+  // Moved by (dx, dy) and with its font scaled when it must keep clear of the cell's texts.
+  void DrawAspectArc(int columnObject, int rowObject, bool mirror, int row, int column, int dx = 0, int dy = 0,
+                     double scale = 1.0);
 
   // --- Element and quality tables ---
   void DrawTableQualitiesElements();
@@ -174,14 +177,45 @@ class TAspectsTable : public TAspectsTableBase {
   // The state a paint sets up (chart, aspect finder, rows, cells of a pixel or more): the
   // drawing parts called on their own draw nothing without it.
   bool ReadyToDraw() const;
+  // The object has a position (in the table's plane too): only such objects get a row.
+  bool Positioned(int object) const;
   // Top of row j (1..ActiveRowCount).
   int RowTop(int j) const { return OriginY + (j - 1) * CellHeight; }
 
  private:
   void DrawGridCell(int k, int s, bool mirror);
-  void DrawCellTexts(int k, int s, bool mirror);
+  // The orb number and the applying letter of a cell, placed relative to its corner.
+  struct TCellTexts {
+    bool orb = false, letter = false;
+    std::string orbText, letterText;
+    int orbFont = 0, letterFont = 0;
+    int orbX = 0, orbY = 0, orbW = 0, orbH = 0;
+    int letterX = 0, letterY = 0, letterW = 0, letterH = 0;
+    TColor color = 0;
+    std::vector<TCellBox> Boxes(host::TPoint corner) const;
+  };
+  // Right-aligned at the cell's top (the letter) and bottom (the orb), one clear of the other.
+  TCellTexts LayoutCellTexts(int k, int s, bool mirror);
+  void DrawCellTexts(const TCellTexts& texts, host::TPoint corner);
+  // The top-left corner of cell (k, s); mirrored, transposed.
+  host::TPoint CellCorner(int k, int s, bool mirror) const;
+  void DrawAspectGlyph(int aspect, int column, int row, bool mirror, int dx, int dy, double scale);
   void DrawGridLines(bool mirror);
   void DrawFootnotes();
+  // Everything after the cell size: side columns, grid, element table.
+  void DrawParts(bool mirror, bool mirrorPrepare);
+  // Shrinks the cells, from the size the design gives, until every part lands inside the
+  // control and clear of the element table; parts that fit at no size (the footnotes, then
+  // the element table) are left out. False when nothing fits.
+  bool FitToControl(bool mirror, bool mirrorPrepare);
+  // What follows is the element table's, for the measuring run.
+  void MarkElementTableInk();
+  class TInkExtents* inkRun_ = nullptr;
+  bool footnotesFit_ = true, elementsFit_ = true;
+  // The share of the design's cell width the cells were shrunk to; stroke glyphs follow it.
+  double cellScale_ = 1.0;
+  // Where the side columns and the grid start.
+  int insetX_ = 0, insetY_ = 0;
   // The common frame of a text column: nothing when hidden, the width when measuring, else
   // the column's line, a clear brush and the text of each row (text and x for an object).
   template <typename RowText>

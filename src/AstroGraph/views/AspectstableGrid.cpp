@@ -25,6 +25,12 @@ constexpr TColor kDarkPurple = 0x400080;  // red 128, blue 64
 constexpr TColor kNavy = 0x800000;
 constexpr TColor kAqua = 0xFFFF00;
 
+// The axes, the minor axes and the house cusps.
+bool FramePoint(int object) {
+  const int kind = TQorActiveObjects::CatalogueKind(object);
+  return kind == okMainAxis || kind == okMinorAxis || kind == okHouseCusp;
+}
+
 bool GlyphCellType(TShowAspectType t) {
   return t == satShowGlyph || t == satShowGlyphBySign || t == satShowArc || t == satShowGlyphByHouse;
 }
@@ -58,7 +64,7 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
   if (A < 0 || A >= kAspectKindCount) A = 0;
 
   if (k < s && !(A == 0 && GlyphCellType(ShowAspectType))) {
-    SetTurtleScale(Printing ? 1.3608 : 1.0);
+    SetTurtleScale((Printing ? 1.3608 : 1.0) * cellScale_);
     SetDrawColor(BlackAndWhite ? CurrentColors->Foreground : CurrentColors->ColorTable[TInternalColors::kAspect + A]);
     TurtlePenX = k * CW - CW / 2 - CW / 6;
     TurtlePenY = s * CH - CH / 2;
@@ -90,10 +96,22 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
                                                                ChartObjects->getObjLongValue(row)) != 0
                                : p <= TightAspectsPromil;
         if (OnlyTightAspects && !tight) return;
-        if (ShowAspectType == satShowArc)
-          DrawAspectArc(column, row, mirror, s, k);
-        else
-          DrawAspectInTable(A, k - 1, s - 1, mirror);
+        // The glyph or arc keeps clear of the orb and applying texts; in a cell too small for
+        // all three the letter gives way first, then the orb.
+        TCellTexts texts = LayoutCellTexts(k, s, mirror);
+        const host::TPoint corner = CellCorner(k, s, mirror);
+        auto content = [&](int dx, int dy, double scale) {
+          if (ShowAspectType == satShowArc)
+            DrawAspectArc(column, row, mirror, s, k, dx, dy, scale);
+          else
+            DrawAspectGlyph(A, k - 1, s - 1, mirror, dx, dy, scale);
+        };
+        while (!DrawClearOf(texts.Boxes(corner), corner.x, corner.y, content)) {
+          if (texts.letter)
+            texts.letter = false;
+          else
+            texts.orb = false;
+        }
         if (A != 0 && tight) {
           if (Printing) {
             SetDrawColor(BlackAndWhite ? CurrentColors->Foreground : kDarkPurple);
@@ -108,11 +126,12 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
                           mirror);
           }
         }
-        break;
+        DrawCellTexts(texts, corner);
+        return;
       }
     }
   } else if (k == s) {
-    SetTurtleScale(2.0);
+    SetTurtleScale(2.0 * cellScale_);
     if (Visible) {
       TFontChangingScope changing(*this);
       const int h = TruncPixels(CH * ObjectGlyphScale);
@@ -123,14 +142,29 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
       DrawObject(column, TruncPixels(OriginX + TurtlePenX + AddToDiagGlyphX),
                  TruncPixels(OriginY + TurtlePenY + AddToDiagGlyphY), -1, false);
   }
-  DrawCellTexts(k, s, mirror);
+  if (k < s) DrawCellTexts(LayoutCellTexts(k, s, mirror), CellCorner(k, s, mirror));
 }
 
-void TAspectsTable::DrawCellTexts(int k, int s, bool mirror) {
-  if (k >= s) return;
+std::vector<TAspectsTableBase::TCellBox> TAspectsTable::TCellTexts::Boxes(host::TPoint corner) const {
+  std::vector<TCellBox> out;
+  if (orb) out.push_back({corner.x + orbX, corner.y + orbY, corner.x + orbX + orbW, corner.y + orbY + orbH});
+  if (letter)
+    out.push_back({corner.x + letterX, corner.y + letterY, corner.x + letterX + letterW, corner.y + letterY + letterH});
+  return out;
+}
+
+host::TPoint TAspectsTable::CellCorner(int k, int s, bool mirror) const {
+  const int x = (k - 1) * CellWidth, y = (s - 1) * CellHeight;
+  if (!mirror) return {OriginX + x, OriginY + y};
+  return {TruncPixels(static_cast<double>(CellWidth) / CellHeight * y + OriginX),
+          TruncPixels(static_cast<double>(CellHeight) / CellWidth * x + OriginY)};
+}
+
+TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s, bool /*mirror*/) {
+  TCellTexts t;
   const int column = rowObjects_[k - 1], row = rowObjects_[s - 1];
   const int A = OwnAspects->GetAspNumer(column, row);
-  if (A <= 0 || A >= kAspectKindCount) return;
+  if (A <= 0 || A >= kAspectKindCount) return t;
   const int CW = CellWidth, CH = CellHeight;
   const int p = std::abs(OwnAspects->GetAspOrb_Promil(column, row));
   int orb;
@@ -141,37 +175,83 @@ void TAspectsTable::DrawCellTexts(int k, int s, bool mirror) {
         Parallel ? OwnAspects->GetParAspectOrb(column, row) : OwnAspects->GetMaxAspectOrbExt(A, column, row);
     orb = RoundHalfDown(std::fabs(m * p * 0.001));
   }
-  const std::string orbText = std::to_string(orb);
-  const TColor c = BlackAndWhite ? CurrentColors->Foreground : CurrentColors->ColorTable[TInternalColors::kAspect + A];
-  SetDrawColor(c);
-  SetFontColor(c);
-  SetBrushStyle(host::bsClear);
+  t.color = BlackAndWhite ? CurrentColors->Foreground : CurrentColors->ColorTable[TInternalColors::kAspect + A];
+  t.orbText = std::to_string(orb);
+  t.orb = ShowAspOrbMark;
+  // Parallels carry no applying flag, nor do two points of the house frame: they have no
+  // speed of their own.
+  t.letter = ShowAppSepMark && !Parallel && !(FramePoint(column) && FramePoint(row));
+  t.letterText = OwnAspects->GetAspAppSep(column, row) ? "a" : "s";
   const double f = PercentAspectShow ? (OffScreenTarget() ? 0.85 : 0.75) : 0.9;
   SetFontHeight(Font, CW, OrbTextScale * f, CH);
-  UseTextFont(false);
-  if (ShowAspOrbMark) {
-    const double u = PercentAspectShow && p <= TightAspectsPromil ? 0.04 : 0;
-    RysujTextFixedWinMirror(OriginX, OriginY, (k - 1) * CW, (s - 1) * CH,
-                            TruncPixels(CW - (TextWidth(orbText) + 0.1 * CW)),
-                            TruncPixels(CH - (TextHeight(orbText) + u * CH)), orbText, mirror);
-  }
+  t.orbFont = Font.Height;
   SetFontHeight(Font, CW, OffScreenTarget() ? 0.5 : OrbTextScale, CH);
-  UseTextFont(false);
-  // Parallels carry no applying flag.
-  if (ShowAppSepMark && !Parallel) {
-    const std::string app = OwnAspects->GetAspAppSep(column, row) ? "a" : "s";
-    RysujTextFixedWinMirror(OriginX, OriginY, (k - 1) * CW, (s - 1) * CH, TruncPixels(CW - (TextWidth(app) + 0.1 * CW)),
-                            0, app, mirror);
+  t.letterFont = Font.Height;
+  // Lifted off the tight frame at the bottom where there is room for it.
+  double u = PercentAspectShow && p <= TightAspectsPromil ? 0.04 : 0;
+  TFontChangingScope changing(*this);
+  for (;;) {
+    Font.Height = t.orbFont;
+    UseTextFont(false);
+    t.orbW = DrawTextFixedWin_XPos(0, 0, t.orbText);
+    t.orbH = TextHeight(t.orbText);
+    t.orbX = TruncPixels(CW - (TextWidth(t.orbText) + 0.1 * CW));
+    t.orbY = TruncPixels(CH - (t.orbH + u * CH));
+    Font.Height = t.letterFont;
+    UseTextFont(false);
+    t.letterW = TextWidth(t.letterText);
+    t.letterH = TextHeight(t.letterText);
+    t.letterX = TruncPixels(CW - (t.letterW + 0.1 * CW));
+    const std::vector<TCellBox> boxes = t.Boxes({0, 0});
+    if (boxes.size() < 2 || !boxes[0].Hits(boxes[1])) break;
+    // The two texts one above the other: first without the lift, then smaller.
+    if (u != 0) {
+      u = 0;
+    } else if (t.orbFont < -1 && t.letterFont < -1) {
+      ++t.orbFont;
+      ++t.letterFont;
+    } else {
+      t.letter = false;
+      break;
+    }
+  }
+  return t;
+}
+
+void TAspectsTable::DrawCellTexts(const TCellTexts& t, host::TPoint corner) {
+  if (!t.orb && !t.letter) return;
+  SetDrawColor(t.color);
+  SetFontColor(t.color);
+  SetBrushStyle(host::bsClear);
+  TFontChangingScope changing(*this);
+  if (t.orb) {
+    Font.Height = t.orbFont;
+    UseTextFont(false);
+    DrawTextFixedWin(corner.x + t.orbX, corner.y + t.orbY, t.orbText);
+  }
+  if (t.letter) {
+    Font.Height = t.letterFont;
+    UseTextFont(false);
+    DrawTextFixedWin(corner.x + t.letterX, corner.y + t.letterY, t.letterText);
   }
 }
 
 void TAspectsTable::DrawAspectInTable(int aspect, int column, int row, bool mirror) {
-  SetFontHeight(FontOfAspectGlyph, CellWidth, 1, CellHeight);
-  const int c = mirror ? row : column, r = mirror ? column : row;
-  DrawAspect(aspect, OriginX + CellWidth / 3 + c * CellWidth, OriginY + CellHeight / 2 + r * CellHeight, false);
+  DrawAspectGlyph(aspect, column, row, mirror, 0, 0, 1.0);
 }
 
-void TAspectsTable::DrawAspectArc(int columnObject, int rowObject, bool mirror, int row, int column) {
+void TAspectsTable::DrawAspectGlyph(int aspect, int column, int row, bool mirror, int dx, int dy, double scale) {
+  SetFontHeight(FontOfAspectGlyph, CellWidth, scale, CellHeight);
+  const double turtle = TurtleScaleArg;
+  if (scale != 1.0) SetTurtleScale(turtle * scale);
+  const int c = mirror ? row : column, r = mirror ? column : row;
+  DrawAspect(aspect, OriginX + CellWidth / 3 + c * CellWidth + dx, OriginY + CellHeight / 2 + r * CellHeight + dy,
+             false);
+  if (scale != 1.0) SetTurtleScale(turtle);
+}
+
+void TAspectsTable::DrawAspectArc(int columnObject, int rowObject, bool mirror, int row, int column, int dx, int dy,
+                                  double scale) {
   if (!OwnAspects) return;
   const TChartAspects& a = *OwnAspects;
   double v;
@@ -188,10 +268,15 @@ void TAspectsTable::DrawAspectArc(int columnObject, int rowObject, bool mirror, 
   }
   char text[16];
   std::snprintf(text, sizeof text, "%3d", RoundHalfDown(v));
-  SetFontHeight(Font, CellWidth, OrbTextScale, CellHeight);
+  SetFontHeight(Font, CellWidth, OrbTextScale * scale, CellHeight);
   UseTextFont(false);
+  // The padding blanks take their digit cells but draw nothing.
+  const std::string digits(text);
+  const size_t blanks = digits.find_first_not_of(' ');
+  const int pad = blanks == std::string::npos ? 0 : static_cast<int>(blanks) * TextWidth("5");
   RysujTextFixedWinMirror(OriginX, OriginY, (column - 1) * CellWidth, (row - 1) * CellHeight,
-                          TruncPixels(0.1 * CellWidth), TruncPixels(0.3 * CellHeight), text, mirror);
+                          TruncPixels(0.1 * CellWidth) + pad + dx, TruncPixels(0.3 * CellHeight) + dy,
+                          blanks == std::string::npos ? digits : digits.substr(blanks), mirror);
 }
 
 void TAspectsTable::DrawGridLines(bool mirror) {
@@ -229,7 +314,7 @@ void TAspectsTable::DrawFootnotes() {
       if (host::FontPointsFromHeight(Font.Height) > 7) Font.Height = host::FontHeightFromPoints(7);
     }
   }
-  if (!ShowCommentary || !ShowInfoAtBottom) return;
+  if (!ShowCommentary || !ShowInfoAtBottom || !footnotesFit_) return;
   if (!Printing) Font.Height = host::FontHeightFromPoints(7);
   UseTextFont(false);
   SetFontColor(BlackAndWhite ? CurrentColors->Foreground : WhiteBackground ? kNavy : kAqua);

@@ -2,8 +2,10 @@
 // font rule and the midpoint cell.
 #include "AstroGraph/views/Aspectstablebase.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "AstroGraph/views/AspectstableInk.h"
 #include "AstroGraph/views/Infotexts.h"
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
@@ -170,6 +172,57 @@ void TAspectsTableBase::SetFontHeight(host::TFontDesc& font, int cellWidth, doub
   if (font.Height != -h) font.Height = -h;
 }
 
+std::vector<TAspectsTableBase::TCellBox> TAspectsTableBase::MeasureDrawing(const std::function<void()>& draw) {
+  Target first;
+  if (!FirstTarget(first)) return {};
+  TInkExtents cells(first.canvas->DpiX(), first.canvas->DpiY());
+  cells.TextCells = true;
+  cells.Pen = first.canvas->Pen;
+  cells.Brush = first.canvas->Brush;
+  cells.Font = first.canvas->Font;
+  cells.SetTextAlign(first.canvas->GetTextAlign());
+  struct TRestore {
+    TAstrologyGraph& g;
+    host::TCanvas* previous;
+    ~TRestore() { g.DryRunCanvas = previous; }
+  } restore{*this, DryRunCanvas};
+  DryRunCanvas = &cells;
+  draw();
+  std::vector<TCellBox> out;
+  for (const TInkExtents::Box& b : cells.Boxes[0])
+    out.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(b.x2) + 1, static_cast<int>(b.y2) + 1});
+  return out;
+}
+
+bool TAspectsTableBase::DrawClearOf(const std::vector<TCellBox>& avoid, int cellX, int cellY,
+                                    const std::function<void(int dx, int dy, double scale)>& draw) {
+  for (int step = 0; step <= 7; ++step) {
+    const double scale = 1.0 - 0.1 * step;
+    const std::vector<TCellBox> boxes = MeasureDrawing([&] { draw(0, 0, scale); });
+    if (boxes.empty()) {
+      draw(0, 0, scale);
+      return true;
+    }
+    TCellBox b = boxes.front();
+    for (const TCellBox& o : boxes) b = {std::min(b.x1, o.x1), std::min(b.y1, o.y1), std::max(b.x2, o.x2), std::max(b.y2, o.y2)};
+    int below = b.y1;
+    for (const TCellBox& o : avoid) below = std::max(below, o.y2);
+    struct Move {
+      int dx, dy;
+    };
+    std::vector<Move> moves = {{0, 0}, {0, cellY - b.y1}, {cellX - b.x1, 0}, {cellX - b.x1, cellY - b.y1}};
+    if (b.y2 + below - b.y1 <= cellY + CellHeight) moves.push_back({0, below - b.y1});
+    for (const Move m : moves) {
+      const TCellBox moved = {b.x1 + m.dx, b.y1 + m.dy, b.x2 + m.dx, b.y2 + m.dy};
+      if (std::none_of(avoid.begin(), avoid.end(), [&](const TCellBox& o) { return o.Hits(moved); })) {
+        draw(m.dx, m.dy, scale);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 TColor TAspectsTableBase::SignColor(int sign) const {
   if (BlackAndWhiteObjPos || BlackAndWhite || sign < 1 || sign > 12) return CurrentColors->Foreground;
   return CurrentColors->ColorTable[TInternalColors::kSign + sign];
@@ -191,10 +244,10 @@ void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* sec
   const int c = column - 1, r = row - 1;
   const int x0 = OriginX + (mirror ? r : c) * CellWidth;
   const int y0 = OriginY + (mirror ? c : r) * CellHeight;
-  auto signGlyph = [&](double glyphScale, double atY) {
+  auto signGlyph = [&](double glyphScale, double atY, int dx = 0, int dy = 0) {
     SetFontHeight(FontOfZodiacGlyph, CellWidth, glyphScale, CellHeight);
     SetDrawColor(SignColor(sign));
-    DrawSign(sign, TruncPixels(x0 + 0.5 * CellWidth), TruncPixels(atY), false);
+    DrawSign(sign, TruncPixels(x0 + 0.5 * CellWidth) + dx, TruncPixels(atY) + dy, false);
   };
   auto position = [&](double textScale, double glyphScale, double dx, double dy, bool minutes, int marker, int layout) {
     SetFontHeight(Font, CellWidth, MidpointTextScale * textScale, CellHeight);
@@ -216,10 +269,13 @@ void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* sec
     case satShowMidpointFullPos:
       position(0.65, 0.5, 0.05, 0.3, true, 1, 2);
       break;
-    case satShowMidpointFullPosTwoLines:
+    case satShowMidpointFullPosTwoLines: {
+      // The sign glyph keeps clear of the line above it.
+      const std::vector<TCellBox> line = MeasureDrawing([&] { position(0.8, 0.5, 0.15, 0.05, true, 0, 1); });
       position(0.8, 0.5, 0.15, 0.05, true, 0, 1);
-      signGlyph(0.5, y0 + 0.7 * CellHeight);
+      DrawClearOf(line, x0, y0, [&](int dx, int dy, double scale) { signGlyph(0.5 * scale, y0 + 0.7 * CellHeight, dx, dy); });
       break;
+    }
     default:
       break;
   }

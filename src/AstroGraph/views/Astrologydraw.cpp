@@ -1,6 +1,8 @@
 // TAstrologyDraw: single object and aspect glyphs for a host's own layout.
 #include "AstroGraph/views/Astrologydraw.h"
 
+#include <algorithm>
+
 #include "AstroGraph/Glyphfonts.h"
 #include "AstroGraph/Glyphtables.h"
 #include "calc/Activeobjs.h"
@@ -22,12 +24,21 @@ TAstrologyDraw::TAstrologyDraw(host::TComponent* owner) : TAstrologyGraph(owner)
 }
 
 char TAstrologyDraw::FontGlyph(int object) const {
-  if (object < 0 || object >= kObjCount || DefinedObjectGlyph[object] != 1) return 0;
+  if (object < 0 || object >= kObjCount || UseTTFFonts != 1 || DefinedObjectGlyph[object] != 1) return 0;
   const char ch = GetTTFObjectGlyph(object, 0);
-  // A code no face can draw counts as no font glyph: the two-letter name stands in.
+  // A code no face can draw counts as no font glyph.
   if (!GlyphFromFont(static_cast<int>(TGlyphKind::Object), object, FontOfObjectGlyph, static_cast<unsigned char>(ch)))
     return 0;
   return ch;
+}
+
+host::TPoint TAstrologyDraw::GlyphCellCentre(int x, int y) {
+  const host::TPoint centre{x + TextWidth("B") / 2, y + TextHeight("B") / 2};
+  return centre;
+}
+
+int TAstrologyDraw::InkStartsAt(int x, int centreX, const TGlyphBox& box) {
+  return box.Empty() ? centreX : std::max(centreX, x - box.left);
 }
 
 int TAstrologyDraw::GetObjectGlyphWidth(int object) {
@@ -37,8 +48,8 @@ int TAstrologyDraw::GetObjectGlyphWidth(int object) {
     UseObjectGlyphFont(object, false);
     width = TextWidth(std::string(1, ch));
   } else {
-    UseTextFont(false);
-    width = TextWidth(TQorActiveObjects::GetShortObjName(object));
+    const TGlyphBox box = ObjectGlyphBox(object, false);
+    width = box.right - box.left;
   }
   UseTextFont(false);
   return width;
@@ -52,21 +63,35 @@ int TAstrologyDraw::DrawObjectGlyph(int object, int x, int y) {
     DrawTextFixedXWin(x, y, std::string(1, ch));
     advance = TextWidth("A");
   } else {
-    UseTextFont(false);
-    const std::string name = TQorActiveObjects::GetShortObjName(object);
-    DrawTextFixedXWin(x, y, name);
-    advance = TextWidth(name);
+    // As the wheels draw it (its strokes, or its short name in the vector font), centred
+    // where the font glyph would stand; the advance covers it.
+    UseObjectGlyphFont(object, false);
+    const host::TPoint cell = GlyphCellCentre(x, y);
+    const int a = TextWidth("A");
+    const TGlyphBox box = ObjectGlyphBox(object, false);
+    const int cx = InkStartsAt(x, cell.x, box);
+    DrawGlyphShape(object, ObjectGlyph(object), cx, cell.y, false);
+    advance = std::max(a, cx + box.right - x);
   }
   UseTextFont(false);
   return advance;
 }
 
 int TAstrologyDraw::DrawAspectGlyph(int aspect, int x, int y) {
-  const std::string glyph(1, GetTTFAspectGlyph(aspect, 0));
   SetDrawColor(clBlack);
   UseAspectGlyphFont(false);
-  DrawTextFixedXWin(x, y, glyph);
-  const int advance = TextWidth("A");
+  int advance = TextWidth("A");
+  if (AspectGlyphFromFont(aspect)) {
+    DrawTextFixedXWin(x, y, std::string(1, GetTTFAspectGlyph(aspect, 0)));
+  } else {
+    // As the aspect tables draw it, centred where the font glyph would stand; the advance
+    // covers it.
+    const host::TPoint cell = GlyphCellCentre(x, y);
+    const TGlyphBox box = AspectStrokesBox(aspect);
+    const int cx = InkStartsAt(x, cell.x, box);
+    DrawAspect(aspect, cx, cell.y, false);
+    advance = std::max(advance, cx + box.right - x);
+  }
   UseTextFont(false);
   return advance;
 }

@@ -66,7 +66,7 @@ std::string TEphemerides::HeadingName(int object) {
 
 std::string TEphemerides::Cell(int object) {
   const double longitude = ChartObjects->getObjLongitude(object);
-  if (longitude == -1 || !ChartObjects->GetPosValid(object)) return kNoPositionCell;
+  if (!ChartObjects->HasPosition(object) || !ChartObjects->GetPosValid(object)) return kNoPositionCell;
   int signIndex = 0;
   std::string degrees, minutes, seconds;
   stringZodiac(30, longitude, signIndex, degrees, minutes, seconds);
@@ -99,7 +99,10 @@ bool TEphemerides::TablicaEfemeryd() {
         LancuchNaEkran(heading);
         const int days = TCalendarUtil::DniWMiesiacu(year, month);
         for (int day = 1; day <= days; ++day) {
-          ChartObjects->PozycjePlanet(ChartInfo, jd, false, false);
+          // The whole chart of the day at the chart's place: the axes and the Part of
+          // Fortune too, with that day's sidereal time and obliquity.
+          ChartObjects->ComputeChart(ChartInfo, jd, ChartInfo->GetLongitude(), ChartInfo->GetLatitude(),
+                                     ChartInfo->getGeodeticLongitude(), false, false);
           jd += 1.0;
           std::string line = " " + FormatDateString(year, month, day, 0, '-') + " ";
           for (int k : shown) line += Cell(k);

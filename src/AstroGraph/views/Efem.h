@@ -21,8 +21,9 @@ class TEphemerides : public TAstrologyGraph {
   void Paint() override {}
   void InitTEphemerides() {}
 
-  // Writes the whole table anew. False, with a log line, when the file cannot be opened or
-  // written; nothing is written then.
+  // Writes the whole table anew, each day's chart computed whole at the chart input's place
+  // (the axes and the Part of Fortune for that day too). False, with a log line, when the
+  // file cannot be opened or written; nothing is written then.
   bool TablicaEfemeryd();
   // Writes the text to the console stream, then to the table file, as it stands.
   void LancuchNaEkran(const std::string& text);

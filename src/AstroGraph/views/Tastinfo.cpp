@@ -1,6 +1,8 @@
 // TAstrologyCustomInfo: construction, defaults, chart attachment and the property setters.
 #include "AstroGraph/views/Tastinfo.h"
 
+#include <algorithm>
+
 #include "calc/Activeobjs.h"
 #include "calc/Cobjects.h"
 #include "core/Displog.h"
@@ -279,10 +281,37 @@ int TAstrologyCustomInfo::AlignBlock(int& x, int rightX) {
 }
 
 int TAstrologyCustomInfo::Line(int x, const std::string& text) {
-  const int h = DrawTextWin(x, LastMaxY, text);
+  const int height = TextHeight(text);
+  const int h = RowFits(LastMaxY, height) ? DrawTextWin(x, LastMaxY, FitWidth(x, text)) : height;
   LastMaxY += h;
   lastLineHeight_ = h;
   return h;
+}
+
+int TAstrologyCustomInfo::FrameWidth() const { return !Transparent && !Printing ? 1 : 0; }
+
+bool TAstrologyCustomInfo::RowFits(int y, int height) const {
+  return static_cast<long long>(y) + height <= Height - FrameWidth();
+}
+
+std::string TAstrologyCustomInfo::FitWidth(int x, std::string text) {
+  const int align = GetTextAlign(), edge = FrameWidth();
+  while (!text.empty()) {
+    const int w = TextWidth(text);
+    const int left = align == host::TA_RIGHT ? x - w : align == host::TA_CENTER ? x - w / 2 : x;
+    if (w < 0 || (left >= edge && left + w <= Width - edge)) break;
+    text.pop_back();
+  }
+  return text;
+}
+
+int TAstrologyCustomInfo::GlyphRowHeight() {
+  UseObjectGlyphFont(1, false);
+  const int glyph = TextHeight("B");
+  UseZodiacGlyphFont(false);
+  const int sign = TextHeight("B");
+  UseTextFont(false);
+  return std::max({TextHeight("B"), glyph, sign});
 }
 
 void TAstrologyCustomInfo::PlainText() {

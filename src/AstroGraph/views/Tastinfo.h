@@ -119,6 +119,8 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
   // chart stays attached.
   void RysujInfo(int plane, TChartObjects* objects);
 
+  // After a paint: the bottom of the laid-out text, also where it runs below the panel's
+  // bottom edge and its lower lines were left out.
   int getLastMaxY() const { return LastMaxY; }
   bool StillWantThisObjects(int object) const;
 
@@ -166,8 +168,20 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
   // Sets the target's text alignment for QorTextAlign and moves x: centred to the panel's
   // middle, right-aligned to rightX. Returns the alignment to restore.
   int AlignBlock(int& x, int rightX);
-  // One text line at (x, LastMaxY); LastMaxY grows by its height.
+  // One text line at (x, LastMaxY); LastMaxY grows by its height. A line that would reach
+  // below the panel's bottom edge is not drawn (LastMaxY still grows); one too wide for the
+  // panel loses its last characters.
   int Line(int x, const std::string& text);
+  // 1 where the panel draws its frame, else 0.
+  int FrameWidth() const;
+  // A row of the given height from y lies above the panel's bottom edge (above its frame
+  // when the frame is drawn).
+  bool RowFits(int y, int height) const;
+  // The longest head of the text that, drawn at x in the current alignment, stays between
+  // the panel's side edges.
+  std::string FitWidth(int x, std::string text);
+  // The height of an object or cusp row: the text's or the glyph's, whichever is taller.
+  int GlyphRowHeight();
   // One blank line of the last line's height.
   void BlankLine();
   void DateLines(int x, const std::string& date, int year, int month, int day);

@@ -199,8 +199,9 @@ int TAstrologyCustomInfo::OneLinePersonInfo(int x, int /*unused*/, TChartInfo* i
     const int align = SetTextAlign(host::TA_LEFT);
     if (align == host::TA_RIGHT) x -= total;
     if (align == host::TA_CENTER) x -= total / 2;
+    const bool fits = RowFits(LastMaxY, TextHeight(pieces[3]));
     for (int i = 0; i < 3; ++i) {
-      DrawTextWin(x, LastMaxY, pieces[i]);
+      if (fits) DrawTextWin(x, LastMaxY, pieces[i]);
       x += TextWidth(pieces[i]);
     }
     Line(x, pieces[3]);

@@ -104,6 +104,7 @@ int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
     const int margin = x;
     const bool right = QorTextAlign == qortaRight;
     CoordinateGroup = c.ComputeCoordinates(PlaneType);
+    const int rowHeight = GlyphRowHeight();
     UseTextFont(false);
     SetPenWidth(1);
     SetDrawColor(CurrentColors->Foreground);
@@ -127,6 +128,10 @@ int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
     for (int h = 1; h <= 12; ++h) {
       if (!allTwelve && h >= 4 && h <= 9) continue;
       const int row = LastMaxY;
+      if (!RowFits(row, rowHeight)) {
+        LastMaxY += TextHeight("B");  // below the bottom edge: laid out, not drawn
+        continue;
+      }
       const TColor house = CurrentColors->ColorTable[TInternalColors::kHouse + h];
       if (CoordinateGroup == kCoordsSigns || ShowObjPosAsZodiacPosInSectors) {
         LastMaxY += DrawVariable12TwoCiphers(cx, row, h, BlackAndWhiteCuspPos || BlackAndWhite ? fg : house);
@@ -151,20 +156,31 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
     TChartObjects& c = *ChartObjects;
     const int top = y;
     CoordinateGroup = c.ComputeCoordinates(PlaneType);
+    const int glyphRow = GlyphRowHeight();
     UseTextFont(false);
     SetPenWidth(1);
 
     std::string header = c.GetStrHouseSystem();
     if (c.getGeodeticHouses() && c.getChartInfo())
       header += ", Geodetic= " + c.getChartInfo()->getGeodeticLongitudeStr();
-    LastMaxY += TextHeight(header);
+    const int headerHeight = TextHeight(header);
+    LastMaxY += headerHeight;
     const int firstRow = LastMaxY;
     int right = x + TextWidth(header);
-    int column = 0, rowHeight = 0;
+    int column = 0, rowHeight = headerHeight, rows = 0;
     const int wB = TextWidth("B");
     const TColor fg = CurrentColors->Foreground;
+    // Only whole rows above the bottom edge are drawn and ruled.
+    const bool headerFits = RowFits(top, headerHeight);
+    bool stopped = !headerFits;
     for (int h : {1, 2, 3, 10, 11, 12}) {
       const int row = LastMaxY;
+      stopped = stopped || !RowFits(row, std::max(glyphRow, rowHeight));
+      if (stopped) {
+        LastMaxY += rowHeight;
+        continue;
+      }
+      ++rows;
       const TColor house = CurrentColors->ColorTable[TInternalColors::kHouse + h];
       if (CoordinateGroup == kCoordsSigns || ShowObjPosAsZodiacPosInSectors) {
         LastMaxY += DrawVariable12TwoCiphersNoDot(x + wB / 2, row, h, BlackAndWhiteCuspPos || BlackAndWhite ? fg : house);
@@ -180,20 +196,24 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
       }
       if (h == 1) rowHeight = LastMaxY - firstRow;
     }
+    if (!headerFits) {
+      SetTextAlign(align);
+      return LastMaxY;
+    }
 
     SetPenColor(fg);
     SetPenStyle(host::psSolid);
     DrawLine(x, top, right, top);
     DrawLine(x, top, x, top + rowHeight);
     DrawLine(right, top, right, top + rowHeight);
-    for (int j = 1; j <= 6; ++j) {
+    for (int j = 1; j <= rows; ++j) {
       const int y1 = top + rowHeight * j, y2 = top + rowHeight * (j + 1);
       DrawLine(x, y1, x, y2);
       DrawLine(x + column, y1, x + column, y2);
       DrawLine(right, y1, right, y2);
       DrawLine(x, y1, right, y1);
     }
-    DrawLine(x, top + rowHeight * 7, right, top + rowHeight * 7);
+    DrawLine(x, top + rowHeight * (rows + 1), right, top + rowHeight * (rows + 1));
 
     UseTextFont(false);
     SetFontColor(fg);
@@ -221,6 +241,7 @@ void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
       const int width30 = getObjectTextWidth_30Sign(), width360 = getObjectTextWidth_360Deg();
       const int wR = TextWidth("R"), wR2 = TextWidth("R2"), wR22 = TextWidth("R22"), w0 = TextWidth("0");
       const int gap = TextWidth("B");  // before the latitude
+      const int line = TextHeight("B"), rowHeight = GlyphRowHeight();
       UseObjectGlyphFont(1, false);
       const int w = TextWidth("B"), g = TextHeight("B");
       const TColor fg = CurrentColors->Foreground;
@@ -228,6 +249,10 @@ void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
       for (int k = 0; k < kObjCount; ++k) {
         if (!ListedObject(k)) continue;
         const int row = LastMaxY;
+        if (!RowFits(row, rowHeight)) {
+          LastMaxY += line;  // below the bottom edge: laid out, not drawn
+          continue;
+        }
         double v = c.getObjLongValue(k);
         int x0 = x;
         if (right) x0 = Width - (asDegrees ? width360 : width30) - x;
@@ -294,16 +319,22 @@ void TAstrologyCustomInfo::PlanetsInHouseInfo(int x) {
     LastMaxY += static_cast<int>(0.4 * TextHeight("B"));
     if (ChartObjects) {
       TChartObjects& c = *ChartObjects;
+      const int line = TextHeight("B"), rowHeight = GlyphRowHeight();
       for (int k = 0; k < kObjCount; ++k) {
         if (!ListedObject(k) || (k >= oAsc && k <= oMC)) continue;
         const int row = LastMaxY;
+        if (!RowFits(row, rowHeight)) {
+          LastMaxY += line;  // below the bottom edge: laid out, not drawn
+          continue;
+        }
         UseObjectGlyphFont(k, false);
         const int wB = TextWidth("B"), hB = TextHeight("B");
         DrawObject(k, x + static_cast<int>(0.75 * wB), row + static_cast<int>(0.5 * hB), -1, false);
         int nx = x + static_cast<int>(1.5 * wB);
         UseTextFont(false);
         if (!BlackAndWhiteObjPos) SetDrawColor(CurrentColors->Foreground);
-        const int house = c.getObjectInEclHouse(k);
+        // An object without a position lies in no house.
+        const int house = c.HasPosition(k) ? c.getObjectInEclHouse(k) : -1;
         if (house < 1 || house > 12) {
           Line(nx, kNoPosition);
           continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
@@ -187,10 +188,11 @@ void TAstrologySkyMap::Paint() {
 
 void TAstrologySkyMap::RysujRownik() {
   SetDrawColor(CurrentColors->Foreground);
-  DrawLineEndpoint(0, 0, Width, 0);
+  // The outer frame on the map's own edge pixels.
+  DrawLineEndpoint(0, 0, Width - 1, 0);
   DrawLineEndpoint(Width - 1, 1, Width - 1, Height - 1);
   DrawLineEndpoint(Width - 1, Height - 1, 1, Height - 1);
-  DrawLineEndpoint(0, Height, 0, 0);
+  DrawLineEndpoint(0, Height - 1, 0, 0);
 
   DrawLineEndpoint(L - 1, T - 1, R + 1, T - 1);
   DrawLineEndpoint(R + 1, T - 1, R + 1, B + 1);
@@ -231,8 +233,7 @@ void TAstrologySkyMap::RysujEkliptyka() {
   if (ShowEclLats) EclipticLatsCircles();
   if (ShowTransplutoLine) {
     // An object without a position has no meridian.
-    const double lon = ChartObjects->getObjLongitude(73);
-    if (lon >= 0) EclipticMeridian(lon, -90, 66);
+    if (ChartObjects->HasPosition(73)) EclipticMeridian(ChartObjects->getObjLongitude(73), -90, 66);
   }
 }
 
@@ -260,9 +261,47 @@ void TAstrologySkyMap::DrawFirstVertical() {
   DrawTurnedCircle(-Latitude());
 }
 
+std::vector<TSkyMapLabel> TAstrologySkyMap::HouseCircleLabels() {
+  std::vector<TSkyMapLabel> labels;
+  UseTextFont(false);
+  const int gap = TextWidth(" ");
+  // Rows above the plot, inside the frame: the second takes a label that collides on the first.
+  const int firstRow = std::max(1, T - 15);
+  std::vector<TSkyMapLabel> placed;
+  for (int k = 0; k <= 12; ++k) {
+    double ra = 0, decl = 0;
+    HouseCirclePoint(30 * k, ra, decl);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", ra);
+    TSkyMapLabel label{text, MapX(ra), firstRow, TextWidth(text), TextHeight(text), false};
+    // The point of 360 degrees is that of 0: its label would be the first one again.
+    if (k == 12 && label.text == labels[0].text) {
+      labels.push_back(label);
+      continue;
+    }
+    label.x = std::max(1, std::min(label.x, Width - 1 - label.width));
+    auto clear = [&](int row) {
+      if (label.x + label.width > Width - 1 || row + label.height > Height - 1) return false;
+      for (const TSkyMapLabel& p : placed)
+        if (p.y == row && label.x < p.x + p.width + gap && p.x < label.x + label.width + gap) return false;
+      return true;
+    };
+    for (int row : {firstRow, firstRow + label.height})
+      if (clear(row)) {
+        label.y = row;
+        label.shown = true;
+        placed.push_back(label);
+        break;
+      }
+    labels.push_back(label);
+  }
+  return labels;
+}
+
 void TAstrologySkyMap::RysujDomyCorvatine() {
   SetBrushStyle(host::bsClear);
   SetFontColor(CurrentColors->Foreground);
+  const std::vector<TSkyMapLabel> labels = HouseCircleLabels();
   UseCurveColor(clAqua);
   double ra = 0, decl = 0;
   HouseCirclePoint(0, ra, decl);
@@ -271,42 +310,53 @@ void TAstrologySkyMap::RysujDomyCorvatine() {
     HouseCirclePoint(i, ra, decl);
     circle.To(ra, decl);
     if (i % 30 != 0) continue;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", ra);
     UseTextFont(false);
+    const TSkyMapLabel& label = labels[i / 30];
+    if (label.shown) DrawTextWin(label.x, label.y, label.text);
     const int x = MapX(ra);
-    DrawTextWin(x, T - 15, text);
     DrawDash(x, T, x, B, i == 90 || i == 270 ? 1 : 4);
   }
 }
 
 void TAstrologySkyMap::RysujPlanety() {
   const int outer = Height / 159, inner = Height / 239;
+  // An object without a position is not drawn at all.
+  auto shown = [this](int o) { return ChartObjects->IsObjectActive(o) && ChartObjects->HasPosition(o); };
   for (int o = 1; o <= 98; ++o) {
-    if (!ChartObjects->IsObjectActive(o)) continue;
+    if (!shown(o)) continue;
     const double decl = ChartObjects->getObjDeclin(o);
     const int x = MapX(ChartObjects->getObjRightAsc(o)), y = MapY(decl);
     SetDrawColor(CurrentColors->Foreground);
-    DrawCircle(x, y, outer, outer);
+    DrawMarker(x, y, outer);
     UseCurveColor(clRed);
-    DrawCircle(x, y, inner, inner);
+    DrawMarker(x, y, inner);
     SetTurtleScale(2.0);
-    DrawObject(o, x, TruncPixels(midY - decl * yScale - plotH / 24), -1, false);
+    // The glyph stands above its object; near an edge of the map it moves inside.
+    const TGlyphBox box = ObjectGlyphBox(o, false);
+    const int gx = std::max(-box.left, std::min(x, Width - box.right));
+    const int gy = std::max(-box.top, std::min(TruncPixels(midY - decl * yScale - plotH / 24), Height - box.bottom));
+    DrawObject(o, gx, gy, -1, false);
   }
 
   UseCurveColor(clLime);
   const int zenith = Height / 72;
-  DrawCircle(MapX(ChartObjects->getObjRightAsc(22)), MapY(Latitude()), zenith, zenith);
+  DrawMarker(MapX(ChartObjects->getObjRightAsc(22)), MapY(Latitude()), zenith);
 
   UseCurveColor(clYellow);
   double ra = 0, decl = 0;
   for (int o = 1; o <= 98; ++o) {
-    if (!ChartObjects->IsObjectActive(o)) continue;
+    if (!shown(o)) continue;
     const double lat = ChartObjects->getObjLatitude(o), lon = ChartObjects->getObjLongitude(o);
     // The object's perpendicular to the ecliptic in whole degrees, towards the ecliptic.
     const int whole = std::clamp(TruncPixels(lat), -90, 90);
     for (int n = whole; n != 0; n += n > 0 ? -1 : 1) EclipticStep(lon, n, lon, n > 0 ? n - 1 : n + 1);
     EclipticToEquatorial(lon, lat, ra, decl);
-    DrawCircle(MapX(ra), MapY(decl), 3, 3);
+    DrawMarker(MapX(ra), MapY(decl), 3);
   }
+}
+
+void TAstrologySkyMap::DrawMarker(int x, int y, int radius) {
+  // Near an edge of the map the circle moves inside.
+  DrawCircle(std::max(radius, std::min(x, Width - radius)), std::max(radius, std::min(y, Height - radius)), radius,
+             radius);
 }

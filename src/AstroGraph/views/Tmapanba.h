@@ -6,6 +6,8 @@
 // plane; its cusps and axes are never written.
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AstroGraph/views/Rctchrtb.h"
 
@@ -16,6 +18,14 @@ class TAstroUtil;
 // The chart's four angles as the map computes them from its RAMC, degrees.
 struct TSkyMapAngles {
   double asc = 0, mc = 0, ic = 0, desc = 0;
+};
+
+// One label of the house circle: its text and box in the map's pixels; shown false when it
+// fits nowhere without touching another label or leaving the map.
+struct TSkyMapLabel {
+  std::string text;
+  int x = 0, y = 0, width = 0, height = 0;
+  bool shown = false;
 };
 
 class TAstrologySkyMap : public TRectChartBase {
@@ -72,8 +82,15 @@ class TAstrologySkyMap : public TRectChartBase {
   void HouseCirclePoint(double i, double& rightAsc, double& declin) const;
   // The chart's geographic latitude; 0 without chart information.
   double Latitude() const;
+  // The labels of the house circle's division points 0, 30, ..., 360 degrees, laid out in
+  // the plain text font: a label stays above its line where it fits, keeps inside the map,
+  // moves to the next row when it would touch a label placed before it, and is left out
+  // when that row is taken too.
+  std::vector<TSkyMapLabel> HouseCircleLabels();
 
  private:
+  // A circle of the radius round (x, y), kept inside the map.
+  void DrawMarker(int x, int y, int radius);
   // A curve's colour: the foreground in black-and-white mode.
   void UseCurveColor(TColor color);
   // A great circle turned by 'angle' from the frame whose longitude 0 is the right ascension

@@ -1,0 +1,319 @@
+// The table inside its control: painted on a larger raster of a colour no view uses, nothing
+// changes outside the control, the element table stays clear of the grid, and the cells
+// shrink only where the design's cells do not fit. Inside a cell no two texts overlap, and a
+// pair of axes gets no applying letter.
+#include <set>
+
+#include "AspectsTableFixture.h"
+#include "AstroGraph/Glyphtables.h"
+#include "support/LogScope.h"
+#include "support/RasterDump.h"
+#include "support/TestSupport.h"
+
+using namespace aspectstest;
+
+namespace {
+
+constexpr TColor kOutside = 0x00FFFF;  // yellow
+
+struct Box {
+  int x1, y1, x2, y2;  // [x1, x2) x [y1, y2)
+  bool Hits(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+};
+
+// Pixels changed from kOutside outside the control at (left, top) of the given size.
+int OutsidePixels(const host::TBitmap& bmp, int left, int top, int width, int height) {
+  int outside = 0;
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x)
+      if (!(x >= left && x < left + width && y >= top && y < top + height)) outside += bmp.Color(x, y) != kOutside;
+  return outside;
+}
+
+class AspectsTableFit : public AspectsTableTest {
+ protected:
+  // Every default object. Proserpina has no ephemeris file here, so it has no position and
+  // no row; the Vertex has one only when the chart was computed with it switched on.
+  static void EveryDefaultObject(TAspectsTable& t) {
+    t.SetDefActive_oCer(true);
+    t.SetDefActive_oMNo(true);
+    t.SetDefActive_ooLilith(true);
+    t.SetDefActive_ooSelena(true);
+    t.SetDefActive_oIC(true);
+    t.SetDefActive_oDes(true);
+    t.SetDefActive_oVtx(true);
+  }
+
+  // The text boxes of a paint on the recording canvas, by the lower-triangle cell their
+  // centre lies in; blanks draw nothing and are left out.
+  std::map<std::pair<int, int>, std::vector<Box>> CellTexts(const TAspectsTable& t) const {
+    const int R = t.ActiveRowCount, CW = t.CellWidth, CH = t.CellHeight, left = t.OriginX - R * CW;
+    const int top = GridTop(t);
+    std::map<std::pair<int, int>, std::vector<Box>> cells;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
+      if (r.Text.find_first_not_of(' ') == std::string::npos) continue;
+      const host::TSize s = host::MeasureText(r.Font, r.Text);
+      int x = r.Coords[0];
+      if ((r.TextAlign & host::TA_CENTER) == host::TA_CENTER)
+        x -= s.cx / 2;
+      else if (r.TextAlign & host::TA_RIGHT)
+        x -= s.cx;
+      const Box b = {x, r.Coords[1], x + s.cx, r.Coords[1] + s.cy};
+      const int cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
+      if (cx < left || cy < top) continue;
+      const int k = (cx - left) / CW + 1, row = (cy - top) / CH + 1;
+      if (k < row && row <= R) cells[{k, row}].push_back(b);
+    }
+    return cells;
+  }
+};
+
+}  // namespace
+
+TEST_F(AspectsTableFit, DrawsOnlyInsideItsRectangle) {
+  struct Case {
+    const char* name;
+    int width, height;
+    void (*setUp)(TAspectsTable&);
+    bool designCellsFit;
+    int rows;
+    bool vertex;  // the chart computed with the Vertex on
+  };
+  const Case kCases[] = {
+      {"360x240", 360, 240, nullptr, true, 14, false},
+      {"720x480", 720, 480, nullptr, true, 14, false},
+      {"720x480_every_column", 720, 480, [](TAspectsTable& t) { ShowEveryColumn(t); }, false, 14, false},
+      {"1200x700_every_default_object", 1200, 700, [](TAspectsTable& t) { EveryDefaultObject(t); }, true, 19,
+       false},
+      {"1200x700_20_rows", 1200, 700, [](TAspectsTable& t) { EveryDefaultObject(t); }, false, 20, true},
+      {"900x480_mirrored", 900, 480, [](TAspectsTable& t) { t.SetMirror(true); }, true, 14, false},
+      {"480x300_every_column_arcs", 480, 300,
+       [](TAspectsTable& t) {
+         ShowEveryColumn(t);
+         t.setShowAspectType(satShowAllArcs);
+       },
+       false, 14, false},
+  };
+  constexpr int kLeft = 40, kTop = 30;
+  for (const Moment& m : {Moments()[0], Moments()[2]}) {
+    for (const Case& c : kCases) {
+      Chart chart = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);
+      if (c.vertex) {
+        chart.chart->ActivateObject(oVtx);
+        chart.chart->ComputeChart();
+        ASSERT_TRUE(chart.chart->HasPosition(oVtx));
+      }
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(m.y));
+      testing_support::LogScope log;
+      host::TBitmap bmp(c.width + 2 * kLeft, c.height + 2 * kTop);
+      bmp.Fill(kOutside);
+      bmp.Canvas().Brush.SetColor(clWhite);
+      bmp.Canvas().FillRect(kLeft, kTop, kLeft + c.width, kTop + c.height);
+      TAspectsTable t(nullptr, chart.chart.get());
+      t.SetDimensions(c.width, c.height);
+      if (c.setUp) c.setUp(t);
+      t.SetVisible(false);
+      t.SetBitmapCanvas(&bmp.Canvas());
+      t.SetPosition(kLeft, kTop);
+      t.Paint();
+      EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+      EXPECT_EQ(t.ActiveRowCount, c.rows);
+      int ink = 0;
+      for (int y = kTop; y < kTop + c.height; ++y)
+        for (int x = kLeft; x < kLeft + c.width; ++x) ink += bmp.Color(x, y) != clWhite;
+      EXPECT_EQ(OutsidePixels(bmp, kLeft, kTop, c.width, c.height), 0);
+      EXPECT_GT(ink, 3000);
+      // The cells the design gives where they fit, smaller cells where they do not.
+      TAspectsTable design(nullptr);
+      design.Width = c.width;
+      design.Height = c.height;
+      design.TabUstawWartosci();
+      if (c.designCellsFit)
+        EXPECT_EQ(t.CellWidth, design.CellWidth);
+      else
+        EXPECT_LT(t.CellWidth, design.CellWidth);
+      EXPECT_GE(t.CellWidth, design.CellWidth / 2);
+      // No row of the side columns and the grid reaches under the element table.
+      if (!t.Mirror) {
+        const Box table = {c.width - c.width / 3 - 3, 3, c.width - 6 + 1, 3 + c.height / 3 + 1};
+        const int gridLeft = t.OriginX - t.ActiveRowCount * t.CellWidth, top = GridTop(t);
+        for (int s = 1; s <= t.ActiveRowCount; ++s) {
+          const Box row = {0, top + (s - 1) * t.CellHeight, gridLeft + s * t.CellWidth, top + s * t.CellHeight};
+          EXPECT_FALSE(row.Hits(table)) << "row " << s;
+        }
+      }
+      const std::string gif = testing_support::SaveTestImage(bmp, std::string("aspects_fit_") + c.name);
+      const testing_support::PilBoxReading pil =
+          testing_support::PilReadBox(gif, kLeft, kTop, kLeft + c.width, kTop + c.height);
+      EXPECT_EQ(pil.outside, 0);
+    }
+  }
+}
+
+TEST_F(AspectsTableFit, PartsThatFitAtNoCellSizeAreLeftOut) {
+  // The footnotes' lines are wider than the control: the table is drawn without them.
+  Chart chart = MakeChart(1990, 6, 15, 12, 30, 21.0, 52.25);
+  testing_support::LogScope log;
+  host::TBitmap bmp(200 + 20, 400 + 20);
+  bmp.Fill(kOutside);
+  TAspectsTable t(nullptr, chart.chart.get());
+  t.SetDimensions(200, 400);
+  t.SetVisible(false);
+  t.SetBitmapCanvas(&bmp.Canvas());
+  t.SetPosition(10, 10);
+  t.SetMetafileCanvas(&rec_);
+  t.Paint();
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+  EXPECT_EQ(t.ActiveRowCount, 14);
+  EXPECT_GT(t.CellWidth, 0);
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) EXPECT_EQ(r.Text.find("Orvana"), std::string::npos);
+  EXPECT_EQ(OutsidePixels(bmp, 10, 10, 200, 400), 0);
+}
+
+TEST_F(AspectsTableFit, BottomLinesKeepTheirLabelsInside) {
+  // The label cell of the bottom lines stands left of the grid; narrow side columns leave
+  // it no room, and the table moves right rather than lose the labels or draw past its edge.
+  Chart chart = MakeChart(1990, 6, 15, 12, 30, 21.0, 52.25);
+  struct Case {
+    const char* name;
+    bool glyphs, positions;
+  };
+  for (const Case c : {Case{"no side columns", false, false}, Case{"glyphs only", true, false},
+                       Case{"glyphs and positions", true, true}}) {
+    SCOPED_TRACE(c.name);
+    testing_support::LogScope log;
+    host::TBitmap bmp(720 + 20, 480 + 20);
+    bmp.Fill(kOutside);
+    TAspectsTable t(nullptr, chart.chart.get());
+    t.SetDimensions(720, 480);
+    t.SetShowObjectGlyphAtLeft(c.glyphs);
+    t.SetShowEclipticPos(c.positions);
+    t.SetShowBottomSign(true);
+    t.SetShowBottomDecan(true);
+    t.SetVisible(false);
+    t.SetMetafileCanvas(&rec_);
+    t.SetBitmapCanvas(&bmp.Canvas());
+    t.SetPosition(10, 10);
+    rec_.Clear();
+    t.Paint();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    std::set<std::string> labels;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) labels.insert(r.Text);
+    for (const char* label : {"Sign", "Decanate", "Dwad."}) EXPECT_EQ(labels.count(label), 1u) << label;
+    EXPECT_EQ(OutsidePixels(bmp, 10, 10, 720, 480), 0);
+  }
+}
+
+TEST_F(AspectsTableFit, NoTwoTextsOfACellOverlap) {
+  struct Mode {
+    const char* name;
+    TShowAspectType type;
+    bool percent;
+  };
+  const Mode kModes[] = {{"glyph", satShowGlyph, true},
+                         {"glyph, orbs in degrees", satShowGlyph, false},
+                         {"arc", satShowArc, true},
+                         {"arc, orbs in degrees", satShowArc, false},
+                         {"midpoint on two lines", satShowMidpointFullPosTwoLines, true},
+                         {"midpoint on one line", satShowMidpointFullPos, true},
+                         {"midpoint, short", satShowMidpointShortPos, true},
+                         {"midpoint sign", satShowMidpointSign, true},
+                         {"midpoint dwad", satShowMidpointDwada, true},
+                         {"all arcs", satShowAllArcs, true},
+                         {"all arcs, full", satShowAllArcsFull, true},
+                         {"glyph by sign", satShowGlyphBySign, true},
+                         {"glyph by house", satShowGlyphByHouse, true}};
+  int cellsSeen = 0;
+  for (const Moment& m : Moments()) {
+    Chart chart = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);
+    for (const Mode& mode : kModes)
+      for (int width : {360, 540, 720, 1500}) {
+        SCOPED_TRACE(std::string(mode.name) + " " + std::to_string(width) + " " + std::to_string(m.y));
+        auto t = Table(chart.chart.get(), width, width * 2 / 3);
+        t->SetShowQlityElemTable(false);
+        t->setShowAspectType(mode.type);
+        t->SetPercentAspectShow(mode.percent);
+        rec_.Clear();
+        t->Paint();
+        const auto cells = CellTexts(*t);
+        ASSERT_FALSE(cells.empty());
+        for (const auto& [cell, boxes] : cells) {
+          ++cellsSeen;
+          for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+              EXPECT_FALSE(boxes[i].Hits(boxes[j])) << "cell " << cell.first << "," << cell.second;
+        }
+      }
+  }
+  EXPECT_GT(cellsSeen, 2000);
+}
+
+TEST_F(AspectsTableFit, InTinyCellsTheAspectOutlivesItsTexts) {
+  // Sun-Moon a trine (arc 120), Sun-Mercury a square (90), Moon-Mercury a semisextile (30):
+  // in cells too small for all three texts the letter goes first, then the orb, never the
+  // glyph or the arc.
+  auto chart = HandChart({{oSun, {10.0, 0.98}}, {oMoo, {130.0, 13.0}}, {oMer, {100.0, 1.2}}});
+  struct Case {
+    int width;
+    TShowAspectType type;
+    std::vector<std::string> wanted;
+  };
+  const std::string trine(1, GetTTFAspectGlyph(4, 0)), square(1, GetTTFAspectGlyph(3, 0)),
+      semisextile(1, GetTTFAspectGlyph(7, 0));
+  const Case cases[] = {{150, satShowArc, {"1", "2", "9", "3"}},
+                        {100, satShowArc, {"1", "2", "9", "3"}},
+                        {150, satShowGlyph, {trine, square, semisextile}},
+                        {80, satShowGlyph, {trine, square, semisextile}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.type == satShowArc ? " arc" : " glyph"));
+    auto t = Table(chart.get(), c.width, c.width * 2 / 3);
+    t->SetOnlyActiveObjs(true);
+    t->SetShowQlityElemTable(false);
+    t->setShowAspectType(c.type);
+    rec_.Clear();
+    t->Paint();
+    ASSERT_EQ(t->ActiveRowCount, 3);
+    std::multiset<std::string> texts;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) texts.insert(r.Text);
+    for (const std::string& w : c.wanted) EXPECT_GE(texts.count(w), 1u) << w << " at cell width " << t->CellWidth;
+  }
+}
+
+TEST_F(AspectsTableFit, TwoAxesGetNoApplyingLetter) {
+  // The axes and cusps carry the nominal speed 360 the chart gives them.
+  auto chart = HandChart({{oSun, {0.5, 0.98}},
+                          {oAsc, {90.0, 360}},
+                          {oMC, {0.0, 360}},
+                          {oVtx, {181.0, 360}},
+                          {oCusp1 + 4, {92.0, 360}}});
+  auto t = Table(chart.get(), 1500, 1000);
+  t->SetOnlyActiveObjs(true);
+  t->SetShowQlityElemTable(false);
+  rec_.Clear();
+  t->Paint();
+  ASSERT_EQ(t->RowObjects(), std::vector<int>({oSun, oAsc, oMC, oVtx, oCusp1 + 4}));
+  const int R = t->ActiveRowCount, CW = t->CellWidth, CH = t->CellHeight, left = t->OriginX - R * CW;
+  const int top = GridTop(*t);
+  std::map<std::pair<int, int>, std::string> letters;
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut))
+    if (r.Text == "a" || r.Text == "s") {
+      const host::TPoint c = Centre(r);
+      letters[{(c.x - left) / CW + 1, (c.y - top) / CH + 1}] += r.Text;
+    }
+  auto cell = [&](int a, int b) {
+    const auto& rows = t->RowObjects();
+    const int k = static_cast<int>(std::find(rows.begin(), rows.end(), a) - rows.begin()) + 1;
+    const int s = static_cast<int>(std::find(rows.begin(), rows.end(), b) - rows.begin()) + 1;
+    EXPECT_NE(t->OwnAspects->GetAspNumer(a, b), 0) << a << "-" << b;
+    return std::make_pair(k, s);
+  };
+  struct Pair {
+    int a, b;
+    bool letter;
+  };
+  for (const Pair p : {Pair{oSun, oAsc, true}, Pair{oSun, oMC, true}, Pair{oAsc, oMC, false},
+                       Pair{oMC, oVtx, false}, Pair{oAsc, oCusp1 + 4, false}, Pair{oSun, oVtx, true}}) {
+    const std::pair<int, int> c = cell(p.a, p.b);
+    EXPECT_EQ(letters.count(c) == 1, p.letter) << p.a << "-" << p.b;
+  }
+}
