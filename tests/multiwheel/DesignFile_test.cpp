@@ -135,10 +135,11 @@ class DesignFileTest : public MultiWheelTest {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The files of the forms folder but the save locks, which stay beside their files.
   std::vector<std::string> FormsListing() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_.path() + "Forms"))
-      names.push_back(e.path().filename());
+      if (e.path().extension() != ".lock") names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -453,7 +454,7 @@ TEST_F(DesignFileTest, FolderIsMadeOnWriteAndAFailedWriteKeepsTheOlderFile) {
   host::TIniFile::SetBeforeReplaceHook(nullptr);
   EXPECT_EQ(ReadFile(Forms("Kept.w3")), before);
   EXPECT_EQ(FormsListing(), std::vector<std::string>{"Kept.w3"});
-  EXPECT_TRUE(log.contains("TMultiWheel::SaveActualDesign(AnsiString AFileName) --> failed!"));
+  EXPECT_TRUE(log.contains("TMultiWheel::SaveActualDesign(AnsiString AFileName) --> failed! (disk full)"));
   EXPECT_EQ(boxes.count(), 1u);
   EXPECT_EQ(w.DesignIniFile, nullptr);
 
@@ -521,7 +522,7 @@ TEST_F(DesignFileTest, BuiltInDesignsStopAtTheFirstFileThatCannotBeWritten) {
   host::TIniFile::SetBeforeReplaceHook(nullptr);
   EXPECT_EQ(FormsListing(), std::vector<std::string>{"_DemoAllWheels.w1"});
   EXPECT_EQ(log.lines(), std::vector<std::string>{
-                             "ERR: TMultiWheel::W1_SaveBuiltInDesigns() --> failed [msg showed]"});
+                             "ERR: TMultiWheel::W1_SaveBuiltInDesigns() --> failed (disk full) [msg showed]"});
   EXPECT_EQ(boxes.count(), 1u);
   // The wheel keeps the design it was writing.
   EXPECT_EQ(w.BCDims->DesignName, "Orvana standard wheel with aspects");

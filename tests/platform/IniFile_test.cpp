@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -56,6 +57,14 @@ const std::vector<std::string> kSample = {
     "b2=2",
     "yes=yes",
 };
+
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string Join(const std::vector<std::string>& lines, const std::string& eol) {
   std::string s;
@@ -241,9 +250,8 @@ TEST_P(IniFileTest, AMemoryFileWritesAtOnceWhatSingleWritesWouldHave) {
     EXPECT_THROW(update.UpdateFile(), IniError);
   }
   EXPECT_EQ(dir_.read("t.ini"), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
-                          std::filesystem::directory_iterator()),
-            2);
+  // No temporary file is left; the save locks stay.
+  EXPECT_EQ(Listing(dir_.path()), (std::vector<std::string>{".s.ini.lock", ".t.ini.lock", "s.ini", "t.ini"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEndings, IniFileTest, ::testing::Values("\n", "\r\n"),
@@ -443,14 +451,9 @@ TEST(IniFile, FailureBeforeTheRenameLeavesTheOriginalIntact) {
             std::filesystem::path(dir.file("a.ini")).parent_path());
   EXPECT_EQ(seenTempContent, "; keep me\r\n[A]\r\nx=1\r\n\r\n");
   EXPECT_EQ(seenOriginal, original);
-  // The original is untouched and no temporary file is left behind.
+  // The original is untouched and no temporary file is left behind (the save lock stays).
   EXPECT_EQ(dir.read("a.ini"), original);
-  int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    (void)e;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
   // Without the hook the same write goes through.
   ini.WriteString("A", "x", "changed");
   EXPECT_EQ(dir.read("a.ini"), "; keep me\r\n[A]\r\nx=changed\r\n\r\n[B]\r\ny=2\r\n");
@@ -566,12 +569,7 @@ TEST(MemIniFile, AFailedUpdateLeavesTheFileAndKeepsTheCopy) {
     EXPECT_THROW(mem.UpdateFile(), IniError);
   }
   EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n");
-  int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    (void)e;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
   EXPECT_TRUE(mem.Modified());
   mem.UpdateFile();
   EXPECT_EQ(dir.read("a.ini"), "[A]\nx=2\n[B]\ny=3\n");
