@@ -431,7 +431,7 @@ class SaveLock {
       if (error == EINTR) continue;
       if (error == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        pause = std::min(pause * 2, std::chrono::milliseconds(10));
         continue;
       }
       ::close(fd_);
