@@ -888,7 +888,9 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string log = dir.file("strace.log");
   const std::string status = testing_support::RunCommand(
-      "ORVANA_TRACED_SAVE='" + dir.file("a.ini") + "' strace -f -qq -o '" + log +
+      // (The leak checker of a sanitized build cannot run under strace.)
+      "ORVANA_TRACED_SAVE='" + dir.file("a.ini") + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+      "strace -f -qq -o '" + log +
       "' -e trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,flock '" + self +
       "' --gtest_filter=IniSave.OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt >/dev/null 2>&1; echo $?");
   const std::string trace = dir.read("strace.log");
