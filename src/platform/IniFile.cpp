@@ -834,12 +834,15 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
   return Parses().Get(FileName())->FindKey(section, key) >= 0;
 }
 
+// A file that lacks the key or section as it is now (missing ones included) takes no lock
+// and is not written; an unreadable one goes on to the save, which says why it refuses.
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  if (!ValueExists(section, key) && ReadErrorOf(FileName()).empty()) return;
   SaveFile(FileName(), [&](Document& d) { return Apply(d, {Edit::Delete, section, key, ""}); });
 }
 
 void TIniFile::EraseSection(const std::string& section) {
-  if (section.empty()) return;
+  if (section.empty() || (!SectionExists(section) && ReadErrorOf(FileName()).empty())) return;
   SaveFile(FileName(), [&](Document& d) { return Apply(d, {Edit::Erase, section, "", ""}); });
 }
 

@@ -246,6 +246,9 @@ void TChartSettings::WriteRulerships(host::TCustomIniFile* file) {
     } catch (const std::exception& e) {
       cfg::ErrorBox(cfg::WithReason("TChartSettings::WriteRulerships(...) - unexpected error! ", e));
       return;
+    } catch (...) {
+      cfg::ErrorBox("TChartSettings::WriteRulerships(...) - unexpected error! ");
+      return;
     }
   }
 }
@@ -264,6 +267,7 @@ void TChartSettings::EraseIniOldSections() {
     } catch (const std::exception& e) {
       utl_AddErrLogLine("TChartSettings::EraseIniOldSections() --> [" + std::string(section) +
                         "] was not erased: " + e.what());
+    } catch (...) {
     }
   }
 }

@@ -277,7 +277,9 @@ TEST(IniFile, MissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
   EXPECT_FALSE(ini.SectionExists("A"));
   ini.DeleteKey("A", "k");
   ini.EraseSection("A");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("new.ini")));
+  TIniFile(dir.file("no/folder/new.ini")).DeleteKey("A", "k");
+  // Nothing to delete: nothing is written, nothing is locked.
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{});
 
   ini.WriteString("A", "k", "v");
   EXPECT_EQ(dir.read("new.ini"), "[A]\nk=v\n");
@@ -606,6 +608,12 @@ std::string UnreadableFileSeen(const std::string& path) {
   } catch (const IniError& e) {
     seen += std::string("write: ") + e.what() + "\n";
   }
+  try {
+    TIniFile(path).DeleteKey("A", "k");
+    seen += "delete: saved\n";
+  } catch (const IniError& e) {
+    seen += std::string("delete: ") + e.what() + "\n";
+  }
   return seen;
 }
 
@@ -649,7 +657,7 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
     }
     const std::string refused = "cannot read '" + path + "': " + c.reason + "; it is not replaced";
     EXPECT_EQ(seen, "read error: " + c.reason + "\nprobe: " + c.reason + "\nvalue: default\nupdate: " + refused +
-                        "\nwrite: " + refused + "\n")
+                        "\nwrite: " + refused + "\ndelete: " + refused + "\n")
         << c.name;
   }
   EXPECT_EQ(fs::file_size(dir.file("big.ini")), big.size());
