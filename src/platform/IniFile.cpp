@@ -481,18 +481,19 @@ void RemoveLeftTemporaries(const std::string& file) {
 }
 
 // Flushes the folder's entries after a rename. A folder that cannot be opened or a file
-// system that cannot flush one leaves the rename as it stands; a failed flush is reported.
-void FlushFolder(const std::string& path) {
+// system that cannot flush one leaves the rename as it stands; a failed flush gives its
+// message (empty when flushed).
+std::string FlushFolder(const std::string& path) {
   const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return "";
   const int error = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  if (error != 0 && error != EINVAL && error != ENOTSUP)
-    throw IniError("'" + path + "' was replaced, but its folder could not be flushed to disk: " +
-                   ErrnoText(error));
+  if (error == 0 || error == EINVAL || error == ENOTSUP) return "";
+  return "'" + path + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
 }
 
-void ReplaceFile(const std::string& path, const std::string& bytes, bool existed) {
+// Gives FlushFolder's message: the file is replaced whatever it says.
+std::string ReplaceFile(const std::string& path, const std::string& bytes, bool existed) {
   static std::atomic<unsigned> counter{0};
   const std::string temp = FolderOf(path) + "." + NameOf(path) + ".tmp" + std::to_string(::getpid()) + "_" +
                            std::to_string(++counter);
@@ -541,7 +542,7 @@ void ReplaceFile(const std::string& path, const std::string& bytes, bool existed
     throw IniError("cannot replace '" + path + "': " + ErrnoText(error));
   }
   Parses().Clear();
-  FlushFolder(path);
+  return FlushFolder(path);
 }
 
 std::string Blanked(std::string s) {
@@ -720,8 +721,10 @@ bool Apply(Document& d, const Edit& e) {
 }
 
 // One save: under the file's save lock, the file as it is now, `edit` applied to it (false:
-// nothing changed, nothing is written), the file replaced. Gives the document as saved.
-Document SaveFile(const std::string& fileName, const std::function<bool(Document&)>& edit) {
+// nothing changed, nothing is written), the file replaced. Gives the document as saved, and
+// in `unflushed` why the folder was not flushed after the replacement (empty when it was).
+Document SaveFile(const std::string& fileName, const std::function<bool(Document&)>& edit,
+                  std::string& unflushed) {
   const std::string path = FollowLinks(fileName);
   const SaveLock lock(path);
   RemoveLeftTemporaries(path);
@@ -729,11 +732,19 @@ Document SaveFile(const std::string& fileName, const std::function<bool(Document
   d.useIndex = true;
   const std::string why = LoadDocument(path, FileStamp::Of(path), d);
   if (!why.empty()) throw IniError(NotReplaced(path, why));
+  unflushed.clear();
   if (edit(d)) {
-    ReplaceFile(path, d.Join(), d.existed);
+    unflushed = ReplaceFile(path, d.Join(), d.existed);
     d.existed = true;
   }
   return d;
+}
+
+// A save of a single edit; a folder not flushed after the replacement is a failure said.
+void SaveEdit(const std::string& fileName, const Edit& e) {
+  std::string unflushed;
+  SaveFile(fileName, [&](Document& d) { return Apply(d, e); }, unflushed);
+  if (!unflushed.empty()) throw IniError(unflushed);
 }
 
 }  // namespace
@@ -747,6 +758,34 @@ std::string TCustomIniFile::ReadErrorOf(const std::string& fileName) {
   const int fd = OpenStamped(fileName, FileStamp::Of(fileName), why);
   if (fd >= 0) ::close(fd);
   return why;
+}
+
+namespace {
+
+// Read failures already told, by file and channel, with the file's state when they were.
+struct Told {
+  std::string fileName, channel, why;
+  FileStamp stamp;
+};
+std::mutex gToldMutex;
+std::list<Told> gTold;  // most recent first
+constexpr size_t kMaxTold = 64;
+
+}  // namespace
+
+bool TCustomIniFile::FirstToTell(const std::string& fileName, const std::string& why,
+                                 const std::string& channel) {
+  const FileStamp stamp = FileStamp::Of(fileName);
+  std::lock_guard<std::mutex> lock(gToldMutex);
+  for (auto it = gTold.begin(); it != gTold.end(); ++it) {
+    if (it->fileName != fileName || it->channel != channel) continue;
+    if (it->why == why && it->stamp == stamp) return false;
+    gTold.erase(it);
+    break;
+  }
+  gTold.push_front({fileName, channel, why, stamp});
+  if (gTold.size() > kMaxTold) gTold.pop_back();
+  return true;
 }
 
 int TCustomIniFile::ReadInteger(const std::string& section, const std::string& key,
@@ -812,7 +851,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
   CheckedNames(section, key);  // before anything is locked or read
-  SaveFile(FileName(), [&](Document& d) { return Apply(d, {Edit::Write, section, key, value}); });
+  SaveEdit(FileName(), {Edit::Write, section, key, value});
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
@@ -838,12 +877,12 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
 // and is not written; an unreadable one goes on to the save, which says why it refuses.
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
   if (!ValueExists(section, key) && ReadErrorOf(FileName()).empty()) return;
-  SaveFile(FileName(), [&](Document& d) { return Apply(d, {Edit::Delete, section, key, ""}); });
+  SaveEdit(FileName(), {Edit::Delete, section, key, ""});
 }
 
 void TIniFile::EraseSection(const std::string& section) {
   if (section.empty() || (!SectionExists(section) && ReadErrorOf(FileName()).empty())) return;
-  SaveFile(FileName(), [&](Document& d) { return Apply(d, {Edit::Erase, section, "", ""}); });
+  SaveEdit(FileName(), {Edit::Erase, section, "", ""});
 }
 
 // --- TMemIniFile
@@ -903,17 +942,23 @@ void TMemIniFile::EraseSection(const std::string& section) {
 bool TMemIniFile::Modified() const { return modified_; }
 
 // The edits are replayed onto the file as it is now, so keys another saver changed since
-// the copy was read stay as that saver left them.
+// the copy was read stay as that saver left them. A folder not flushed after the replacement
+// is said once the copy holds the file as saved: the edits are in the file.
 void TMemIniFile::UpdateFile() {
   if (!modified_) return;
   if (!readError_.empty()) throw IniError(NotReplaced(FileName(), readError_));
-  Document saved = SaveFile(FileName(), [&](Document& d) {
-    for (const Edit& e : doc_->edits) Apply(d, e);
-    return true;
-  });
+  std::string unflushed;
+  Document saved = SaveFile(
+      FileName(),
+      [&](Document& d) {
+        for (const Edit& e : doc_->edits) Apply(d, e);
+        return true;
+      },
+      unflushed);
   static_cast<Document&>(*doc_) = std::move(saved);
   doc_->edits.clear();
   modified_ = false;
+  if (!unflushed.empty()) throw IniError(unflushed);
 }
 
 }  // namespace host

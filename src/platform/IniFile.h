@@ -35,7 +35,8 @@
 // - A save that cannot be done (lock not had, folder missing, file unreadable, a file
 //   without any write permission bit, no space, read-only file system, empty or malformed
 //   section or key name) throws host::IniError naming the file and the reason the system
-//   gave, and leaves the file as it was.
+//   gave, and leaves the file as it was. A folder that cannot be flushed after the file was
+//   replaced throws too, saying the file was replaced.
 #pragma once
 #include <functional>
 #include <memory>
@@ -96,6 +97,11 @@ class TCustomIniFile {
 
   // Why a file that exists cannot be read; empty when it can, or when it is missing.
   static std::string ReadErrorOf(const std::string& fileName);
+
+  // So that a file that cannot be read is told once, not by each of its readers: true the
+  // first time `channel` (a log, a box, ...) asks about this file as it stands now (the same
+  // reason, identity, size, times and mode); false after, until the file changes.
+  static bool FirstToTell(const std::string& fileName, const std::string& why, const std::string& channel);
 
  private:
   std::string fileName_;
@@ -161,7 +167,8 @@ class TMemIniFile : public TCustomIniFile {
   bool Modified() const;
   // Saves the edits when there are any (else touches nothing); the copy then holds the
   // file as saved. Throws IniError when that cannot be done, leaving the file as it was and
-  // the edits kept.
+  // the edits kept; or, the file saved and the copy holding it, when only the folder could
+  // not be flushed afterwards.
   void UpdateFile();
   // Why the file could not be read when the copy was made; empty when it was read or missing.
   const std::string& ReadError() const { return readError_; }

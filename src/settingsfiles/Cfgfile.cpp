@@ -151,9 +151,9 @@ std::string WithReason(const std::string& text, const std::exception& failure) {
 
 void ReportUnreadable(const std::string& who, const std::string& fileName, const std::string& why,
                       const std::string& box) {
-  const std::string what = "cannot read '" + fileName + "': " + why;
-  utl_AddErrLogLine(who + " --> " + what + "; every key takes its default");
-  if (!box.empty()) ErrorBox(box + "\n" + what);
+  utl_AddUnreadableFileLogLine(who, fileName, why);
+  if (!box.empty() && host::TCustomIniFile::FirstToTell(fileName, why, "box"))
+    ErrorBox(box + "\ncannot read '" + fileName + "': " + why);
 }
 
 bool ReadCfgFile(const std::string& operation, const std::string& failure,

@@ -92,8 +92,10 @@ std::string UnexpectedError(const std::string& operation);
 // A box text followed, on a line of its own, by the reason of the failure.
 std::string WithReason(const std::string& text, const std::exception& failure);
 
-// A file that exists but could not be read (its keys all took their defaults): one error-log
-// line of `who` naming the file and the reason, and `box` with them when it is not empty.
+// A file that exists but could not be read (its keys all took their defaults) is said once,
+// not by each of its loaders: the first that finds it so, as the file stands now, writes the
+// error-log line of `who` naming the file and the reason; the first of them with a `box` (a
+// loader whose failures show one) shows it with the file and the reason.
 void ReportUnreadable(const std::string& who, const std::string& fileName, const std::string& why,
                       const std::string& box = "");
 

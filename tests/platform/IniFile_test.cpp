@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -886,6 +887,32 @@ TEST(IniSave, ALinkedFileIsReplacedWhereTheLinkLeads) {
             (std::vector<std::string>{"a.ini", "b.ini", "c.ini", "c2.ini", "d.ini"}));
 }
 
+// Runs this test program's test `test` under strace with `options`, the variable `variable`
+// set to `value` (the traced run does the save); the trace, or "" with `skip` saying why
+// strace cannot trace here.
+std::string RunTraced(const std::string& test, const std::string& variable, const std::string& value,
+                      const std::string& options, const TempDir& dir, std::string& skip) {
+  skip.clear();
+  if (testing_support::RunCommand("command -v strace").empty()) {
+    skip = "strace is not installed";
+    return "";
+  }
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string log = dir.file("strace.log");
+  const std::string status = testing_support::RunCommand(
+      // (The leak checker of a sanitized build cannot run under strace.)
+      variable + "='" + value + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+      "timeout 120 strace -f -qq -o '" + log + "' " + options + " '" + self + "' --gtest_filter=IniSave." + test +
+      " >/dev/null 2>&1; echo $?");
+  const std::string trace = dir.read("strace.log");
+  if (trace.find("PTRACE") != std::string::npos || (trace.empty() && status != "0\n")) {
+    skip = "strace cannot trace here: " + trace;
+    return "";
+  }
+  EXPECT_EQ(status, "0\n") << trace;
+  return trace;
+}
+
 // Seen from outside by strace: one save locks, writes its temporary file and flushes it before
 // the rename, then flushes the folder.
 TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
@@ -893,21 +920,13 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     TIniFile(target).WriteString("A", "k", "traced");
     return;
   }
-  if (testing_support::RunCommand("command -v strace").empty()) GTEST_SKIP() << "strace is not installed";
   TempDir dir;
   dir.write("a.ini", "[A]\nk=1\n");
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string log = dir.file("strace.log");
-  const std::string status = testing_support::RunCommand(
-      // (The leak checker of a sanitized build cannot run under strace.)
-      "ORVANA_TRACED_SAVE='" + dir.file("a.ini") + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
-      "strace -f -qq -o '" + log +
-      "' -e trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,flock '" + self +
-      "' --gtest_filter=IniSave.OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt >/dev/null 2>&1; echo $?");
-  const std::string trace = dir.read("strace.log");
-  if (trace.find("PTRACE") != std::string::npos || (trace.empty() && status != "0\n"))
-    GTEST_SKIP() << "strace cannot trace here: " << trace;
-  ASSERT_EQ(status, "0\n") << trace;
+  std::string skip;
+  const std::string trace =
+      RunTraced("OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt", "ORVANA_TRACED_SAVE", dir.file("a.ini"),
+                "-e trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,flock", dir, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
   ASSERT_EQ(dir.read("a.ini"), "[A]\nk=traced\n");
 
   // The calls on the save's files, in order, each with its descriptor.
@@ -942,6 +961,39 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   EXPECT_EQ(calls, (std::vector<std::string>{"open lock", "lock", "open temp", "write temp", "fsync temp", "rename",
                                              "open folder", "fsync folder"}))
       << trace;
+}
+
+// The folder's flush failing after the rename (strace makes the system return EIO for it): the
+// save says the file was replaced and why, and the copy holds the file as saved, so a
+// second save has nothing to do.
+TEST(IniSave, AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept) {
+  if (const char* target = std::getenv("ORVANA_UNFLUSHED_SAVE")) {  // the run under strace
+    TMemIniFile copy(target);
+    copy.WriteString("A", "k", "saved");
+    std::string seen;
+    try {
+      copy.UpdateFile();
+      seen = "no error";
+    } catch (const IniError& e) {
+      seen = e.what();
+    }
+    seen += copy.Modified() ? "|modified|" : "|saved|";
+    seen += copy.ReadString("B", "other", "");
+    std::ofstream(std::string(target) + ".seen", std::ios::binary) << seen;
+    return;
+  }
+  TempDir dir;
+  dir.write("a.ini", "[A]\nk=1\n[B]\nother=kept\n");
+  std::string skip;
+  const std::string trace =
+      RunTraced("AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept", "ORVANA_UNFLUSHED_SAVE", dir.file("a.ini"),
+                "-e trace=fsync -e inject=fsync:error=EIO:when=2", dir, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  // The file's flush went through, the folder's failed.
+  EXPECT_NE(trace.find("EIO (Input/output error) (INJECTED)"), std::string::npos) << trace;
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=saved\n[B]\nother=kept\n");
+  EXPECT_EQ(dir.read("a.ini.seen"), "'" + dir.file("a.ini") + "' was replaced, but its folder could not be flushed "
+                                    "to disk: " + std::strerror(EIO) + "|saved|kept");
 }
 
 }  // namespace

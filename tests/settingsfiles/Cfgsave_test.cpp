@@ -23,23 +23,46 @@ namespace fs = std::filesystem;
 
 class SaveTest : public SettingsTest {
  protected:
-  // What this process sees of the configuration file: the log lines and boxes of a load, of
-  // a loader that shows a box, and of a save, the values two keys loaded, and whether the
-  // file was left as it was.
+  // What this process sees of the configuration file: the log lines and boxes of the whole
+  // start-up load sequence, of a save, of the sequence run again, and of a load after the
+  // file changed (a byte more, still unreadable); the values two keys loaded, and whether the
+  // save left the file as it was.
   std::string LoadAndSaveSeen() {
-    const std::string before = ReadCfg();
     testing_support::LogScope log;
-    const size_t boxes = Messages().count();
-    CS().LoadFromIniFile();
-    CS().GetProgramSettings();
-    CS().WriteProgramSettings();
+    size_t lines = 0, boxes = Messages().count();
     std::string seen;
-    for (const std::string& line : log.lines()) seen += "log: " + line + "\n";
-    for (size_t i = boxes; i < Messages().count(); ++i)
-      seen += "box: " + Messages().messages()[i].first + " " + Messages().messages()[i].second + "\n";
+    auto said = [&](const std::string& step) {
+      seen += "- " + step + "\n";
+      for (; lines < log.lines().size(); ++lines) seen += "log: " + log.lines()[lines] + "\n";
+      for (; boxes < Messages().count(); ++boxes)
+        seen += "box: " + Messages().messages()[boxes].first + " " + Messages().messages()[boxes].second + "\n";
+    };
+    auto startUp = [&] {
+      CS().LoadFromIniFile();
+      CS().GetProgramSettings();
+      CS().GetStartActiveObjects();
+      CS().ReadObjectWeightsFromRegistry();
+      CS().GetStartActiveAspects();
+      CS().GetNatalAspectsOrbs();
+      CS().GetCompareAspectsOrbs();
+      CS().GetTransitAspectsOrbs();
+      CS().GetDataFromIniFile();
+    };
+    startUp();
+    said("start-up");
     seen += "MainWindowHeight=" + std::to_string(CS().MainWindowHeight) +
             " CustomInfoFontSize=" + std::to_string(CS().CustomInfoFontSize) + "\n";
+    const std::string before = ReadCfg();
+    CS().WriteProgramSettings();
+    said("save");
     seen += ReadCfg() == before ? "file kept\n" : "file saved\n";
+    startUp();
+    said("start-up again");
+    {
+      std::ofstream(CfgPath(), std::ios::binary | std::ios::app) << "\n";
+    }
+    CS().LoadFromIniFile();
+    said("load after a change");
     return seen;
   }
 };
@@ -82,8 +105,9 @@ TEST_F(SaveTest, ASettingsSaveBesideAnAspectSaveKeepsBoth) {
   EXPECT_EQ(Cfg().ReadInteger("ActiveAspects", "45degrees", -1), 1);
 }
 
-// A file that exists but cannot be read loads the defaults, with one log line of each loader
-// naming the file and the reason, and the box of a loader that shows one; a save refuses to
+// A file that exists but cannot be read loads the defaults and is said once, not by each
+// loader: one log line (of the first loader) and one box (of the first loader that shows one)
+// naming the file and the reason, and again only once the file has changed; a save refuses to
 // overwrite it and says why. A missing file stays silent and is created by the save.
 TEST_F(SaveTest, AnUnreadableFileIsSaidAndNeverOverwritten) {
   fs::permissions(dir_.path(), fs::perms::all);  // the unprivileged process below may lock here
@@ -120,17 +144,25 @@ TEST_F(SaveTest, AnUnreadableFileIsSaidAndNeverOverwritten) {
       seen = LoadAndSaveSeen();
     }
     if (c.reason.empty()) {
-      EXPECT_EQ(seen, "MainWindowHeight=620 CustomInfoFontSize=1\nfile saved\n") << c.what;
+      EXPECT_EQ(seen,
+                "- start-up\nMainWindowHeight=620 CustomInfoFontSize=1\n- save\nfile saved\n- start-up again\n"
+                "- load after a change\n")
+          << c.what;
       continue;
     }
     const std::string cannot = "cannot read '" + CfgPath() + "': " + c.reason;
     EXPECT_EQ(seen,
+              "- start-up\n"
               "log: ERR: TChartSettings::LoadFromIniFile() --> " + cannot + "; every key takes its default\n"
-              "log: ERR: TChartSettings::GetProgramSettings() --> " + cannot + "; every key takes its default\n"
               "box: Error: TChartSettings::GetProgramSettings() - unexpected error! \n" + cannot + "\n"
+              "MainWindowHeight=620 CustomInfoFontSize=1\n"
+              "- save\n"
               "box: Error: TChartSettings::WriteProgramSettings() - unexpected error!\n" + cannot +
                   "; it is not replaced\n"
-              "MainWindowHeight=620 CustomInfoFontSize=1\nfile kept\n")
+              "file kept\n"
+              "- start-up again\n"
+              "- load after a change\n"
+              "log: ERR: TChartSettings::LoadFromIniFile() --> " + cannot + "; every key takes its default\n")
         << c.what;
   }
 }
