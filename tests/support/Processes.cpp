@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -82,10 +84,22 @@ void ChildProcess::Kill() {
   Wait();
 }
 
-int ChildProcess::Wait() {
+int ChildProcess::Wait(int timeoutMs) {
   if (status_ >= 0) return status_;
+  // The text pipe ends when the child does.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool killed = false;
   char buf[4096];
   for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{textPipe_[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, killed ? -1 : static_cast<int>(std::max<long>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) {
+      ::kill(pid_, SIGKILL);
+      killed = true;
+      continue;
+    }
     const ssize_t n = ::read(textPipe_[0], buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;

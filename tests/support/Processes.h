@@ -29,9 +29,9 @@ class ChildProcess {
   bool AwaitSignal(int timeoutMs = 20000);
   // In the parent: ends the child at once (SIGKILL) and reaps it.
   void Kill();
-  // In the parent: waits for the child to end; its exit code, or 128 + the signal that
-  // ended it.
-  int Wait();
+  // In the parent: waits for the child to end, killing it (SIGKILL) when it has not within
+  // `timeoutMs`; its exit code, or 128 + the signal that ended it.
+  int Wait(int timeoutMs = 120000);
   // In the parent, after Wait: everything the child sent.
   const std::string& Received() const { return received_; }
 
