@@ -423,6 +423,11 @@ class SaveLock {
         throw IniError("cannot save '" + file + "': cannot open its lock file '" + lockPath + "': " +
                        ErrnoText(error));
     }
+    // Readable by all, whatever the umask, so that every user who may save the file can lock
+    // it (a lock needs no more than a read-only descriptor; the file holds nothing).
+    struct stat st;
+    if (::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0444) != 0444)
+      ::fchmod(fd_, (st.st_mode & 07777) | 0444);
     const int waitMs = gLockWaitMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     auto pause = std::chrono::milliseconds(1);
@@ -507,6 +512,8 @@ std::string ReplaceFile(const std::string& path, const std::string& bytes, bool 
   }
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) throw IniError("cannot create '" + temp + "': " + ErrnoText(errno));
+  // The file keeps its permission bits whatever the umask.
+  if (existed) ::fchmod(fd, mode);
   int error = 0;
   size_t done = 0;
   while (done < bytes.size()) {

@@ -802,6 +802,37 @@ TEST(IniSave, SaversKilledAtRandomMomentsNeverLeaveAPartFile) {
       << leftTemporaries << " temporary files were left by the kills";
 }
 
+// Saves by two users: one saving under a strict umask keeps the file's permissions and leaves
+// a lock that the other, who may write the file too, can take.
+TEST(IniSave, ASaveUnderAStrictUmaskLetsAnotherUserSaveAfterIt) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can act as two users here";
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const std::string path = dir.file("a.ini");
+  dir.write("a.ini", "[A]\nk=0\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  const mode_t umask = ::umask(077);
+  TIniFile(path).WriteString("A", "k", "1");
+  ::umask(umask);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0666));
+  testing_support::ChildProcess other([&](testing_support::ChildProcess& self) {
+    if (!testing_support::DropRootPrivileges()) return 1;
+    try {
+      TIniFile(path).WriteString("A", "j", "2");
+    } catch (const IniError& e) {
+      self.Send(e.what());
+      return 2;
+    }
+    return 0;
+  });
+  const int status = other.Wait();
+  if (status == 1) GTEST_SKIP() << "root cannot become another user here";
+  EXPECT_EQ(status, 0) << other.Received();
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\nj=2\n");
+}
+
 // While another save holds the lock, a save waits a bounded time, then fails saying so and
 // writes nothing; a load does not wait. The copy keeps its edits for a later save.
 TEST(IniSave, ASaveWaitsForTheLockABoundedTimeThenFailsWritingNothing) {
