@@ -1,4 +1,8 @@
 // Object activation in the configuration file and in the activation-profile file.
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "CalcFixture.h"
 #include "platform/IniFile.h"
 #include "support/LogScope.h"

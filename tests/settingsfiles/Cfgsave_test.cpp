@@ -212,7 +212,10 @@ TEST_F(SaveTest, ASaveOnAFullOrReadOnlyFileSystemSaysWhy) {
                 (after == cfg ? "kept" : "changed"));
       return 0;
     });
-    ASSERT_EQ(child.Wait(), 0) << (full ? "full" : "read-only") << ": the condition could not be built";
+    if (const int status = child.Wait(); status >= 1 && status <= 3)
+      GTEST_SKIP() << (full ? "full" : "read-only") << " file system: neither a tmpfs nor the stand-in can be built here";
+    else
+      ASSERT_EQ(status, 0) << (full ? "full" : "read-only");
     const std::string seen = child.Received();
     const size_t bar1 = seen.find('|'), bar2 = seen.find('|', bar1 + 1), bar3 = seen.rfind('|');
     const std::string how = seen.substr(0, bar1), reason = seen.substr(bar1 + 1, bar2 - bar1 - 1);
