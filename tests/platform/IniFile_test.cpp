@@ -560,6 +560,56 @@ TEST(MemIniFile, EditsLandTogetherAsTheFileWouldHaveThem) {
   EXPECT_FALSE(mem.Modified());
 }
 
+// A copy's edits land on the file as it is when it is saved, not as it was when the copy was
+// read: what another saver changed meanwhile stays unless this save's edits touch it, each
+// edit meaning what it would mean made on that file. Names match without regard to case; the
+// first of two equal keys is the one written; every other line keeps its bytes.
+TEST(MemIniFile, EditsAreReplayedOntoTheFileAsItIsWhenSaved) {
+  const std::string read = "; c\n[A]\nx=1\n[B]\ny=1\n";
+  struct Case {
+    const char* what;
+    std::function<void(TMemIniFile&)> edit;
+    std::string changed;  // the file as another saver left it after the copy was read
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"another key changed", [](TMemIniFile& m) { m.WriteString("A", "x", "2"); }, "; c\n[A]\nx=1\n[B]\ny=9\n",
+       "; c\n[A]\nx=2\n[B]\ny=9\n"},
+      {"the same key changed: the later save wins", [](TMemIniFile& m) { m.WriteString("A", "x", "2"); },
+       "; c\n[A]\nx=9\n[B]\ny=1\n", "; c\n[A]\nx=2\n[B]\ny=1\n"},
+      {"the section erased: only the key set comes back", [](TMemIniFile& m) { m.WriteString("A", "z", "3"); },
+       "; c\n[B]\ny=1\n", "; c\n[B]\ny=1\n[A]\nz=3\n"},
+      {"a section erased and set again, which another saver added to",
+       [](TMemIniFile& m) {
+         m.EraseSection("A");
+         m.WriteString("A", "n", "1");
+       },
+       "; c\n[A]\nx=1\nadded=1\n[B]\ny=1\n", "; c\n[B]\ny=1\n[A]\nn=1\n"},
+      {"a key deleted that another saver changed", [](TMemIniFile& m) { m.DeleteKey("B", "y"); },
+       "; c\n[A]\nx=1\n[B]\ny=9\n", "; c\n[A]\nx=1\n[B]\n"},
+      {"a key deleted that the copy never had stays as another saver added it",
+       [](TMemIniFile& m) {
+         m.DeleteKey("B", "w");
+         m.WriteString("A", "x", "2");
+       },
+       "; c\n[A]\nx=1\n[B]\ny=1\nw=9\n", "; c\n[A]\nx=2\n[B]\ny=1\nw=9\n"},
+      {"case, the first of two keys, comments and line endings",
+       [](TMemIniFile& m) { m.WriteString("A", "x", "2"); }, "; note\r\n[a]\r\nX=1\r\nx=dup\r\n\r\n[B]\r\ny=1\r\n",
+       "; note\r\n[a]\r\nX=2\r\nx=dup\r\n\r\n[B]\r\ny=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("a.ini", read);
+    TMemIniFile copy(dir.file("a.ini"));
+    c.edit(copy);
+    dir.write("a.ini", c.changed);
+    copy.UpdateFile();
+    EXPECT_EQ(dir.read("a.ini"), c.saved) << c.what;
+    // The copy is the file as saved.
+    EXPECT_EQ(copy.ReadString("B", "w", ""), dir.read("a.ini").find("w=9") != std::string::npos ? "9" : "") << c.what;
+  }
+}
+
 TEST(MemIniFile, NothingIsWrittenUnlessTheCopyChanged) {
   TempDir dir;
   TMemIniFile missing(dir.file("new.ini"));
@@ -916,6 +966,21 @@ TEST(IniSave, ALinkedFileIsReplacedWhereTheLinkLeads) {
   // Nothing but the links in their folder.
   EXPECT_EQ(Listing(dir.file("links")),
             (std::vector<std::string>{"a.ini", "b.ini", "c.ini", "c2.ini", "d.ini"}));
+
+  // Links that lead round in a loop: a read says why it finds nothing, a save fails saying
+  // why, and the links stay.
+  fs::create_symlink("loop2.ini", dir.file("links/loop1.ini"));
+  fs::create_symlink("loop1.ini", dir.file("links/loop2.ini"));
+  const std::string loop = std::strerror(ELOOP);
+  EXPECT_EQ(TIniFile::ReadErrorOf(dir.file("links/loop1.ini")), loop);
+  try {
+    TIniFile(dir.file("links/loop1.ini")).WriteString("A", "k", "1");
+    ADD_FAILURE() << "saved through a loop of links";
+  } catch (const IniError& e) {
+    EXPECT_TRUE(std::string(e.what()).ends_with(": " + loop)) << e.what();
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.file("links/loop1.ini")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("links/loop2.ini")));
 }
 
 // Runs this test program's test `test` under strace with `options`, the variable `variable`
