@@ -717,6 +717,9 @@ void TQorActiveObjects::LoadGlobalActiveObjects() {
 
 void TQorActiveObjects::LoadActiveObjects(const std::string& profile) {
   const host::TMemIniFile ini(TChartSettings::GetObjectsCfgFileName());
+  if (!ini.ReadError().empty())
+    utl_AddUnreadableFileLogLine("TQorActiveObjects::LoadActiveObjects(" + profile + ")", ini.FileName(),
+                                 ini.ReadError());
   int current[kObjCount];
   std::copy(FActive, FActive + kObjCount, current);
   ReadActivation(ini, profile, FActiveGroup, current, FActive);

@@ -121,7 +121,7 @@ class TChartSettings {
   int ActiveCountry{};
   bool SingleChartInfoAtLeft{};
   bool ChartInfosOnBothSides{};
-  unsigned char CustomInfoFontSize;  // 0..4
+  signed char CustomInfoFontSize;  // 0..4; signed 8-bit as stored
   bool ShowNatalDataWithProgressed{};
   bool ShowYearLongitude{};
   bool ShowTypeOfEvent{};
@@ -182,7 +182,7 @@ class TChartSettings {
   bool AddMoreSexCategories{};
 
   // [SavedDynamicSettings]: remembered steps of the chart time and place stepper.
-  unsigned char SaveLastTimeGeoStepMode{};
+  signed char SaveLastTimeGeoStepMode{};  // signed 8-bit as stored
   int BasicTimeLastStepUsed{};
   int SlippedTimeLastStepUsed{};
   int BasicGeoLastStepUsed{};

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/HostClock.h"
+#include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -251,6 +252,11 @@ void utl_AddErrLogLine(const std::string& text, bool showMessage) {
     }
   } catch (...) {
   }
+}
+
+void utl_AddUnreadableFileLogLine(const std::string& who, const std::string& fileName, const std::string& why) {
+  if (host::TCustomIniFile::FirstToTell(fileName, why, "log"))
+    utl_AddErrLogLine(who + " --> cannot read '" + fileName + "': " + why + "; every key takes its default");
 }
 
 void utl_AddLogLineErrMsg(const std::string& text) {

@@ -1,19 +1,24 @@
 #include "platform/IniFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <time.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <list>
 #include <mutex>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "platform/Text.h"
 
@@ -23,6 +28,9 @@ namespace {
 
 std::mutex gHookMutex;
 TIniFile::BeforeReplaceHook gBeforeReplace;
+std::atomic<int> gLockWaitMs{5000};
+
+std::string ErrnoText(int error) { return std::strerror(error); }
 
 // One line of the file with its line ending kept apart.
 struct Line {
@@ -70,34 +78,59 @@ struct FileStamp {
   }
 };
 
-// Reads a file of a known stamp whole; false when it exists but cannot be read (not a
-// regular file, too large, unreadable). A missing file reads as empty.
-bool ReadStamped(const std::string& path, const FileStamp& stamp, std::string& bytes) {
-  bytes.clear();
-  if (stamp.error != 0) return stamp.error == ENOENT || stamp.error == ENOTDIR;
-  if (!S_ISREG(stamp.mode) || static_cast<size_t>(stamp.size) > TIniFile::kMaxFileSize) return false;
+const char* const kTooLarge = "it is larger than 16 MiB";
+
+// Opens a file of a known stamp for reading: the descriptor, -1 for a missing file, or -2
+// with the reason when it exists but cannot be read (not a regular file, too large, no
+// permission).
+int OpenStamped(const std::string& path, const FileStamp& stamp, std::string& why) {
+  why.clear();
+  if (stamp.error == ENOENT || stamp.error == ENOTDIR) return -1;
+  if (stamp.error != 0) {
+    why = ErrnoText(stamp.error);
+    return -2;
+  }
+  if (!S_ISREG(stamp.mode)) {
+    why = S_ISDIR(stamp.mode) ? ErrnoText(EISDIR) : "it is not a regular file";
+    return -2;
+  }
+  if (static_cast<size_t>(stamp.size) > TIniFile::kMaxFileSize) {
+    why = kTooLarge;
+    return -2;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd >= 0) return fd;
+  if (errno == ENOENT) return -1;  // removed since the stat
+  why = ErrnoText(errno);
+  return -2;
+}
+
+// Reads a file of a known stamp whole; empty when it was read or is missing, else why it
+// exists but cannot be read (the bytes are then empty).
+std::string ReadStamped(const std::string& path, const FileStamp& stamp, std::string& bytes) {
+  bytes.clear();
+  std::string why;
+  const int fd = OpenStamped(path, stamp, why);
+  if (fd < 0) return why;
   bytes.resize(static_cast<size_t>(stamp.size) + 1);
   size_t done = 0;
-  bool ok = true;
   for (;;) {
     if (done == bytes.size()) {
       if (bytes.size() > TIniFile::kMaxFileSize) {
-        ok = false;
+        why = kTooLarge;
         break;
       }
       bytes.resize(std::min(bytes.size() * 2, TIniFile::kMaxFileSize + 1));
     }
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) why = ErrnoText(errno);
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
   ::close(fd);
-  bytes.resize(ok ? done : 0);
-  return ok;
+  bytes.resize(why.empty() ? done : 0);
+  return why;
 }
 
 std::vector<Line> SplitLines(const std::string& bytes) {
@@ -250,15 +283,15 @@ struct Document {
   }
 };
 
-// Reads a file of a known stamp into the document and parses it; false when it exists but
-// cannot be read (the document is then empty).
-bool LoadDocument(const std::string& path, const FileStamp& stamp, Document& d) {
+// Reads a file of a known stamp into the document and parses it; empty when it was read or
+// is missing, else why it exists but cannot be read (the document is then empty).
+std::string LoadDocument(const std::string& path, const FileStamp& stamp, Document& d) {
   std::string bytes;
-  const bool read = ReadStamped(path, stamp, bytes);
+  const std::string why = ReadStamped(path, stamp, bytes);
   d.lines = SplitLines(bytes);
   d.existed = stamp.error == 0;
   d.Build();
-  return read;
+  return why;
 }
 
 // Parses of files read for lookups, shared by every TIniFile: a parse is reused while one
@@ -338,49 +371,166 @@ ParseCache& Parses() {
   return cache;
 }
 
-// Reads the file for an edit: only a missing file may start empty.
-Document LoadForWrite(const std::string& path) {
-  Document d;
-  if (!LoadDocument(path, FileStamp::Of(path), d)) throw IniError("cannot read INI file '" + path + "'");
-  return d;
-}
-
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
-void ReplaceFile(const std::string& path, const std::string& bytes, bool existed) {
+std::string NameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string NotReplaced(const std::string& path, const std::string& why) {
+  return "cannot read '" + path + "': " + why + "; it is not replaced";
+}
+
+// The file a path leads to: each symbolic link followed from the folder it sits in. A link
+// to a missing file leads to that file.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string to(static_cast<size_t>(std::max<off_t>(st.st_size, 255)) + 1, '\0');
+    for (;;) {
+      const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+      if (n < 0) throw IniError("cannot follow the link '" + path + "': " + ErrnoText(errno));
+      if (static_cast<size_t>(n) < to.size()) {
+        to.resize(static_cast<size_t>(n));
+        break;
+      }
+      to.resize(to.size() * 2);
+    }
+    path = !to.empty() && to[0] == '/' ? to : FolderOf(path) + to;
+  }
+  throw IniError("cannot follow the link '" + path + "': " + ErrnoText(ELOOP));
+}
+
+// The save lock of a file: an exclusive flock on ".<name>.lock" beside it, waited for a
+// bounded time and released when the descriptor closes (a killed saver releases it too).
+// The lock file is never deleted: a saver that deleted it could leave another holding the
+// lock of a file no later saver opens.
+class SaveLock {
+ public:
+  explicit SaveLock(const std::string& file) {
+    const std::string lockPath = FolderOf(file) + "." + NameOf(file) + ".lock";
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      const int error = errno;
+      // A lock file made by another user, or on a read-only file system, locks all the same.
+      if (error == EACCES || error == EROFS) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0)
+        throw IniError("cannot save '" + file + "': cannot open its lock file '" + lockPath + "': " +
+                       ErrnoText(error));
+    }
+    // Readable by all, whatever the umask, so that every user who may save the file can lock
+    // it (a lock needs no more than a read-only descriptor; the file holds nothing).
+    struct stat st;
+    if (::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0444) != 0444)
+      ::fchmod(fd_, (st.st_mode & 07777) | 0444);
+    const int waitMs = gLockWaitMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    auto pause = std::chrono::milliseconds(1);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error == EINTR) continue;
+      if (error == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(10));
+        continue;
+      }
+      ::close(fd_);
+      if (error != EWOULDBLOCK)
+        throw IniError("cannot save '" + file + "': cannot lock '" + lockPath + "': " + ErrnoText(error));
+      throw IniError("cannot save '" + file + "': another save held its lock '" + lockPath + "' for " +
+                     std::to_string(waitMs) + " ms");
+    }
+  }
+  ~SaveLock() { ::close(fd_); }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// The process id in the name of a temporary file of `file` (".<name>.tmp<pid>_<n>"), or 0.
+long TemporaryOwner(std::string_view entry, std::string_view prefix) {
+  if (!entry.starts_with(prefix)) return 0;
+  entry.remove_prefix(prefix.size());
+  const size_t cut = entry.find('_');
+  if (cut == 0 || cut == std::string_view::npos || cut > 9 || cut + 1 == entry.size()) return 0;
+  long pid = 0;
+  for (size_t i = 0; i < entry.size(); ++i) {
+    if (i == cut) continue;
+    if (entry[i] < '0' || entry[i] > '9') return 0;
+    if (i < cut) pid = pid * 10 + (entry[i] - '0');
+  }
+  return pid;
+}
+
+// Removes the temporary files of `file` that processes which no longer exist left behind
+// (a saver killed before its rename). Runs under the save lock, so no save of the file is
+// under way: a file of this process is a left-over too, one of a running process is kept.
+void RemoveLeftTemporaries(const std::string& file) {
+  const std::string prefix = "." + NameOf(file) + ".tmp";
+  DIR* dir = ::opendir(FolderOf(file).c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const long pid = TemporaryOwner(e->d_name, prefix);
+    if (pid <= 0) continue;
+    if (pid != ::getpid() && !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) continue;
+    ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Flushes the folder's entries after a rename. A folder that cannot be opened or a file
+// system that cannot flush one leaves the rename as it stands; a failed flush gives its
+// message (empty when flushed).
+std::string FlushFolder(const std::string& path) {
+  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "";
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (error == 0 || error == EINVAL || error == ENOTSUP) return "";
+  return "'" + path + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
+}
+
+// Gives FlushFolder's message: the file is replaced whatever it says.
+std::string ReplaceFile(const std::string& path, const std::string& bytes, bool existed) {
   static std::atomic<unsigned> counter{0};
-  std::string temp = FolderOf(path) + "." +
-                     path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) +
-                     ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  const std::string temp = FolderOf(path) + "." + NameOf(path) + ".tmp" + std::to_string(::getpid()) + "_" +
+                           std::to_string(++counter);
   mode_t mode = 0644;
   if (existed) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
-      if ((st.st_mode & 0222) == 0) throw IniError("'" + path + "' is read-only");
+      if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
       mode = st.st_mode & 07777;
     }
   }
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0)
-    throw IniError("cannot create '" + temp + "': " + std::strerror(errno));
+  if (fd < 0) throw IniError("cannot create '" + temp + "': " + ErrnoText(errno));
+  // The file keeps its permission bits whatever the umask.
+  if (existed) ::fchmod(fd, mode);
+  int error = 0;
   size_t done = 0;
-  bool ok = true;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      error = errno;
       break;
     }
     done += static_cast<size_t>(n);
   }
-  if (::close(fd) != 0) ok = false;
-  if (!ok) {
+  // On disk before it takes the file's name, so the name never leads to a file not there.
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
     ::unlink(temp.c_str());
-    throw IniError("cannot write '" + temp + "'");
+    throw IniError("cannot write '" + temp + "': " + ErrnoText(error));
   }
   try {
     TIniFile::BeforeReplaceHook hook;
@@ -394,11 +544,12 @@ void ReplaceFile(const std::string& path, const std::string& bytes, bool existed
     throw;
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
+    error = errno;
     ::unlink(temp.c_str());
-    throw IniError("cannot replace '" + path + "': " + std::strerror(err));
+    throw IniError("cannot replace '" + path + "': " + ErrnoText(error));
   }
   Parses().Clear();
+  return FlushFolder(path);
 }
 
 std::string Blanked(std::string s) {
@@ -424,6 +575,14 @@ void CheckSection(const std::string& section) {
 void CheckKey(const std::string& key) {
   if (key.empty() || key.find('=') != std::string::npos || key[0] == '[' || key[0] == ';')
     throw IniError("invalid INI key name '" + key + "'");
+}
+
+// The section and key names a write uses (line breaks blanked, trimmed), checked.
+std::pair<std::string, std::string> CheckedNames(const std::string& section, const std::string& key) {
+  std::pair<std::string, std::string> names(Trim(Blanked(section)), Trim(Blanked(key)));
+  CheckSection(names.first);
+  CheckKey(names.second);
+  return names;
 }
 
 // --- Lookups and edits of a parsed file, shared by both kinds of INI file. Deleting and
@@ -471,11 +630,8 @@ bool DocSectionExists(const Document& d, const std::string& section) {
 // no re-parse.
 void DocWriteString(Document& d, const std::string& sectionIn, const std::string& keyIn,
                     const std::string& valueIn) {
-  const std::string section = Trim(Blanked(sectionIn));
-  const std::string key = Trim(Blanked(keyIn));
+  const auto [section, key] = CheckedNames(sectionIn, keyIn);
   const std::string value = Protected(Blanked(valueIn));
-  CheckSection(section);
-  CheckKey(key);
   const std::string eol = d.Eol();
   long i = d.FindKey(section, key);
   if (i >= 0) {
@@ -548,11 +704,96 @@ bool DocEraseSection(Document& d, const std::string& section) {
   return erased;
 }
 
+// One edit of a file, kept by TMemIniFile so that its save can replay it.
+struct Edit {
+  enum Kind { Write, Delete, Erase } kind;
+  std::string section, key, value;
+};
+
+// Applies an edit to a document, its parse kept in step; false when it changed nothing.
+bool Apply(Document& d, const Edit& e) {
+  switch (e.kind) {
+    case Edit::Write:
+      DocWriteString(d, e.section, e.key, e.value);
+      return true;
+    case Edit::Delete:
+      if (!DocDeleteKey(d, e.section, e.key)) return false;
+      break;
+    case Edit::Erase:
+      if (!DocEraseSection(d, e.section)) return false;
+      break;
+  }
+  d.Build();
+  return true;
+}
+
+// One save: under the file's save lock, the file as it is now, `edit` applied to it (false:
+// nothing changed, nothing is written), the file replaced. Gives the document as saved, and
+// in `unflushed` why the folder was not flushed after the replacement (empty when it was).
+Document SaveFile(const std::string& fileName, const std::function<bool(Document&)>& edit,
+                  std::string& unflushed) {
+  const std::string path = FollowLinks(fileName);
+  const SaveLock lock(path);
+  RemoveLeftTemporaries(path);
+  Document d;
+  d.useIndex = true;
+  const std::string why = LoadDocument(path, FileStamp::Of(path), d);
+  if (!why.empty()) throw IniError(NotReplaced(path, why));
+  unflushed.clear();
+  if (edit(d)) {
+    unflushed = ReplaceFile(path, d.Join(), d.existed);
+    d.existed = true;
+  }
+  return d;
+}
+
+// A save of a single edit; a folder not flushed after the replacement is a failure said.
+void SaveEdit(const std::string& fileName, const Edit& e) {
+  std::string unflushed;
+  SaveFile(fileName, [&](Document& d) { return Apply(d, e); }, unflushed);
+  if (!unflushed.empty()) throw IniError(unflushed);
+}
+
 }  // namespace
 
 // --- TCustomIniFile
 
 TCustomIniFile::TCustomIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+std::string TCustomIniFile::ReadErrorOf(const std::string& fileName) {
+  std::string why;
+  const int fd = OpenStamped(fileName, FileStamp::Of(fileName), why);
+  if (fd >= 0) ::close(fd);
+  return why;
+}
+
+namespace {
+
+// Read failures already told, by file and channel, with the file's state when they were.
+struct Told {
+  std::string fileName, channel, why;
+  FileStamp stamp;
+};
+std::mutex gToldMutex;
+std::list<Told> gTold;  // most recent first
+constexpr size_t kMaxTold = 64;
+
+}  // namespace
+
+bool TCustomIniFile::FirstToTell(const std::string& fileName, const std::string& why,
+                                 const std::string& channel) {
+  const FileStamp stamp = FileStamp::Of(fileName);
+  std::lock_guard<std::mutex> lock(gToldMutex);
+  for (auto it = gTold.begin(); it != gTold.end(); ++it) {
+    if (it->fileName != fileName || it->channel != channel) continue;
+    if (it->why == why && it->stamp == stamp) return false;
+    gTold.erase(it);
+    break;
+  }
+  gTold.push_front({fileName, channel, why, stamp});
+  if (gTold.size() > kMaxTold) gTold.pop_back();
+  return true;
+}
 
 int TCustomIniFile::ReadInteger(const std::string& section, const std::string& key,
                                 int defaultValue) const {
@@ -602,6 +843,8 @@ void TIniFile::SetBeforeReplaceHook(BeforeReplaceHook hook) {
 
 long TIniFile::ParseCount() { return Parses().parses_; }
 
+void TIniFile::SetLockWaitMilliseconds(int milliseconds) { gLockWaitMs = milliseconds; }
+
 void TIniFile::SetSettleSeconds(int seconds) {
   Parses().settleSeconds_ = seconds;
   Parses().Clear();
@@ -614,9 +857,8 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
-  Document d = LoadForWrite(FileName());
-  DocWriteString(d, section, key, value);
-  ReplaceFile(FileName(), d.Join(), d.existed);
+  CheckedNames(section, key);  // before anything is locked or read
+  SaveEdit(FileName(), {Edit::Write, section, key, value});
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
@@ -638,25 +880,35 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
   return Parses().Get(FileName())->FindKey(section, key) >= 0;
 }
 
+// A file that lacks the key or section as it is now (missing ones included) takes no lock
+// and is not written; an unreadable one goes on to the save, which says why it refuses.
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-  Document d = LoadForWrite(FileName());
-  if (DocDeleteKey(d, section, key)) ReplaceFile(FileName(), d.Join(), d.existed);
+  if (!ValueExists(section, key) && ReadErrorOf(FileName()).empty()) return;
+  SaveEdit(FileName(), {Edit::Delete, section, key, ""});
 }
 
 void TIniFile::EraseSection(const std::string& section) {
-  if (section.empty()) return;
-  Document d = LoadForWrite(FileName());
-  if (DocEraseSection(d, section)) ReplaceFile(FileName(), d.Join(), d.existed);
+  if (section.empty() || (!SectionExists(section) && ReadErrorOf(FileName()).empty())) return;
+  SaveEdit(FileName(), {Edit::Erase, section, "", ""});
 }
 
 // --- TMemIniFile
 
-struct TMemIniFile::Doc : Document {};
+// The copy, and the edits made to it since it was read or saved, in order.
+struct TMemIniFile::Doc : Document {
+  std::vector<Edit> edits;
+
+  void Add(Edit e, bool& modified) {
+    if (!Apply(*this, e)) return;
+    edits.push_back(std::move(e));
+    modified = true;
+  }
+};
 
 TMemIniFile::TMemIniFile(std::string fileName)
     : TCustomIniFile(std::move(fileName)), doc_(std::make_unique<Doc>()) {
   doc_->useIndex = true;
-  readFailed_ = !LoadDocument(FileName(), FileStamp::Of(FileName()), *doc_);
+  readError_ = LoadDocument(FileName(), FileStamp::Of(FileName()), *doc_);
 }
 
 TMemIniFile::~TMemIniFile() = default;
@@ -668,8 +920,7 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
-  DocWriteString(*doc_, section, key, value);
-  modified_ = true;
+  doc_->Add({Edit::Write, section, key, value}, modified_);
 }
 
 std::vector<std::string> TMemIniFile::ReadSections() const { return DocSections(*doc_); }
@@ -688,25 +939,33 @@ bool TMemIniFile::ValueExists(const std::string& section, const std::string& key
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
-  if (!DocDeleteKey(*doc_, section, key)) return;
-  doc_->Build();
-  modified_ = true;
+  doc_->Add({Edit::Delete, section, key, ""}, modified_);
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {
-  if (!DocEraseSection(*doc_, section)) return;
-  doc_->Build();
-  modified_ = true;
+  doc_->Add({Edit::Erase, section, "", ""}, modified_);
 }
 
 bool TMemIniFile::Modified() const { return modified_; }
 
+// The edits are replayed onto the file as it is now, so keys another saver changed since
+// the copy was read stay as that saver left them. A folder not flushed after the replacement
+// is said once the copy holds the file as saved: the edits are in the file.
 void TMemIniFile::UpdateFile() {
   if (!modified_) return;
-  if (readFailed_) throw IniError("cannot read INI file '" + FileName() + "'; it is not replaced");
-  ReplaceFile(FileName(), doc_->Join(), doc_->existed);
-  doc_->existed = true;
+  if (!readError_.empty()) throw IniError(NotReplaced(FileName(), readError_));
+  std::string unflushed;
+  Document saved = SaveFile(
+      FileName(),
+      [&](Document& d) {
+        for (const Edit& e : doc_->edits) Apply(d, e);
+        return true;
+      },
+      unflushed);
+  static_cast<Document&>(*doc_) = std::move(saved);
+  doc_->edits.clear();
   modified_ = false;
+  if (!unflushed.empty()) throw IniError(unflushed);
 }
 
 }  // namespace host

@@ -6,25 +6,37 @@
 //   ";" and "=" inside a value are part of it.
 // - Lines whose first non-blank character is ';' are comments: kept, never matched.
 // - Lines before the first section header and lines without '=' are never matched.
-// - A missing or unreadable file reads as empty; an empty section or key reads as missing.
+// - A missing file reads as empty. A file that exists but cannot be read (no permission, not
+//   a regular file, larger than kMaxFileSize) reads as empty too, and says why
+//   (TMemIniFile::ReadError, ReadErrorOf); an empty section or key reads as missing.
 // - Every TIniFile read sees the file as it is on disk: one stat per read, and the parse of
 //   the file is reused only while its identity, size and times are those it was parsed with
 //   (and it had not changed in the seconds before; a missing file is remembered the same
 //   way). The parses are shared by the threads of the process under a lock and never changed
 //   once made; another process's change shows in the stat (a replacement is a new file, an
-//   edit in place moves the change time). Every write reads, edits and replaces the file
-//   (and drops the parses). TMemIniFile reads the file once; its reads and writes work on
-//   that copy until UpdateFile() replaces the file with it in one step.
+//   edit in place moves the change time). TMemIniFile reads the file once; its reads and
+//   writes work on that copy, which also records its edits, until UpdateFile() saves them.
+// - A save (every TIniFile write, TMemIniFile::UpdateFile) is: take the save lock, read the
+//   file as it is now, apply this save's edits, write a temporary file, flush it to disk,
+//   rename it over the file, flush the folder, release the lock. Edits of other processes
+//   saved in between are kept; loading takes no lock.
+//   - The lock is an exclusive flock on ".<name>.lock" beside the file (it outlives the
+//     replacement and is never deleted). A save waits for it a bounded time (5 s), then
+//     fails without writing anything.
+//   - A symbolic link is followed: the file it leads to is replaced, the link stays.
+//   - The temporary file is ".<name>.tmp<pid>_<n>" beside the file; a save removes those
+//     left by processes that no longer exist.
 // - A write keeps every other line byte for byte, replaces the value of the first matching
 //   key or inserts the key after the last non-blank line of its first section, or appends
 //   the section. New lines take the file's line ending (CRLF when its first line has one).
-//   The file is replaced atomically: a temporary file in the same folder, then rename.
 // - CR or LF inside a written key or value becomes a blank. A value that reading would
 //   change (blanks at either end, a pair of enclosing quotes) is written inside one more
 //   pair of double quotes, so every written value reads back as written.
-// - A write that cannot be done (folder missing, file unreadable, a file without any write
-//   permission bit, empty or malformed section or key name) throws host::IniError and
-//   leaves the file as it was.
+// - A save that cannot be done (lock not had, folder missing, file unreadable, a file
+//   without any write permission bit, no space, read-only file system, empty or malformed
+//   section or key name) throws host::IniError naming the file and the reason the system
+//   gave, and leaves the file as it was. A folder that cannot be flushed after the file was
+//   replaced throws too, saying the file was replaced.
 #pragma once
 #include <functional>
 #include <memory>
@@ -83,6 +95,14 @@ class TCustomIniFile {
   // Files above this size read as empty, and writing to them fails.
   static constexpr size_t kMaxFileSize = 16u << 20;
 
+  // Why a file that exists cannot be read; empty when it can, or when it is missing.
+  static std::string ReadErrorOf(const std::string& fileName);
+
+  // So that a file that cannot be read is told once, not by each of its readers: true the
+  // first time `channel` (a log, a box, ...) asks about this file as it stands now (the same
+  // reason, identity, size, times and mode); false after, until the file changes.
+  static bool FirstToTell(const std::string& fileName, const std::string& why, const std::string& channel);
+
  private:
   std::string fileName_;
 };
@@ -113,12 +133,16 @@ class TIniFile : public TCustomIniFile {
   // many seconds a file must have stood unchanged before its parse is kept (2 by default).
   static long ParseCount();
   static void SetSettleSeconds(int seconds);
+
+  // Test seam: how long a save waits for the save lock (5000 ms by default).
+  static void SetLockWaitMilliseconds(int milliseconds);
 };
 
-// An INI file read once, when it is constructed: reads and writes work on that copy, and
-// UpdateFile() replaces the file with the edited copy in one atomic step, so a series of
-// writes lands whole or not at all. A file that exists but cannot be read (or is larger
-// than kMaxFileSize) reads as empty, and UpdateFile() then fails instead of replacing it.
+// An INI file read once, when it is constructed: reads and writes work on that copy, which
+// keeps the edits in order. UpdateFile() saves them in one step: replayed onto the file as it
+// is at that moment, so a series of writes lands whole or not at all, and keys other savers
+// changed meanwhile stay. A file that exists but cannot be read reads as empty, ReadError()
+// says why, and UpdateFile() then fails instead of replacing it.
 class TMemIniFile : public TCustomIniFile {
  public:
   explicit TMemIniFile(std::string fileName);
@@ -141,14 +165,18 @@ class TMemIniFile : public TCustomIniFile {
 
   // Whether the copy differs from what was read.
   bool Modified() const;
-  // Replaces the file with the copy when it was modified (else touches nothing); throws
-  // IniError when that cannot be done, leaving the file as it was.
+  // Saves the edits when there are any (else touches nothing); the copy then holds the
+  // file as saved. Throws IniError when that cannot be done, leaving the file as it was and
+  // the edits kept; or, the file saved and the copy holding it, when only the folder could
+  // not be flushed afterwards.
   void UpdateFile();
+  // Why the file could not be read when the copy was made; empty when it was read or missing.
+  const std::string& ReadError() const { return readError_; }
 
  private:
   struct Doc;
   std::unique_ptr<Doc> doc_;
-  bool readFailed_ = false;
+  std::string readError_;
   bool modified_ = false;
 };
 

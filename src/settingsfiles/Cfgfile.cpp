@@ -2,6 +2,7 @@
 
 
 #include "AstroGraph/views/Comboboxhousesystem.h"
+#include "core/Displog.h"
 #include "core/Utilmath.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -61,6 +62,10 @@ void ReadKey(const host::TCustomIniFile& ini, TChartSettings& cs, const Key& row
     const int dflt = DefaultInt(row, cs, **u);
     const int v = Limited(row, ini.ReadInteger(row.section, row.key, dflt), dflt);
     **u = static_cast<unsigned char>(row.form == Form::IntegerAsSwitch ? (v != 0) : v);
+  } else if (signed char* const* sc = std::get_if<signed char*>(&ref)) {
+    // Kept in 8 bits: "255", as older files stored -1, reads as -1.
+    const int dflt = DefaultInt(row, cs, **sc);
+    **sc = static_cast<signed char>(Limited(row, ini.ReadInteger(row.section, row.key, dflt), dflt));
   } else if (double* const* d = std::get_if<double*>(&ref)) {
     **d = row.dflt.kind == Default::Literal
               ? ReadRealText(ini, row.section, row.key, row.dflt.text, **d, false)
@@ -87,6 +92,8 @@ void WriteValue(host::TCustomIniFile& ini, const char* section, const char* key,
     ini.WriteInteger(section, key, **i);
   else if (unsigned char* const* u = std::get_if<unsigned char*>(&ref))
     ini.WriteInteger(section, key, **u);
+  else if (signed char* const* sc = std::get_if<signed char*>(&ref))
+    ini.WriteInteger(section, key, **sc);
   else if (double* const* d = std::get_if<double*>(&ref))
     ini.WriteFloat(section, key, **d);
   else if (std::string* const* t = std::get_if<std::string*>(&ref))
@@ -138,9 +145,23 @@ std::string UnexpectedError(const std::string& operation) {
   return "TChartSettings::" + operation + " - unexpected error!";
 }
 
-bool ReadCfgFile(const std::string& failure, const std::function<void(const host::TCustomIniFile&)>& read) {
+std::string WithReason(const std::string& text, const std::exception& failure) {
+  return text + "\n" + failure.what();
+}
+
+void ReportUnreadable(const std::string& who, const std::string& fileName, const std::string& why,
+                      const std::string& box) {
+  utl_AddUnreadableFileLogLine(who, fileName, why);
+  if (!box.empty() && host::TCustomIniFile::FirstToTell(fileName, why, "box"))
+    ErrorBox(box + "\ncannot read '" + fileName + "': " + why);
+}
+
+bool ReadCfgFile(const std::string& operation, const std::string& failure,
+                 const std::function<void(const host::TCustomIniFile&)>& read) {
   try {
     const host::TMemIniFile ini(TChartSettings::GetCfgFileName());
+    if (!ini.ReadError().empty())
+      ReportUnreadable("TChartSettings::" + operation, ini.FileName(), ini.ReadError(), failure);
     read(ini);
     return true;
   } catch (...) {
@@ -155,10 +176,12 @@ bool EditCfgFile(const std::string& failure, const std::function<void(host::TCus
     edit(ini);
     ini.UpdateFile();
     return true;
+  } catch (const std::exception& e) {
+    ErrorBox(WithReason(failure, e));
   } catch (...) {
     ErrorBox(failure);
-    return false;
   }
+  return false;
 }
 
 bool FormCfgFileName(std::string& name, const std::string& caption, const std::string& text) {

@@ -2,10 +2,11 @@
 //
 // A loader row names a key, the field or process-wide datum it fills, the default of a
 // missing key and the limit of an integer; the value form follows from the target's type
-// (bool a switch, int an integer, double a real, text, char a character, unsigned char an
-// integer kept in 8 bits). A writer row names a key and the datum written under it.
+// (bool a switch, int an integer, double a real, text, char a character, unsigned or signed
+// char an integer kept in 8 bits). A writer row names a key and the datum written under it.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <span>
 #include <string>
@@ -16,7 +17,7 @@
 
 namespace cfg {
 
-using FieldRef = std::variant<bool*, int*, double*, std::string*, char*, unsigned char*>;
+using FieldRef = std::variant<bool*, int*, double*, std::string*, char*, unsigned char*, signed char*>;
 using Target = FieldRef (*)(TChartSettings&);
 
 // What a missing key gives.
@@ -88,12 +89,24 @@ void ErrorBox(const std::string& text);
 std::string LoadFailureText(const std::string& operation, int code);
 // "TChartSettings::<operation> - unexpected error!" box of a loader or writer that failed.
 std::string UnexpectedError(const std::string& operation);
+// A box text followed, on a line of its own, by the reason of the failure.
+std::string WithReason(const std::string& text, const std::exception& failure);
 
-// Runs `read` on the configuration file; a failure shows `failure` in a settings box.
-// True when it ran through.
-bool ReadCfgFile(const std::string& failure, const std::function<void(const host::TCustomIniFile&)>& read);
-// Runs `edit` on a copy of the configuration file, which then replaces the file; a failure
-// leaves the file as it was and shows `failure` in a settings box. True when it ran through.
+// A file that exists but could not be read (its keys all took their defaults) is said once,
+// not by each of its loaders: the first that finds it so, as the file stands now, writes the
+// error-log line of `who` naming the file and the reason; the first of them with a `box` (a
+// loader whose failures show one) shows it with the file and the reason.
+void ReportUnreadable(const std::string& who, const std::string& fileName, const std::string& why,
+                      const std::string& box = "");
+
+// Runs `read` on the configuration file; a failure shows `failure` in a settings box, and so
+// does a file that cannot be read, which `read` sees empty. `operation` names the
+// TChartSettings member in the log. True when it ran through.
+bool ReadCfgFile(const std::string& operation, const std::string& failure,
+                 const std::function<void(const host::TCustomIniFile&)>& read);
+// Runs `edit` on a copy of the configuration file, whose edits are then saved; a failure
+// leaves the file as it was and shows `failure` with its reason in a settings box. True when
+// it ran through.
 bool EditCfgFile(const std::string& failure, const std::function<void(host::TCustomIniFile&)>& edit);
 // The configuration file's name into `name`; when it cannot be formed, shows the box and
 // gives false.

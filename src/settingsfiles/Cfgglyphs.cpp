@@ -1,5 +1,7 @@
 // Glyph configuration files: which character of a glyph font draws which object, sign or
 // aspect, and how large each object glyph is drawn; the alternative planet characters.
+#include <memory>
+
 #include "AstroGraph/Glyphtables.h"
 #include "calc/Activeobjs.h"
 #include "calc/Aspects.h"
@@ -79,8 +81,16 @@ void ReadGlyphChar(const host::TCustomIniFile& ini, const std::string& key, std:
 }  // namespace
 
 void TChartSettings::LoadGlyphConfig() {
+  // A glyph configuration file that cannot be read leaves the tables as they are, and says so.
+  auto open = [](const std::string& fileName) {
+    auto ini = std::make_unique<const host::TMemIniFile>(fileName);
+    if (!ini->ReadError().empty())
+      cfg::ReportUnreadable("TChartSettings::LoadGlyphConfig()", fileName, ini->ReadError());
+    return ini;
+  };
   cfg::Guarded([&] {
-    const host::TMemIniFile ini(GetGlyphsFileName(ObjectGlyph));
+    const auto file = open(GetGlyphsFileName(ObjectGlyph));
+    const host::TCustomIniFile& ini = *file;
     for (int n = 0; n <= 74; ++n)
       TTFObjectGlyphScale[n] = cfg::ReadReal(ini, "GlyphScales", TQorActiveObjects::GetObjEngName(n),
                                              TTFObjectGlyphScale[n]);
@@ -89,13 +99,13 @@ void TChartSettings::LoadGlyphConfig() {
       if (char* entry = TTFObjectGlyph[row][k.object]) ReadGlyphChar(ini, k.key, entry[0]);
   });
   cfg::Guarded([&] {
-    const host::TMemIniFile ini(GetGlyphsFileName(SignGlyph));
+    const auto ini = open(GetGlyphsFileName(SignGlyph));
     for (int sign = 1; sign <= 12; ++sign)
-      ReadGlyphChar(ini, kObjectKeys[26 + sign].key, TTFSignGlyph[0][sign]);
+      ReadGlyphChar(*ini, kObjectKeys[26 + sign].key, TTFSignGlyph[0][sign]);
   });
   cfg::Guarded([&] {
-    const host::TMemIniFile ini(GetGlyphsFileName(AspectGlyph));
-    for (int kind = 1; kind <= 21; ++kind) ReadGlyphChar(ini, AspectKey(kind), TTFAspectGlyph[kind]);
+    const auto ini = open(GetGlyphsFileName(AspectGlyph));
+    for (int kind = 1; kind <= 21; ++kind) ReadGlyphChar(*ini, AspectKey(kind), TTFAspectGlyph[kind]);
   });
 }
 
@@ -122,6 +132,8 @@ void TChartSettings::SaveGlyphSymbols() {
       if (const char* entry = TTFObjectGlyph[row][k.object])
         ini.WriteInteger(kEncodings, k.key, static_cast<unsigned char>(entry[0]));
     ini.UpdateFile();
+  } catch (const std::exception& e) {
+    cfg::ErrorBox(cfg::WithReason("TChartSettings::SaveGlyphSymbols() - unexpected error! ", e));
   } catch (...) {
     cfg::ErrorBox("TChartSettings::SaveGlyphSymbols() - unexpected error! ");
   }

@@ -34,5 +34,6 @@ void cfg::ReadHouseSystemKeys(const host::TCustomIniFile& ini, TChartSettings& c
 }
 
 void TChartSettings::InitComboBoxHouseSystemDefaults() {
-  cfg::ReadCfgFile(kFailure, [&](const host::TCustomIniFile& ini) { cfg::ReadHouseSystemKeys(ini, *this); });
+  cfg::ReadCfgFile("InitComboBoxHouseSystemDefaults()", kFailure,
+                   [&](const host::TCustomIniFile& ini) { cfg::ReadHouseSystemKeys(ini, *this); });
 }

@@ -4,6 +4,7 @@
 #include "AstroGraph/Tgraph.h"
 #include "calc/Activeobjs.h"
 #include "calc/Classephe.h"
+#include "core/Displog.h"
 #include "core/UIStrings.h"
 #include "core/Utilmath.h"
 #include "platform/Text.h"
@@ -225,11 +226,13 @@ void set_Qor_UILanguage(const std::string& text) {
 void TChartSettings::LoadFromIniFile() {
   std::string fileName;
   if (!cfg::FormCfgFileName(fileName, "Error:", cfg::LoadFailureText("LoadFromIniFile()", 200))) return;
-  // The keys read and stored back at once go into this copy, which replaces the file at the
-  // end; a file that cannot be written keeps its values.
+  // The keys read and stored back at once go into this copy, whose edits are saved at the end;
+  // a file that cannot be written keeps its values.
+  const char* const who = "TChartSettings::LoadFromIniFile()";
   std::unique_ptr<host::TMemIniFile> ini;
   cfg::Guarded([&] {
     ini = std::make_unique<host::TMemIniFile>(fileName);
+    if (!ini->ReadError().empty()) cfg::ReportUnreadable(who, fileName, ini->ReadError());
     auto group = [&](std::span<const cfg::Key> rows) {
       return cfg::Guarded([&] { cfg::ReadKeys(*ini, *this, rows); });
     };
@@ -257,7 +260,14 @@ void TChartSettings::LoadFromIniFile() {
     LoadGlyphConfig();
   });
   if (ini) {
-    cfg::Guarded([&] { ini->UpdateFile(); });
+    // A file that could not be read is left as it is (said above).
+    if (ini->ReadError().empty()) {
+      try {
+        ini->UpdateFile();
+      } catch (const std::exception& e) {
+        utl_AddErrLogLine(std::string(who) + " --> the keys read back were not saved: " + e.what());
+      }
+    }
     cfg::ReadHouseSystemKeys(*ini, *this);
   } else {
     InitComboBoxHouseSystemDefaults();

@@ -81,7 +81,7 @@ using cfg::UnexpectedError;
 
 // A stored 0 is a valid orb.
 void ReadOrbs(const OrbTable& t) {
-  cfg::ReadCfgFile(UnexpectedError(t.operation), [&](const host::TCustomIniFile& ini) {
+  cfg::ReadCfgFile(t.operation, UnexpectedError(t.operation), [&](const host::TCustomIniFile& ini) {
     for (int k = 1; k < kAspectKeys; ++k)
       t.orbs[k] = cfg::ReadRealText(ini, t.section, kOrbKeys[k], t.defaults[k], t.orbs[k], true);
   });
@@ -101,6 +101,10 @@ bool MissingFixedName(int n, const std::string& key) {
 
 void TChartSettings::GetStartActiveObjects() {
   try {
+    const std::string fileName = GetCfgFileName();
+    if (const std::string why = host::TCustomIniFile::ReadErrorOf(fileName); !why.empty())
+      cfg::ReportUnreadable("TChartSettings::GetStartActiveObjects()", fileName, why,
+                            UnexpectedError("GetStartActiveObjects()"));
     TQorActiveObjects::LoadGlobalActiveObjects();
   } catch (...) {
     cfg::ErrorBox(UnexpectedError("GetStartActiveObjects()"));
@@ -117,7 +121,8 @@ void TChartSettings::SaveActivePlanetsToRegistry() {
 
 // A missing key or a stored 0 gives the object's built-in weight.
 void TChartSettings::ReadObjectWeightsFromRegistry() {
-  cfg::ReadCfgFile(UnexpectedError("ReadObjectWeightsFromRegistry()"), [](const host::TCustomIniFile& ini) {
+  const char* const operation = "ReadObjectWeightsFromRegistry()";
+  cfg::ReadCfgFile(operation, UnexpectedError(operation), [](const host::TCustomIniFile& ini) {
     for (int n = 0; n < kObjCount; ++n) {
       const double builtIn = TQorActiveObjects::GetDefaultWeight(n);
       TQorActiveObjects::globalplanetweight[n] =
@@ -144,7 +149,7 @@ void TChartSettings::SaveObjectWeightsToRegistry() {
 }
 
 void TChartSettings::GetStartActiveAspects() {
-  cfg::ReadCfgFile(UnexpectedError("GetStartActiveAspects()"),
+  cfg::ReadCfgFile("GetStartActiveAspects()", UnexpectedError("GetStartActiveAspects()"),
                    [&](const host::TCustomIniFile& ini) { cfg::ReadKeys(ini, *this, kActiveAspects); });
 }
 

@@ -4,6 +4,7 @@
 #include "AstroGraph/Glyphtables.h"
 #include "calc/Virtobjs.h"
 #include "core/Chartinf.h"
+#include "core/Displog.h"
 #include "core/Utilmath.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -20,7 +21,7 @@ const cfg::Key kProgramSettings[] = {
     CS_KEY("ProgramSettings", FirstChartFromBuffer, Is(true)),
     CS_KEY("ProgramSettings", SkipEditTownFields, Is(false)),
     CS_KEY("ProgramSettings", ActiveCountry, Is(1)),
-    CS_KEY("SavedDynamicSettings", SaveLastTimeGeoStepMode, Is(1)),
+    CS_KEY("SavedDynamicSettings", SaveLastTimeGeoStepMode, Is(1)),  // signed 8-bit
     CS_KEY("SavedDynamicSettings", BasicTimeLastStepUsed, Is(4)),
     CS_KEY("SavedDynamicSettings", SlippedTimeLastStepUsed, Is(9)),
     CS_KEY("SavedDynamicSettings", BasicGeoLastStepUsed, Is(0)),
@@ -33,7 +34,7 @@ const cfg::Key kProgramSettings[] = {
     CS_KEY("ProgramSettings", EnableConverseForward, Is(true)),
     CS_KEY("ProgramSettings", EnableFixedStars, Is(true)),
     CS_KEY("ProgramSettings", EnableArabianParts, Is(true)),
-    CS_KEY("ProgramSettings", CustomInfoFontSize, Is(1)),
+    CS_KEY("ProgramSettings", CustomInfoFontSize, Is(1)),  // signed 8-bit
     CS_KEY("ProgramSettings", ShowNatalDataWithProgressed, Is(true)),
     CS_KEY("ProgramSettings", ShowYearLongitude, Is(true)),
     CS_KEY("ProgramSettings", ShowTypeOfEvent, Is(false)),
@@ -73,7 +74,7 @@ void ReadPlace(const host::TCustomIniFile& ini, const char* section, const Place
 std::string ExportLookup(const char* section, const std::string& name, const std::string& dflt,
                          const char* operation) {
   std::string path;
-  cfg::ReadCfgFile(cfg::LoadFailureText(operation, 200), [&](const host::TCustomIniFile& ini) {
+  cfg::ReadCfgFile(operation, cfg::LoadFailureText(operation, 200), [&](const host::TCustomIniFile& ini) {
     path = ini.ReadString(section, host::LowerCase(name), dflt);
   });
   return path;
@@ -82,7 +83,7 @@ std::string ExportLookup(const char* section, const std::string& name, const std
 }  // namespace
 
 void TChartSettings::GetProgramSettings() {
-  cfg::ReadCfgFile("TChartSettings::GetProgramSettings() - unexpected error! ",
+  cfg::ReadCfgFile("GetProgramSettings()", "TChartSettings::GetProgramSettings() - unexpected error! ",
                    [&](const host::TCustomIniFile& ini) { cfg::ReadKeys(ini, *this, kProgramSettings); });
 }
 
@@ -91,6 +92,8 @@ void TChartSettings::GetDataFromIniFile() {
   cfg::FormCfgFileName(fileName, "Error", "Error: Orvana config file not set!");
   cfg::Guarded([&] {
     const host::TMemIniFile ini(fileName);
+    if (!ini.ReadError().empty())
+      cfg::ReportUnreadable("TChartSettings::GetDataFromIniFile()", fileName, ini.ReadError());
     ReadPlace(ini, "Geographic coords", {&DefaultTownName, &DefaultLatitude, &DefaultLongitude, &DefaultTimeZone});
     Clock1TownName = DefaultTownName;
     Clock1Latitude = DefaultLatitude;
@@ -130,8 +133,10 @@ void TChartSettings::GlyphwrightLoadFromIniFile() {
   std::string fileName;
   if (!cfg::FormCfgFileName(fileName, "Error:", cfg::LoadFailureText("GlyphwrightLoadFromIniFile()", 201)))
     return;
+  const char* const who = "TChartSettings::GlyphwrightLoadFromIniFile()";
   cfg::Guarded([&] {
     host::TMemIniFile ini(fileName);
+    if (!ini.ReadError().empty()) cfg::ReportUnreadable(who, fileName, ini.ReadError());
     EnableInterpret = ini.ReadBool("Options", "EnableInterpret", false);
     if (!EnableInterpret) {
       EnableInterpret = true;
@@ -142,6 +147,12 @@ void TChartSettings::GlyphwrightLoadFromIniFile() {
       InterpretTextsPath = ".\\TEXTS";
       ini.WriteString("Options", "InterpretTextsPath", InterpretTextsPath);
     }
-    ini.UpdateFile();
+    // An unreadable file is left as it is (said above).
+    if (!ini.ReadError().empty()) return;
+    try {
+      ini.UpdateFile();
+    } catch (const std::exception& e) {
+      utl_AddErrLogLine(std::string(who) + " --> the switched-on keys were not saved: " + e.what());
+    }
   });
 }

@@ -5,6 +5,7 @@
 #include "AstroGraph/views/Comboboxhousesystem.h"
 #include "calc/Activeobjs.h"
 #include "core/Chartinf.h"
+#include "core/Displog.h"
 #include "core/UIStrings.h"
 #include "platform/Paths.h"
 #include "settingsfiles/Cfgfile.h"
@@ -242,6 +243,9 @@ void TChartSettings::WriteRulerships(host::TCustomIniFile* file) {
   for (int sign = 1; sign <= 12; ++sign) {
     try {
       file->WriteInteger("SignRulers", TQorActiveObjects::GetSignNameEn(sign), TQorActiveObjects::rules[sign]);
+    } catch (const std::exception& e) {
+      cfg::ErrorBox(cfg::WithReason("TChartSettings::WriteRulerships(...) - unexpected error! ", e));
+      return;
     } catch (...) {
       cfg::ErrorBox("TChartSettings::WriteRulerships(...) - unexpected error! ");
       return;
@@ -254,8 +258,16 @@ void TChartSettings::WriteRulerships() {
                    [&](host::TCustomIniFile& ini) { WriteRulerships(&ini); });
 }
 
+// No box: a failed erasure is logged with its reason.
 void TChartSettings::EraseIniOldSections() {
   host::TIniFile ini(host::ExeDir() + "Orvana.cfg");
-  cfg::Guarded([&] { ini.EraseSection("GeographicCoords"); });
-  cfg::Guarded([&] { ini.EraseSection("AstroSymbolEncodingsFont0"); });
+  for (const char* section : {"GeographicCoords", "AstroSymbolEncodingsFont0"}) {
+    try {
+      ini.EraseSection(section);
+    } catch (const std::exception& e) {
+      utl_AddErrLogLine("TChartSettings::EraseIniOldSections() --> [" + std::string(section) +
+                        "] was not erased: " + e.what());
+    } catch (...) {
+    }
+  }
 }

@@ -1,6 +1,11 @@
 // Object activation in the configuration file and in the activation-profile file.
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "CalcFixture.h"
 #include "platform/IniFile.h"
+#include "support/LogScope.h"
 
 using namespace calctest;
 
@@ -85,6 +90,31 @@ TEST_F(ProfilesTest, ProfileNamesThatCannotBeSectionsAreRefused) {
   EXPECT_THROW(s.SaveActiveObjects(""), host::IniError);
   EXPECT_THROW(s.SaveActiveObjects("a]b"), host::IniError);
   EXPECT_EQ(Profiles(), "[Kept]\nSun=1\n");
+}
+
+// A profile file that exists but cannot be read: a load keeps every current value and logs
+// the file and the reason once (not again while the file stands as it is); a save refuses to
+// replace the file and says why.
+TEST_F(ProfilesTest, AnUnreadableProfileFileIsSaidAndNeverReplaced) {
+  std::string big = "[P]\nSun=0\n[Filler]\nx=" + std::string(host::TCustomIniFile::kMaxFileSize, 'x') + "\n";
+  dir_.write("ActiveObjects.cfg", big);
+  testing_support::LogScope log;
+  OpenSet s;
+  s.Active(oMar) = 0;
+  s.LoadActiveObjects("P");
+  s.LoadActiveObjects("P");
+  EXPECT_EQ(s.GetActive(oSun), 1);
+  EXPECT_EQ(s.GetActive(oMar), 0);
+  const std::string cannot = "cannot read '" + dir_.file("ActiveObjects.cfg") + "': it is larger than 16 MiB";
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"ERR: TQorActiveObjects::LoadActiveObjects(P) --> " + cannot +
+                                                  "; every key takes its default"});
+  try {
+    s.SaveActiveObjects("P");
+    ADD_FAILURE() << "the unreadable file was replaced";
+  } catch (const host::IniError& e) {
+    EXPECT_EQ(e.what(), cannot + "; it is not replaced");
+  }
+  EXPECT_EQ(std::filesystem::file_size(dir_.file("ActiveObjects.cfg")), big.size());
 }
 
 TEST_F(ProfilesTest, GlobalDefaultsFromTheConfigurationFile) {

@@ -2,18 +2,22 @@
 // the value encodings, what a load leaves alone, hand-written files with bad values, and
 // the older file kept whole when a write fails.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LayoutFields.h"
 #include "MultiwheelFixture.h"
 #include "platform/Bitmap.h"
 #include "platform/IniFile.h"
+#include "support/LogScope.h"
+#include "support/Processes.h"
 
 namespace {
 
@@ -135,10 +139,11 @@ class DesignFileTest : public MultiWheelTest {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // The files of the forms folder but the save locks, which stay beside their files.
   std::vector<std::string> FormsListing() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_.path() + "Forms"))
-      names.push_back(e.path().filename());
+      if (e.path().extension() != ".lock") names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -453,7 +458,7 @@ TEST_F(DesignFileTest, FolderIsMadeOnWriteAndAFailedWriteKeepsTheOlderFile) {
   host::TIniFile::SetBeforeReplaceHook(nullptr);
   EXPECT_EQ(ReadFile(Forms("Kept.w3")), before);
   EXPECT_EQ(FormsListing(), std::vector<std::string>{"Kept.w3"});
-  EXPECT_TRUE(log.contains("TMultiWheel::SaveActualDesign(AnsiString AFileName) --> failed!"));
+  EXPECT_TRUE(log.contains("TMultiWheel::SaveActualDesign(AnsiString AFileName) --> failed! (disk full)"));
   EXPECT_EQ(boxes.count(), 1u);
   EXPECT_EQ(w.DesignIniFile, nullptr);
 
@@ -521,12 +526,75 @@ TEST_F(DesignFileTest, BuiltInDesignsStopAtTheFirstFileThatCannotBeWritten) {
   host::TIniFile::SetBeforeReplaceHook(nullptr);
   EXPECT_EQ(FormsListing(), std::vector<std::string>{"_DemoAllWheels.w1"});
   EXPECT_EQ(log.lines(), std::vector<std::string>{
-                             "ERR: TMultiWheel::W1_SaveBuiltInDesigns() --> failed [msg showed]"});
+                             "ERR: TMultiWheel::W1_SaveBuiltInDesigns() --> failed (disk full) [msg showed]"});
   EXPECT_EQ(boxes.count(), 1u);
   // The wheel keeps the design it was writing.
   EXPECT_EQ(w.BCDims->DesignName, "Orvana standard wheel with aspects");
   EXPECT_EQ(w.DesignFilePath, Forms("Standard.w1"));
   EXPECT_EQ(w.DesignIniFile, nullptr);
+}
+
+// A design file that exists but cannot be read: a load keeps the design and says which file
+// and why; a save refuses to overwrite it and says why.
+TEST_F(DesignFileTest, AnUnreadableDesignFileIsSaidAndNeverOverwritten) {
+  std::string big = "[Wheel design]\nDesign name=Too big\n[Filler]\nx=";
+  big += std::string(host::TCustomIniFile::kMaxFileSize, 'x') + "\n";
+  fs::create_directories(dir_.path() + "Forms");
+  { std::ofstream(Forms("Big.w1"), std::ios::binary) << big; }
+  TMultiWheel w(nullptr);
+  w.BCDims->DesignName = "Mine";
+  testing_support::LogScope log;
+  testing_support::MessageCapture boxes;
+  w.W1_LoadDesignByNameOnly("Big.w1");
+  w.SaveActualDesign("Big");
+  const std::string cannot = "cannot read '" + Forms("Big.w1") + "': it is larger than 16 MiB";
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{
+                "ERR: TMultiWheelDims::ReadAllWheelSections(...) --> " + cannot +
+                    "; every key takes its default [msg showed]",
+                "ERR: TMultiWheel::SaveActualDesign(AnsiString AFileName) --> failed! (" + cannot +
+                    "; it is not replaced) [msg showed]"}));
+  EXPECT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(w.BCDims->DesignName, "Mine");
+  EXPECT_EQ(fs::file_size(Forms("Big.w1")), big.size());
+}
+
+// The design writer saves under the file's lock and keeps what others saved meanwhile:
+// another process adding keys of its own to the same file while designs are saved, both for
+// the same time, loses none.
+TEST_F(DesignFileTest, ADesignSaveBesideAnotherProcessKeepsItsKeys) {
+  TMultiWheel w(nullptr);
+  w.SetNumberOfWheels(2);
+  w.SaveActualDesign("Shared");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  testing_support::ChildProcess notes([&](testing_support::ChildProcess& self) {
+    int written = 0;
+    try {
+      while (std::chrono::steady_clock::now() < until) {
+        host::TIniFile(Forms("Shared.w2")).WriteInteger("Notes", "n" + std::to_string(written), written);
+        ++written;
+      }
+    } catch (...) {
+      return 1;
+    }
+    self.Send(std::to_string(written));
+    return 0;
+  });
+  testing_support::LogScope log;
+  int saved = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    w.BCDims->DesignName = "Round " + std::to_string(++saved);
+    w.SaveActualDesign("Shared");
+  }
+  ASSERT_EQ(notes.Wait(), 0);
+  EXPECT_TRUE(log.lines().empty());
+  const int written = std::stoi(notes.Received());
+  const host::TIniFile file(Forms("Shared.w2"));
+  int lost = 0;
+  for (int r = 0; r < written; ++r) lost += file.ReadInteger("Notes", "n" + std::to_string(r), -1) != r;
+  EXPECT_EQ(lost, 0) << "of " << written << " keys, beside " << saved << " design saves";
+  EXPECT_EQ(file.ReadString("Wheel design", "Design name", ""), "Round " + std::to_string(saved));
+  EXPECT_EQ(FormsListing(), std::vector<std::string>{"Shared.w2"});
 }
 
 }  // namespace

@@ -2,12 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/Processes.h"
 #include "support/TestSupport.h"
 
 using host::IniError;
@@ -56,6 +68,14 @@ const std::vector<std::string> kSample = {
     "b2=2",
     "yes=yes",
 };
+
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string Join(const std::vector<std::string>& lines, const std::string& eol) {
   std::string s;
@@ -241,9 +261,8 @@ TEST_P(IniFileTest, AMemoryFileWritesAtOnceWhatSingleWritesWouldHave) {
     EXPECT_THROW(update.UpdateFile(), IniError);
   }
   EXPECT_EQ(dir_.read("t.ini"), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
-                          std::filesystem::directory_iterator()),
-            2);
+  // No temporary file is left; the save locks stay.
+  EXPECT_EQ(Listing(dir_.path()), (std::vector<std::string>{".s.ini.lock", ".t.ini.lock", "s.ini", "t.ini"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEndings, IniFileTest, ::testing::Values("\n", "\r\n"),
@@ -259,7 +278,9 @@ TEST(IniFile, MissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
   EXPECT_FALSE(ini.SectionExists("A"));
   ini.DeleteKey("A", "k");
   ini.EraseSection("A");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("new.ini")));
+  TIniFile(dir.file("no/folder/new.ini")).DeleteKey("A", "k");
+  // Nothing to delete: nothing is written, nothing is locked.
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{});
 
   ini.WriteString("A", "k", "v");
   EXPECT_EQ(dir.read("new.ini"), "[A]\nk=v\n");
@@ -443,14 +464,9 @@ TEST(IniFile, FailureBeforeTheRenameLeavesTheOriginalIntact) {
             std::filesystem::path(dir.file("a.ini")).parent_path());
   EXPECT_EQ(seenTempContent, "; keep me\r\n[A]\r\nx=1\r\n\r\n");
   EXPECT_EQ(seenOriginal, original);
-  // The original is untouched and no temporary file is left behind.
+  // The original is untouched and no temporary file is left behind (the save lock stays).
   EXPECT_EQ(dir.read("a.ini"), original);
-  int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    (void)e;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
   // Without the hook the same write goes through.
   ini.WriteString("A", "x", "changed");
   EXPECT_EQ(dir.read("a.ini"), "; keep me\r\n[A]\r\nx=changed\r\n\r\n[B]\r\ny=2\r\n");
@@ -544,6 +560,56 @@ TEST(MemIniFile, EditsLandTogetherAsTheFileWouldHaveThem) {
   EXPECT_FALSE(mem.Modified());
 }
 
+// A copy's edits land on the file as it is when it is saved, not as it was when the copy was
+// read: what another saver changed meanwhile stays unless this save's edits touch it, each
+// edit meaning what it would mean made on that file. Names match without regard to case; the
+// first of two equal keys is the one written; every other line keeps its bytes.
+TEST(MemIniFile, EditsAreReplayedOntoTheFileAsItIsWhenSaved) {
+  const std::string read = "; c\n[A]\nx=1\n[B]\ny=1\n";
+  struct Case {
+    const char* what;
+    std::function<void(TMemIniFile&)> edit;
+    std::string changed;  // the file as another saver left it after the copy was read
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"another key changed", [](TMemIniFile& m) { m.WriteString("A", "x", "2"); }, "; c\n[A]\nx=1\n[B]\ny=9\n",
+       "; c\n[A]\nx=2\n[B]\ny=9\n"},
+      {"the same key changed: the later save wins", [](TMemIniFile& m) { m.WriteString("A", "x", "2"); },
+       "; c\n[A]\nx=9\n[B]\ny=1\n", "; c\n[A]\nx=2\n[B]\ny=1\n"},
+      {"the section erased: only the key set comes back", [](TMemIniFile& m) { m.WriteString("A", "z", "3"); },
+       "; c\n[B]\ny=1\n", "; c\n[B]\ny=1\n[A]\nz=3\n"},
+      {"a section erased and set again, which another saver added to",
+       [](TMemIniFile& m) {
+         m.EraseSection("A");
+         m.WriteString("A", "n", "1");
+       },
+       "; c\n[A]\nx=1\nadded=1\n[B]\ny=1\n", "; c\n[B]\ny=1\n[A]\nn=1\n"},
+      {"a key deleted that another saver changed", [](TMemIniFile& m) { m.DeleteKey("B", "y"); },
+       "; c\n[A]\nx=1\n[B]\ny=9\n", "; c\n[A]\nx=1\n[B]\n"},
+      {"a key deleted that the copy never had stays as another saver added it",
+       [](TMemIniFile& m) {
+         m.DeleteKey("B", "w");
+         m.WriteString("A", "x", "2");
+       },
+       "; c\n[A]\nx=1\n[B]\ny=1\nw=9\n", "; c\n[A]\nx=2\n[B]\ny=1\nw=9\n"},
+      {"case, the first of two keys, comments and line endings",
+       [](TMemIniFile& m) { m.WriteString("A", "x", "2"); }, "; note\r\n[a]\r\nX=1\r\nx=dup\r\n\r\n[B]\r\ny=1\r\n",
+       "; note\r\n[a]\r\nX=2\r\nx=dup\r\n\r\n[B]\r\ny=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("a.ini", read);
+    TMemIniFile copy(dir.file("a.ini"));
+    c.edit(copy);
+    dir.write("a.ini", c.changed);
+    copy.UpdateFile();
+    EXPECT_EQ(dir.read("a.ini"), c.saved) << c.what;
+    // The copy is the file as saved.
+    EXPECT_EQ(copy.ReadString("B", "w", ""), dir.read("a.ini").find("w=9") != std::string::npos ? "9" : "") << c.what;
+  }
+}
+
 TEST(MemIniFile, NothingIsWrittenUnlessTheCopyChanged) {
   TempDir dir;
   TMemIniFile missing(dir.file("new.ini"));
@@ -566,31 +632,464 @@ TEST(MemIniFile, AFailedUpdateLeavesTheFileAndKeepsTheCopy) {
     EXPECT_THROW(mem.UpdateFile(), IniError);
   }
   EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n");
-  int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    (void)e;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
   EXPECT_TRUE(mem.Modified());
   mem.UpdateFile();
   EXPECT_EQ(dir.read("a.ini"), "[A]\nx=2\n[B]\ny=3\n");
 }
 
-// A file that exists but cannot be read is empty to the copy and is never overwritten by it.
-TEST(MemIniFile, AnUnreadableFileIsNeverReplaced) {
+// What a file that exists but cannot be read gives a reader and a saver, as seen by the
+// process that tried.
+std::string UnreadableFileSeen(const std::string& path) {
+  std::string seen;
+  TMemIniFile mem(path);
+  seen += "read error: " + mem.ReadError() + "\n";
+  seen += "probe: " + TIniFile::ReadErrorOf(path) + "\n";
+  seen += "value: " + mem.ReadString("A", "k", "default") + "\n";
+  mem.WriteString("A", "k", "2");
+  try {
+    mem.UpdateFile();
+    seen += "update: saved\n";
+  } catch (const IniError& e) {
+    seen += std::string("update: ") + e.what() + "\n";
+  }
+  try {
+    TIniFile(path).WriteString("A", "k", "2");
+    seen += "write: saved\n";
+  } catch (const IniError& e) {
+    seen += std::string("write: ") + e.what() + "\n";
+  }
+  try {
+    TIniFile(path).DeleteKey("A", "k");
+    seen += "delete: saved\n";
+  } catch (const IniError& e) {
+    seen += std::string("delete: ") + e.what() + "\n";
+  }
+  return seen;
+}
+
+// A file that exists but cannot be read is empty to its readers, who learn why, and no save
+// replaces it: each says which file and why. A missing file reads as empty without a word.
+TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
+  namespace fs = std::filesystem;
   TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);  // the unprivileged reader below may lock here
   std::string big(TIniFile::kMaxFileSize + 1, 'x');
   big.replace(0, 8, "[A]\nk=1\n");
   dir.write("big.ini", big);
-  std::filesystem::create_directory(dir.file("isdir.ini"));
-  for (const char* name : {"big.ini", "isdir.ini"}) {
-    TMemIniFile mem(dir.file(name));
-    EXPECT_EQ(mem.ReadString("A", "k", "d"), "d") << name;
-    mem.WriteString("A", "k", "2");
-    EXPECT_THROW(mem.UpdateFile(), IniError) << name;
+  fs::create_directory(dir.file("isdir.ini"));
+  // Writable by all, readable by none but root.
+  dir.write("noread.ini", "[A]\nk=1\n");
+  fs::permissions(dir.file("noread.ini"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::replace);
+  struct Case {
+    const char* name;
+    std::string reason;
+    bool unprivileged;  // tried by a process that file permissions hold for
+  };
+  const Case cases[] = {
+      {"big.ini", "it is larger than 16 MiB", false},
+      {"isdir.ini", std::strerror(EISDIR), false},
+      {"noread.ini", std::strerror(EACCES), true},
+  };
+  TMemIniFile missing(dir.file("missing.ini"));
+  EXPECT_EQ(missing.ReadError(), "");
+  EXPECT_EQ(TIniFile::ReadErrorOf(dir.file("missing.ini")), "");
+  EXPECT_EQ(TIniFile::ReadErrorOf(dir.file("no/folder/missing.ini")), "");
+
+  for (const Case& c : cases) {
+    const std::string path = dir.file(c.name);
+    const auto size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+    std::string seen;
+    if (c.unprivileged) {
+      testing_support::ChildProcess child([&](testing_support::ChildProcess& self) {
+        if (!testing_support::DropRootPrivileges()) return 1;
+        self.Send(UnreadableFileSeen(path));
+        return 0;
+      });
+      const int status = child.Wait();
+      if (status == 1) GTEST_SKIP() << "root cannot become another user here: " << c.name << " is not tried";
+      ASSERT_EQ(status, 0) << c.name;
+      seen = child.Received();
+    } else {
+      seen = UnreadableFileSeen(path);
+    }
+    const std::string refused = "cannot read '" + path + "': " + c.reason + "; it is not replaced";
+    EXPECT_EQ(seen, "read error: " + c.reason + "\nprobe: " + c.reason + "\nvalue: default\nupdate: " + refused +
+                        "\nwrite: " + refused + "\ndelete: " + refused + "\n")
+        << c.name;
+    if (size > 0) {
+      EXPECT_EQ(fs::file_size(path), size) << c.name;
+    }
   }
-  EXPECT_EQ(std::filesystem::file_size(dir.file("big.ini")), big.size());
+}
+
+// --- Saves: the lock, replayed edits, flushing, temporary files and symbolic links.
+
+// Shortens the wait for the save lock for the scope.
+struct LockWait {
+  explicit LockWait(int ms) { TIniFile::SetLockWaitMilliseconds(ms); }
+  ~LockWait() { TIniFile::SetLockWaitMilliseconds(5000); }
+};
+
+// One saver's rounds: each saves a new key of the saver's own section, through a copy
+// read at the start of the round, or as a single write.
+int SaveRounds(const std::string& path, const std::string& section, int rounds) {
+  try {
+    for (int r = 0; r < rounds; ++r) {
+      const std::string key = "k" + std::to_string(r);
+      if (r % 2 == 0) {
+        TMemIniFile copy(path);
+        copy.WriteInteger(section, key, r);
+        copy.WriteInteger(section, "last", r);
+        copy.UpdateFile();
+      } else {
+        TIniFile(path).WriteInteger(section, key, r);
+      }
+    }
+    return 0;
+  } catch (...) {
+    return 1;
+  }
+}
+
+// Two savers of different sections of one file, saving at once, many rounds: every change
+// of each is in the file afterwards. As processes, and as threads of one process.
+TEST(IniSave, TwoSaversAtOnceKeepEveryChange) {
+  constexpr int kRounds = 150;
+  for (const bool processes : {true, false}) {
+    TempDir dir;
+    const std::string path = dir.file("shared.ini");
+    dir.write("shared.ini", "; two savers\n[A]\n[B]\n");
+    if (processes) {
+      testing_support::ChildProcess a([&](auto&) { return SaveRounds(path, "A", kRounds); });
+      testing_support::ChildProcess b([&](auto&) { return SaveRounds(path, "B", kRounds); });
+      EXPECT_EQ(a.Wait(), 0);
+      EXPECT_EQ(b.Wait(), 0);
+    } else {
+      int resultA = -1, resultB = -1;
+      std::thread a([&] { resultA = SaveRounds(path, "A", kRounds); });
+      std::thread b([&] { resultB = SaveRounds(path, "B", kRounds); });
+      a.join();
+      b.join();
+      EXPECT_EQ(resultA, 0);
+      EXPECT_EQ(resultB, 0);
+    }
+    const TIniFile ini(path);
+    int missing = 0;
+    for (const char* section : {"A", "B"}) {
+      for (int r = 0; r < kRounds; ++r) missing += ini.ReadInteger(section, "k" + std::to_string(r), -1) != r;
+      EXPECT_EQ(ini.ReadInteger(section, "last", -1), kRounds - 2 + kRounds % 2) << section;
+    }
+    EXPECT_EQ(missing, 0) << (processes ? "processes" : "threads");
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".shared.ini.lock", "shared.ini"}));
+  }
+}
+
+// A saver killed after writing its temporary file and before the rename: the file is as it
+// was, the dead saver's lock is free at once, and the next save removes its temporary file
+// (and only the temporary files of this file's savers that no longer run).
+TEST(IniSave, AKilledSaverLeavesTheFileWholeAndTheNextSaveClearsItsTemporary) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  const std::string original = "[A]\nx=1\n";
+  dir.write("a.ini", original);
+  testing_support::ChildProcess saver([&](testing_support::ChildProcess& self) {
+    TIniFile::SetBeforeReplaceHook([&](const std::string&) {
+      self.Signal();
+      for (;;) ::pause();
+    });
+    TMemIniFile copy(path);
+    copy.WriteString("A", "x", "killed");
+    copy.UpdateFile();
+    return 0;
+  });
+  ASSERT_TRUE(saver.AwaitSignal());
+  const std::string prefix = ".a.ini.tmp" + std::to_string(saver.pid()) + "_";
+  std::string temp;
+  for (const std::string& name : Listing(dir.path()))
+    if (name.starts_with(prefix)) temp = name;
+  ASSERT_FALSE(temp.empty());
+  EXPECT_EQ(dir.read(temp), "[A]\nx=killed\n");  // whole before the rename
+  saver.Kill();
+  EXPECT_EQ(dir.read("a.ini"), original);
+
+  // Left by a process that runs (pid 1 always does), and by a dead saver of another file.
+  dir.write(".a.ini.tmp1_7", "running");
+  dir.write(".b.ini.tmp" + std::to_string(saver.pid()) + "_1", "other file");
+  // Were the dead saver's lock still held, this save would fail after its wait.
+  TIniFile(path).WriteString("A", "y", "2");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\ny=2\n");
+  EXPECT_EQ(Listing(dir.path()),
+            (std::vector<std::string>{".a.ini.lock", ".a.ini.tmp1_7",
+                                      ".b.ini.tmp" + std::to_string(saver.pid()) + "_1", "a.ini"}));
+}
+
+// Savers killed at random moments of their saves: the file is always one whole version, and
+// one save afterwards leaves no temporary file.
+TEST(IniSave, SaversKilledAtRandomMomentsNeverLeaveAPartFile) {
+  TempDir dir;
+  const std::string path = dir.file("big.ini");
+  const std::string one(200000, '1'), two(300000, '2');
+  const std::string original = "[Big]\npayload=0\n";
+  dir.write("big.ini", original);
+  std::mt19937 random(29);
+  int leftTemporaries = 0;
+  for (int kill = 0; kill < 40; ++kill) {
+    testing_support::ChildProcess saver([&](auto&) {
+      for (int n = 0;; ++n) TIniFile(path).WriteString("Big", "payload", n % 2 ? one : two);
+      return 0;
+    });
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+    saver.Kill();
+    const std::string now = dir.read("big.ini");
+    EXPECT_TRUE(now == original || now == "[Big]\npayload=" + one + "\n" || now == "[Big]\npayload=" + two + "\n")
+        << "after kill " << kill << ": " << now.size() << " bytes";
+    leftTemporaries += static_cast<int>(Listing(dir.path()).size()) - 2;
+  }
+  TIniFile(path).WriteString("Big", "payload", "last");
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".big.ini.lock", "big.ini"}))
+      << leftTemporaries << " temporary files were left by the kills";
+}
+
+// Saves by two users: one saving under a strict umask keeps the file's permissions and leaves
+// a lock that the other, who may write the file too, can take.
+TEST(IniSave, ASaveUnderAStrictUmaskLetsAnotherUserSaveAfterIt) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can act as two users here";
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const std::string path = dir.file("a.ini");
+  dir.write("a.ini", "[A]\nk=0\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  const mode_t umask = ::umask(077);
+  TIniFile(path).WriteString("A", "k", "1");
+  ::umask(umask);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0666));
+  testing_support::ChildProcess other([&](testing_support::ChildProcess& self) {
+    if (!testing_support::DropRootPrivileges()) return 1;
+    try {
+      TIniFile(path).WriteString("A", "j", "2");
+    } catch (const IniError& e) {
+      self.Send(e.what());
+      return 2;
+    }
+    return 0;
+  });
+  const int status = other.Wait();
+  if (status == 1) GTEST_SKIP() << "root cannot become another user here";
+  EXPECT_EQ(status, 0) << other.Received();
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\nj=2\n");
+}
+
+// While another save holds the lock, a save waits a bounded time, then fails saying so and
+// writes nothing; a load does not wait. The copy keeps its edits for a later save.
+TEST(IniSave, ASaveWaitsForTheLockABoundedTimeThenFailsWritingNothing) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  dir.write("a.ini", "[A]\nx=1\n");
+  testing_support::ChildProcess holder([&](testing_support::ChildProcess& self) {
+    TIniFile::SetBeforeReplaceHook([&](const std::string&) {
+      self.Signal();
+      for (;;) ::pause();
+    });
+    TIniFile(path).WriteString("A", "x", "holder");
+    return 0;
+  });
+  ASSERT_TRUE(holder.AwaitSignal());
+  LockWait wait(300);
+  const TIniFile reader(path);
+  EXPECT_EQ(reader.ReadString("A", "x", ""), "1");
+
+  TMemIniFile copy(path);
+  copy.WriteString("B", "y", "2");
+  const std::string held = "cannot save '" + path + "': another save held its lock '" + dir.file(".a.ini.lock") +
+                           "' for 300 ms";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      if (attempt == 0)
+        copy.UpdateFile();
+      else
+        TIniFile(path).WriteString("B", "z", "3");
+      ADD_FAILURE() << "saved while the lock was held";
+    } catch (const IniError& e) {
+      EXPECT_EQ(e.what(), held);
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(3));
+  }
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n");
+  EXPECT_TRUE(copy.Modified());
+
+  holder.Kill();
+  copy.UpdateFile();
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n[B]\ny=2\n");
+}
+
+// A file reached through a symbolic link is replaced where the link leads; the link stays,
+// and the lock sits beside the file it leads to.
+TEST(IniSave, ALinkedFileIsReplacedWhereTheLinkLeads) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directory(dir.file("links"));
+  fs::create_directory(dir.file("real"));
+  dir.write("real/a.ini", "[A]\nk=0\n");
+  dir.write("real/b.ini", "[A]\nk=0\n");
+  dir.write("real/c.ini", "[A]\nk=0\n");
+  struct Case {
+    const char* what;
+    const char* link;
+    std::string to;
+    const char* file;  // in real/
+  };
+  const Case cases[] = {
+      {"relative link", "links/a.ini", "../real/a.ini", "a.ini"},
+      {"absolute link", "links/b.ini", dir.file("real/b.ini"), "b.ini"},
+      {"link to a link", "links/c.ini", "c2.ini", "c.ini"},
+      {"link to a missing file", "links/d.ini", "../real/d.ini", "d.ini"},
+  };
+  fs::create_symlink("../real/c.ini", dir.file("links/c2.ini"));
+  for (const Case& c : cases) {
+    fs::create_symlink(c.to, dir.file(c.link));
+    TIniFile(dir.file(c.link)).WriteString("A", "k", "1");
+    TMemIniFile copy(dir.file(c.link));
+    copy.WriteString("B", "j", "2");
+    copy.UpdateFile();
+    EXPECT_TRUE(fs::is_symlink(dir.file(c.link))) << c.what;
+    EXPECT_EQ(fs::read_symlink(dir.file(c.link)).string(), c.to) << c.what;
+    EXPECT_EQ(dir.read(std::string("real/") + c.file), "[A]\nk=1\n[B]\nj=2\n") << c.what;
+    EXPECT_TRUE(fs::exists(dir.file(std::string("real/.") + c.file + ".lock"))) << c.what;
+  }
+  // Nothing but the links in their folder.
+  EXPECT_EQ(Listing(dir.file("links")),
+            (std::vector<std::string>{"a.ini", "b.ini", "c.ini", "c2.ini", "d.ini"}));
+
+  // Links that lead round in a loop: a read says why it finds nothing, a save fails saying
+  // why, and the links stay.
+  fs::create_symlink("loop2.ini", dir.file("links/loop1.ini"));
+  fs::create_symlink("loop1.ini", dir.file("links/loop2.ini"));
+  const std::string loop = std::strerror(ELOOP);
+  EXPECT_EQ(TIniFile::ReadErrorOf(dir.file("links/loop1.ini")), loop);
+  try {
+    TIniFile(dir.file("links/loop1.ini")).WriteString("A", "k", "1");
+    ADD_FAILURE() << "saved through a loop of links";
+  } catch (const IniError& e) {
+    EXPECT_TRUE(std::string(e.what()).ends_with(": " + loop)) << e.what();
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.file("links/loop1.ini")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("links/loop2.ini")));
+}
+
+// Runs this test program's test `test` under strace with `options`, the variable `variable`
+// set to `value` (the traced run does the save); the trace, or "" with `skip` saying why
+// strace cannot trace here.
+std::string RunTraced(const std::string& test, const std::string& variable, const std::string& value,
+                      const std::string& options, const TempDir& dir, std::string& skip) {
+  skip.clear();
+  if (testing_support::RunCommand("command -v strace").empty()) {
+    skip = "strace is not installed";
+    return "";
+  }
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string log = dir.file("strace.log");
+  const std::string status = testing_support::RunCommand(
+      // (The leak checker of a sanitized build cannot run under strace.)
+      variable + "='" + value + "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+      "timeout 120 strace -f -qq -o '" + log + "' " + options + " '" + self + "' --gtest_filter=IniSave." + test +
+      " >/dev/null 2>&1; echo $?");
+  const std::string trace = dir.read("strace.log");
+  if (trace.find("PTRACE") != std::string::npos || (trace.empty() && status != "0\n")) {
+    skip = "strace cannot trace here: " + trace;
+    return "";
+  }
+  EXPECT_EQ(status, "0\n") << trace;
+  return trace;
+}
+
+// Seen from outside by strace: one save locks, writes its temporary file and flushes it before
+// the rename, then flushes the folder.
+TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
+  if (const char* target = std::getenv("ORVANA_TRACED_SAVE")) {  // the run under strace
+    TIniFile(target).WriteString("A", "k", "traced");
+    return;
+  }
+  TempDir dir;
+  dir.write("a.ini", "[A]\nk=1\n");
+  std::string skip;
+  const std::string trace =
+      RunTraced("OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt", "ORVANA_TRACED_SAVE", dir.file("a.ini"),
+                "-e trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,flock", dir, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  ASSERT_EQ(dir.read("a.ini"), "[A]\nk=traced\n");
+
+  // The calls on the save's files, in order, each with its descriptor.
+  std::vector<std::string> calls;
+  std::string lockFd, tempFd, folderFd;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    auto fdOf = [&line] { return line.substr(line.rfind("= ") + 2); };
+    if (line.find("openat(") != std::string::npos && line.find("= -1") == std::string::npos) {
+      if (line.find("/.a.ini.lock\"") != std::string::npos) lockFd = fdOf(), calls.push_back("open lock");
+      if (line.find("/.a.ini.tmp") != std::string::npos) tempFd = fdOf(), calls.push_back("open temp");
+      if (line.find("O_DIRECTORY") != std::string::npos && !calls.empty() && calls.back() == "rename")
+        folderFd = fdOf(), calls.push_back("open folder");
+    }
+    auto on = [&line](const char* call, const std::string& fd) {
+      return !fd.empty() && line.find(std::string(call) + "(" + fd + ",") != std::string::npos;
+    };
+    auto fsyncOf = [&line](const std::string& fd) {
+      return !fd.empty() && line.find("fsync(" + fd + ")") != std::string::npos && line.find("= 0") != std::string::npos;
+    };
+    if (on("flock", lockFd) && line.find("LOCK_EX") != std::string::npos && line.find("= 0") != std::string::npos)
+      calls.push_back("lock");
+    if (on("write", tempFd) && !calls.empty() && calls.back() != "write temp") calls.push_back("write temp");
+    if (fsyncOf(tempFd)) calls.push_back("fsync temp");
+    if (line.find("rename") != std::string::npos && line.find(".a.ini.tmp") != std::string::npos &&
+        line.find("/a.ini\"") != std::string::npos && line.find("= 0") != std::string::npos) {
+      calls.push_back("rename");
+      tempFd.clear();  // closed: its number is free again
+    }
+    if (fsyncOf(folderFd)) calls.push_back("fsync folder");
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"open lock", "lock", "open temp", "write temp", "fsync temp", "rename",
+                                             "open folder", "fsync folder"}))
+      << trace;
+}
+
+// The folder's flush failing after the rename (strace makes the system return EIO for it): the
+// save says the file was replaced and why, and the copy holds the file as saved, so a
+// second save has nothing to do.
+TEST(IniSave, AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept) {
+  if (const char* target = std::getenv("ORVANA_UNFLUSHED_SAVE")) {  // the run under strace
+    TMemIniFile copy(target);
+    copy.WriteString("A", "k", "saved");
+    std::string seen;
+    try {
+      copy.UpdateFile();
+      seen = "no error";
+    } catch (const IniError& e) {
+      seen = e.what();
+    }
+    seen += copy.Modified() ? "|modified|" : "|saved|";
+    seen += copy.ReadString("B", "other", "");
+    std::ofstream(std::string(target) + ".seen", std::ios::binary) << seen;
+    return;
+  }
+  TempDir dir;
+  dir.write("a.ini", "[A]\nk=1\n[B]\nother=kept\n");
+  std::string skip;
+  const std::string trace =
+      RunTraced("AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept", "ORVANA_UNFLUSHED_SAVE", dir.file("a.ini"),
+                "-e trace=fsync -e inject=fsync:error=EIO:when=2", dir, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  // The file's flush went through, the folder's failed.
+  EXPECT_NE(trace.find("EIO (Input/output error) (INJECTED)"), std::string::npos) << trace;
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=saved\n[B]\nother=kept\n");
+  EXPECT_EQ(dir.read("a.ini.seen"), "'" + dir.file("a.ini") + "' was replaced, but its folder could not be flushed "
+                                    "to disk: " + std::strerror(EIO) + "|saved|kept");
 }
 
 }  // namespace

@@ -40,6 +40,30 @@ TEST_F(ProgramTest, ValueRules) {
   EXPECT_EQ(cs.SaveLastTimeGeoStepMode, 300 & 0xFF);
 }
 
+// The size step and the step mode are signed 8-bit: -1 loads and saves as -1, and "255", as
+// older files stored -1, loads as -1 too.
+TEST_F(ProgramTest, TheTwoEightBitFieldsAreSigned) {
+  struct Case {
+    const char* stored;
+    int loaded;
+    const char* saved;
+  };
+  const Case cases[] = {{"-1", -1, "-1"}, {"255", -1, "-1"}, {"-128", -128, "-128"}, {"127", 127, "127"},
+                        {"128", -128, "-128"}, {"3", 3, "3"}};
+  for (const Case& c : cases) {
+    WriteCfg(std::string("[ProgramSettings]\nCustomInfoFontSize=") + c.stored +
+             "\n[SavedDynamicSettings]\nSaveLastTimeGeoStepMode=" + c.stored + "\n");
+    TChartSettings& cs = CS();
+    cs.GetProgramSettings();
+    EXPECT_EQ(cs.CustomInfoFontSize, c.loaded) << c.stored;
+    EXPECT_EQ(cs.SaveLastTimeGeoStepMode, c.loaded) << c.stored;
+    cs.WriteProgramSettings();
+    EXPECT_EQ(Cfg().ReadString("ProgramSettings", "CustomInfoFontSize", ""), c.saved) << c.stored;
+    EXPECT_EQ(Cfg().ReadString("SavedDynamicSettings", "SaveLastTimeGeoStepMode", ""), c.saved) << c.stored;
+  }
+  EXPECT_EQ(Messages().count(), 0u);
+}
+
 TEST_F(ProgramTest, DefaultPlaceAndClocks) {
   struct Case {
     const char* zone;

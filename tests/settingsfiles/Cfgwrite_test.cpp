@@ -31,9 +31,11 @@ class WriteTest : public SettingsTest {
     return out;
   }
 
+  // Files other than the save locks, which stay beside their files.
   int FilesInFolder() const {
     int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir_.path())) n += e.is_regular_file() ? 1 : 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+      n += e.is_regular_file() && e.path().extension() != ".lock" ? 1 : 0;
     return n;
   }
 };
@@ -153,10 +155,11 @@ TEST_F(WriteTest, FailedSavesLeaveThePreviousFile) {
       "TChartSettings::SaveGlobalTransitAspectsOrbs() - unexpected error!",
       "TChartSettings::WriteRulerships(...) - unexpected error! ",
       "TChartSettings::SaveGlyphSymbols() - unexpected error! "};
+  // Each box names the reason of the failure on a line of its own.
   ASSERT_EQ(Messages().count(), boxes.size());
   for (size_t i = 0; i < boxes.size(); ++i) {
     EXPECT_EQ(Messages().messages()[i].first, "Error:");
-    EXPECT_EQ(Messages().messages()[i].second, boxes[i]);
+    EXPECT_EQ(Messages().messages()[i].second, boxes[i] + "\ndisk full");
   }
   // The failed save did not go on to read the house-system keys back.
   EXPECT_EQ(CS().HouseSystem, 40);

@@ -135,6 +135,12 @@ TEST_F(AspectsTableInfoLines, DrawnInOneLineOrThree) {
     EXPECT_EQ(r[i].Coords[1], y);
     y += host::MeasureText(r[i].Font, r[i].Text).cy;
   }
+  // A size below 0 leaves it as well (the settings value is signed).
+  cs->CustomInfoFontSize = -1;
+  t->DrawDateTimeDstLine(700, 100);
+  r = texts();
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].Font.Height, host::FontHeightFromPoints(16));
 }
 
 TEST_F(AspectsTableInfoLines, FootnotesOnScreenTargetsAndOnThePrinter) {

@@ -292,6 +292,10 @@ void TMultiWheel::SaveActualDesign(const std::string& AFileName) {
     if (name.empty()) throw std::invalid_argument("no design file name");
     DesignFilePath = FormsFolder + name + ".w" + std::to_string(belts);
     WriteDesignFile();
+  } catch (const std::exception& e) {
+    utl_AddErrLogLine(std::string("TMultiWheel::SaveActualDesign(AnsiString AFileName) --> failed! (") + e.what() +
+                          ")",
+                      true);
   } catch (...) {
     utl_AddErrLogLine("TMultiWheel::SaveActualDesign(AnsiString AFileName) --> failed!", true);
   }
@@ -318,6 +322,8 @@ void TMultiWheel::W1_SaveBuiltInDesigns() {
       (MWDims->*d.design)();
       WriteDesignFile();
     }
+  } catch (const std::exception& e) {
+    utl_AddErrLogLine(std::string("TMultiWheel::W1_SaveBuiltInDesigns() --> failed (") + e.what() + ")", true);
   } catch (...) {
     utl_AddErrLogLine("TMultiWheel::W1_SaveBuiltInDesigns() --> failed", true);
   }
@@ -390,8 +396,13 @@ void TMultiWheelDims::ReadAllWheelSections(bool whiteBackground, const std::stri
   const char* const who = "TMultiWheelDims::ReadAllWheelSections(...)";
   try {
     InitDefaultValues();
-    // Read once: every key below comes from this copy.
+    // Read once: every key below comes from this copy. A file that cannot be read reads as
+    // one without keys, and says why.
     host::TMemIniFile ini(fullPath ? host::NormalizeSlashes(name) : host::ExeFile("Forms/" + name));
+    if (!ini.ReadError().empty())
+      utl_AddErrLogLine(std::string(who) + " --> cannot read '" + ini.FileName() + "': " + ini.ReadError() +
+                            "; every key takes its default",
+                        true);
     if (BaseDims) {
       TBaseChartDims* d = BaseDims;
       const SectionReader design(ini, kDesignSection, who);

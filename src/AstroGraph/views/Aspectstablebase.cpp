@@ -125,7 +125,8 @@ void TAspectsTableBase::DrawDateTimeDstLine(TChartObjects* first, TChartObjects*
   {
     TFontChangingScope changing(*this);
     static const int kPoints[5] = {8, 10, 12, 14, 16};
-    if (cs->CustomInfoFontSize <= 4) Font.Height = host::FontHeightFromPoints(kPoints[cs->CustomInfoFontSize]);
+    if (cs->CustomInfoFontSize >= 0 && cs->CustomInfoFontSize <= 4)
+      Font.Height = host::FontHeightFromPoints(kPoints[cs->CustomInfoFontSize]);
   }
   UseTextFont(false);
   SetFontColor(CurrentColors->Foreground);

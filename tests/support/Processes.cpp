@@ -1,0 +1,136 @@
+#include "Processes.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::function<int(ChildProcess&)>& body) {
+  if (::pipe2(signalPipe_, O_CLOEXEC) != 0 || ::pipe2(textPipe_, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  std::fflush(nullptr);  // nothing buffered is written twice
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    CloseFd(signalPipe_[0]);
+    CloseFd(textPipe_[0]);
+    int code = 99;
+    try {
+      code = body(*this);
+    } catch (...) {
+    }
+    ::_exit(code);
+  }
+  CloseFd(signalPipe_[1]);
+  CloseFd(textPipe_[1]);
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && status_ < 0) Kill();
+  CloseFd(signalPipe_[0]);
+  CloseFd(textPipe_[0]);
+}
+
+void ChildProcess::Signal() { WriteAll(signalPipe_[1], "!", 1); }
+
+void ChildProcess::Send(const std::string& text) { WriteAll(textPipe_[1], text.data(), text.size()); }
+
+bool ChildProcess::AwaitSignal(int timeoutMs) {
+  pollfd p{signalPipe_[0], POLLIN, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, timeoutMs);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    char c = 0;
+    return ::read(signalPipe_[0], &c, 1) == 1;
+  }
+}
+
+void ChildProcess::Kill() {
+  if (pid_ <= 0 || status_ >= 0) return;
+  ::kill(pid_, SIGKILL);
+  Wait();
+}
+
+int ChildProcess::Wait(int timeoutMs) {
+  if (status_ >= 0) return status_;
+  // The text pipe ends when the child does.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool killed = false;
+  char buf[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{textPipe_[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, killed ? -1 : static_cast<int>(std::max<long>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) {
+      ::kill(pid_, SIGKILL);
+      killed = true;
+      continue;
+    }
+    const ssize_t n = ::read(textPipe_[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    received_.append(buf, static_cast<size_t>(n));
+  }
+  int raw = 0;
+  while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
+  }
+  status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return status_;
+}
+
+bool DropRootPrivileges() {
+  if (::geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+    ::prctl(PR_SET_DUMPABLE, 1);  // keeps /proc/self readable for the sanitizers
+  }
+  return ::geteuid() != 0 && ::getuid() != 0;
+}
+
+bool MountPrivateTmpfs(const std::string& folder, std::size_t bytes) {
+  if (::unshare(CLONE_NEWNS) != 0) return false;
+  // Mounts made here stay in this namespace.
+  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+  return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+bool RemountReadOnly(const std::string& folder) {
+  return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+}  // namespace testing_support

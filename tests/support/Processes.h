@@ -1,0 +1,56 @@
+// Child processes for tests that need several processes at once, a process killed at a
+// chosen moment, a process without root's rights, or a small file system of its own.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace testing_support {
+
+// A forked child of the test process. It runs `body`, whose result is its exit code (99 when
+// the body throws); it ends with _exit, so nothing of the test framework runs in it after.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::function<int(ChildProcess&)>& body);
+  ~ChildProcess();  // a child still running is killed and reaped
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // In the child: tells the parent that a moment has come; sends the parent a text.
+  void Signal();
+  void Send(const std::string& text);
+
+  // In the parent: waits for the child's signal; false when the child ended first or the
+  // time ran out.
+  bool AwaitSignal(int timeoutMs = 20000);
+  // In the parent: ends the child at once (SIGKILL) and reaps it.
+  void Kill();
+  // In the parent: waits for the child to end, killing it (SIGKILL) when it has not within
+  // `timeoutMs`; its exit code, or 128 + the signal that ended it.
+  int Wait(int timeoutMs = 120000);
+  // In the parent, after Wait: everything the child sent.
+  const std::string& Received() const { return received_; }
+
+ private:
+  pid_t pid_ = -1;
+  int signalPipe_[2] = {-1, -1};
+  int textPipe_[2] = {-1, -1};
+  int status_ = -1;
+  std::string received_;
+};
+
+// In a child running as root: becomes the user "nobody", so that file permissions hold for
+// it. True when the process is not root afterwards (also when it never was).
+bool DropRootPrivileges();
+
+// In a child: a mount namespace of its own with a tmpfs of `bytes` on `folder` (which must
+// exist); false when the process may not do that.
+bool MountPrivateTmpfs(const std::string& folder, std::size_t bytes);
+// In a child, after MountPrivateTmpfs: makes that tmpfs read-only.
+bool RemountReadOnly(const std::string& folder);
+
+}  // namespace testing_support
