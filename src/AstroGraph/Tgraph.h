@@ -3,6 +3,7 @@
 // a bitmap canvas), owns the glyph fonts, the colour set and the stroke scale, and draws
 // glyphs from the glyph fonts or as vector strokes.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,13 @@ int TruncPixels(long double value);
 struct TGlyphBox {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool Empty() const { return right <= left || bottom <= top; }
+  bool Hits(const TGlyphBox& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+  // The smallest box holding both; an empty box adds nothing.
+  TGlyphBox United(const TGlyphBox& o) const {
+    if (o.Empty()) return *this;
+    if (Empty()) return o;
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+  }
 };
 
 // Layout of a glyphed zodiac position: 0 sign glyph first, 1 marker after the minutes and

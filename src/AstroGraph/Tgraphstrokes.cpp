@@ -51,13 +51,9 @@ TGlyphBox TAstrologyGraph::SzBox(const std::string& text) const {
   int x = 0;
   for (unsigned char c : text) {
     TGlyphBox b = StrokesBox(VectorCharStrokes(c));
-    if (!b.Empty()) {
-      b.left += x;
-      b.right += x;
-      all = all.Empty() ? b
-                        : TGlyphBox{std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
-                                    std::max(all.bottom, b.bottom)};
-    }
+    b.left += x;
+    b.right += x;
+    all = all.United(b);
     x = TruncPixels(std::ceil(6 * TurtleScale) + x);
   }
   return all;

@@ -406,7 +406,7 @@ int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
 }
 
 bool TAspectsTable::Positioned(int object) const {
-  return ChartObjects && ChartObjects->getObjLongitude(object) >= 0 && ChartObjects->getObjLongValue(object) >= 0;
+  return ChartObjects && ChartObjects->HasPosition(object) && ChartObjects->getObjLongValue(object) >= 0;
 }
 
 TColor TAspectsTable::SectorColor(int object) { return SignColor(SectorOf(object)); }

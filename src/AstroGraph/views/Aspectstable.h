@@ -192,7 +192,7 @@ class TAspectsTable : public TAspectsTableBase {
     int orbX = 0, orbY = 0, orbW = 0, orbH = 0;
     int letterX = 0, letterY = 0, letterW = 0, letterH = 0;
     TColor color = 0;
-    std::vector<TCellBox> Boxes(host::TPoint corner) const;
+    std::vector<TGlyphBox> Boxes(host::TPoint corner) const;
   };
   // Right-aligned at the cell's top (the letter) and bottom (the orb), one clear of the other.
   TCellTexts LayoutCellTexts(int k, int s, bool mirror);

@@ -71,11 +71,7 @@ bool TAspectsTable::FitToControl(bool mirror, bool mirrorPrepare) {
   Target first;
   if (!FirstTarget(first)) return true;
   const int designCellWidth = CellWidth;
-  TInkExtents ink(first.canvas->DpiX(), first.canvas->DpiY());
-  ink.Pen = first.canvas->Pen;
-  ink.Brush = first.canvas->Brush;
-  ink.Font = first.canvas->Font;
-  ink.SetTextAlign(first.canvas->GetTextAlign());
+  TInkExtents ink(*first.canvas);
   ink.MoveTo(first.canvas->PenPos().x - first.dx, first.canvas->PenPos().y - first.dy);
 
   int fitted = 0;

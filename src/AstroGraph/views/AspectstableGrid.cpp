@@ -145,8 +145,8 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
   if (k < s) DrawCellTexts(LayoutCellTexts(k, s, mirror), CellCorner(k, s, mirror));
 }
 
-std::vector<TAspectsTableBase::TCellBox> TAspectsTable::TCellTexts::Boxes(host::TPoint corner) const {
-  std::vector<TCellBox> out;
+std::vector<TGlyphBox> TAspectsTable::TCellTexts::Boxes(host::TPoint corner) const {
+  std::vector<TGlyphBox> out;
   if (orb) out.push_back({corner.x + orbX, corner.y + orbY, corner.x + orbX + orbW, corner.y + orbY + orbH});
   if (letter)
     out.push_back({corner.x + letterX, corner.y + letterY, corner.x + letterX + letterW, corner.y + letterY + letterH});
@@ -202,7 +202,7 @@ TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s, bool /*mi
     t.letterW = TextWidth(t.letterText);
     t.letterH = TextHeight(t.letterText);
     t.letterX = TruncPixels(CW - (t.letterW + 0.1 * CW));
-    const std::vector<TCellBox> boxes = t.Boxes({0, 0});
+    const std::vector<TGlyphBox> boxes = t.Boxes({0, 0});
     if (boxes.size() < 2 || !boxes[0].Hits(boxes[1])) break;
     // The two texts one above the other: first without the lift, then smaller.
     if (u != 0) {

@@ -19,7 +19,13 @@ class TInkExtents : public host::TCanvas {
     long long x1, y1, x2, y2;
   };
 
-  TInkExtents(int dpiX, int dpiY) : dpiX_(dpiX), dpiY_(dpiY) {}
+  // Measures as `like` draws: its resolution, pen, brush, font and text alignment.
+  explicit TInkExtents(const host::TCanvas& like) : dpiX_(like.DpiX()), dpiY_(like.DpiY()) {
+    Pen = like.Pen;
+    Brush = like.Brush;
+    Font = like.Font;
+    SetTextAlign(like.GetTextAlign());
+  }
   int DpiX() const override { return dpiX_; }
   int DpiY() const override { return dpiY_; }
 

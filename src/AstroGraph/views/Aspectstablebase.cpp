@@ -173,15 +173,11 @@ void TAspectsTableBase::SetFontHeight(host::TFontDesc& font, int cellWidth, doub
   if (font.Height != -h) font.Height = -h;
 }
 
-std::vector<TAspectsTableBase::TCellBox> TAspectsTableBase::MeasureDrawing(const std::function<void()>& draw) {
+std::vector<TGlyphBox> TAspectsTableBase::MeasureDrawing(const std::function<void()>& draw) {
   Target first;
   if (!FirstTarget(first)) return {};
-  TInkExtents cells(first.canvas->DpiX(), first.canvas->DpiY());
+  TInkExtents cells(*first.canvas);
   cells.TextCells = true;
-  cells.Pen = first.canvas->Pen;
-  cells.Brush = first.canvas->Brush;
-  cells.Font = first.canvas->Font;
-  cells.SetTextAlign(first.canvas->GetTextAlign());
   struct TRestore {
     TAstrologyGraph& g;
     host::TCanvas* previous;
@@ -189,33 +185,33 @@ std::vector<TAspectsTableBase::TCellBox> TAspectsTableBase::MeasureDrawing(const
   } restore{*this, DryRunCanvas};
   DryRunCanvas = &cells;
   draw();
-  std::vector<TCellBox> out;
+  std::vector<TGlyphBox> out;
   for (const TInkExtents::Box& b : cells.Boxes[0])
     out.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(b.x2) + 1, static_cast<int>(b.y2) + 1});
   return out;
 }
 
-bool TAspectsTableBase::DrawClearOf(const std::vector<TCellBox>& avoid, int cellX, int cellY,
+bool TAspectsTableBase::DrawClearOf(const std::vector<TGlyphBox>& avoid, int cellX, int cellY,
                                     const std::function<void(int dx, int dy, double scale)>& draw) {
   for (int step = 0; step <= 7; ++step) {
     const double scale = 1.0 - 0.1 * step;
-    const std::vector<TCellBox> boxes = MeasureDrawing([&] { draw(0, 0, scale); });
+    const std::vector<TGlyphBox> boxes = MeasureDrawing([&] { draw(0, 0, scale); });
     if (boxes.empty()) {
       draw(0, 0, scale);
       return true;
     }
-    TCellBox b = boxes.front();
-    for (const TCellBox& o : boxes) b = {std::min(b.x1, o.x1), std::min(b.y1, o.y1), std::max(b.x2, o.x2), std::max(b.y2, o.y2)};
-    int below = b.y1;
-    for (const TCellBox& o : avoid) below = std::max(below, o.y2);
+    TGlyphBox b;
+    for (const TGlyphBox& o : boxes) b = b.United(o);
+    int below = b.top;
+    for (const TGlyphBox& o : avoid) below = std::max(below, o.bottom);
     struct Move {
       int dx, dy;
     };
-    std::vector<Move> moves = {{0, 0}, {0, cellY - b.y1}, {cellX - b.x1, 0}, {cellX - b.x1, cellY - b.y1}};
-    if (b.y2 + below - b.y1 <= cellY + CellHeight) moves.push_back({0, below - b.y1});
+    std::vector<Move> moves = {{0, 0}, {0, cellY - b.top}, {cellX - b.left, 0}, {cellX - b.left, cellY - b.top}};
+    if (b.bottom + below - b.top <= cellY + CellHeight) moves.push_back({0, below - b.top});
     for (const Move m : moves) {
-      const TCellBox moved = {b.x1 + m.dx, b.y1 + m.dy, b.x2 + m.dx, b.y2 + m.dy};
-      if (std::none_of(avoid.begin(), avoid.end(), [&](const TCellBox& o) { return o.Hits(moved); })) {
+      const TGlyphBox moved = {b.left + m.dx, b.top + m.dy, b.right + m.dx, b.bottom + m.dy};
+      if (std::none_of(avoid.begin(), avoid.end(), [&](const TGlyphBox& o) { return o.Hits(moved); })) {
         draw(m.dx, m.dy, scale);
         return true;
       }
@@ -272,7 +268,7 @@ void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* sec
       break;
     case satShowMidpointFullPosTwoLines: {
       // The sign glyph keeps clear of the line above it.
-      const std::vector<TCellBox> line = MeasureDrawing([&] { position(0.8, 0.5, 0.15, 0.05, true, 0, 1); });
+      const std::vector<TGlyphBox> line = MeasureDrawing([&] { position(0.8, 0.5, 0.15, 0.05, true, 0, 1); });
       position(0.8, 0.5, 0.15, 0.05, true, 0, 1);
       DrawClearOf(line, x0, y0, [&](int dx, int dy, double scale) { signGlyph(0.5 * scale, y0 + 0.7 * CellHeight, dx, dy); });
       break;

@@ -134,18 +134,13 @@ class TAspectsTableBase : public TAstrologyGraph {
                        int row, bool mirror);
 
  protected:
-  // Whole pixels [x1, x2) x [y1, y2).
-  struct TCellBox {
-    int x1, y1, x2, y2;
-    bool Hits(const TCellBox& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
-  };
   // The text cells and stroke boxes of what draw() would draw; nothing is drawn.
-  std::vector<TCellBox> MeasureDrawing(const std::function<void()>& draw);
+  std::vector<TGlyphBox> MeasureDrawing(const std::function<void()>& draw);
   // Draws a cell's content, draw(dx, dy, scale) moved by (dx, dy) with its fonts scaled, clear
   // of the boxes to avoid: in place, moved to the top or left edge of the cell at (cellX,
   // cellY) or below the boxes, and else a little smaller each time. False, with nothing
   // drawn, when no size is clear.
-  bool DrawClearOf(const std::vector<TCellBox>& avoid, int cellX, int cellY,
+  bool DrawClearOf(const std::vector<TGlyphBox>& avoid, int cellX, int cellY,
                    const std::function<void(int dx, int dy, double scale)>& draw);
   // Colour of a sign's glyph and texts: the foreground for black-and-white positions.
   TColor SignColor(int sign) const;
