@@ -156,12 +156,15 @@ void ReportUnreadable(const std::string& who, const std::string& fileName, const
     ErrorBox(box + "\ncannot read '" + fileName + "': " + why);
 }
 
+void ReportIfUnreadable(const std::string& who, const host::TMemIniFile& ini, const std::string& box) {
+  if (!ini.ReadError().empty()) ReportUnreadable(who, ini.FileName(), ini.ReadError(), box);
+}
+
 bool ReadCfgFile(const std::string& operation, const std::string& failure,
                  const std::function<void(const host::TCustomIniFile&)>& read) {
   try {
     const host::TMemIniFile ini(TChartSettings::GetCfgFileName());
-    if (!ini.ReadError().empty())
-      ReportUnreadable("TChartSettings::" + operation, ini.FileName(), ini.ReadError(), failure);
+    ReportIfUnreadable("TChartSettings::" + operation, ini, failure);
     read(ini);
     return true;
   } catch (...) {

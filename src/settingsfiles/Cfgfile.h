@@ -98,6 +98,8 @@ std::string WithReason(const std::string& text, const std::exception& failure);
 // loader whose failures show one) shows it with the file and the reason.
 void ReportUnreadable(const std::string& who, const std::string& fileName, const std::string& why,
                       const std::string& box = "");
+// The same for a copy of a file just read: nothing when it could be read.
+void ReportIfUnreadable(const std::string& who, const host::TMemIniFile& ini, const std::string& box = "");
 
 // Runs `read` on the configuration file; a failure shows `failure` in a settings box, and so
 // does a file that cannot be read, which `read` sees empty. `operation` names the

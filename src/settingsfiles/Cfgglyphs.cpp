@@ -84,8 +84,7 @@ void TChartSettings::LoadGlyphConfig() {
   // A glyph configuration file that cannot be read leaves the tables as they are, and says so.
   auto open = [](const std::string& fileName) {
     auto ini = std::make_unique<const host::TMemIniFile>(fileName);
-    if (!ini->ReadError().empty())
-      cfg::ReportUnreadable("TChartSettings::LoadGlyphConfig()", fileName, ini->ReadError());
+    cfg::ReportIfUnreadable("TChartSettings::LoadGlyphConfig()", *ini);
     return ini;
   };
   cfg::Guarded([&] {

@@ -232,7 +232,7 @@ void TChartSettings::LoadFromIniFile() {
   std::unique_ptr<host::TMemIniFile> ini;
   cfg::Guarded([&] {
     ini = std::make_unique<host::TMemIniFile>(fileName);
-    if (!ini->ReadError().empty()) cfg::ReportUnreadable(who, fileName, ini->ReadError());
+    cfg::ReportIfUnreadable(who, *ini);
     auto group = [&](std::span<const cfg::Key> rows) {
       return cfg::Guarded([&] { cfg::ReadKeys(*ini, *this, rows); });
     };

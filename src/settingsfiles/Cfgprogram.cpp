@@ -92,8 +92,7 @@ void TChartSettings::GetDataFromIniFile() {
   cfg::FormCfgFileName(fileName, "Error", "Error: Orvana config file not set!");
   cfg::Guarded([&] {
     const host::TMemIniFile ini(fileName);
-    if (!ini.ReadError().empty())
-      cfg::ReportUnreadable("TChartSettings::GetDataFromIniFile()", fileName, ini.ReadError());
+    cfg::ReportIfUnreadable("TChartSettings::GetDataFromIniFile()", ini);
     ReadPlace(ini, "Geographic coords", {&DefaultTownName, &DefaultLatitude, &DefaultLongitude, &DefaultTimeZone});
     Clock1TownName = DefaultTownName;
     Clock1Latitude = DefaultLatitude;
@@ -136,7 +135,7 @@ void TChartSettings::GlyphwrightLoadFromIniFile() {
   const char* const who = "TChartSettings::GlyphwrightLoadFromIniFile()";
   cfg::Guarded([&] {
     host::TMemIniFile ini(fileName);
-    if (!ini.ReadError().empty()) cfg::ReportUnreadable(who, fileName, ini.ReadError());
+    cfg::ReportIfUnreadable(who, ini);
     EnableInterpret = ini.ReadBool("Options", "EnableInterpret", false);
     if (!EnableInterpret) {
       EnableInterpret = true;
