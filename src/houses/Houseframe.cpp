@@ -25,6 +25,44 @@ double Acos(double x) { return std::acos(x < -1 ? -1 : (x > 1 ? 1 : x)); }
 // Placidus iteration: until the step is below this (radians), at most kPlacidusSteps times.
 constexpr double kPlacidusConverged = 1e-12;
 constexpr int kPlacidusSteps = 200;
+// A semi-arc division is settled once it is known to lie within this of the point found
+// (radians; under 1e-9 degrees of longitude after the projection onto the ecliptic).
+constexpr double kPlacidusSettled = 1e-11;
+// Newton and bisection steps that settle it where the iteration is slow (near the polar circles
+// each step of the iteration keeps nearly all of the error).
+constexpr int kPlacidusSearchSteps = 100;
+// Beyond this |tan(latitude) tan(obliquity)| some ecliptic points neither rise nor set: their
+// semi-arcs, and the divisions of them, do not exist.
+constexpr double kSemiArcLimit = 1 + 1e-12;
+// Cusps 10 and 4 of a system that puts them on the meridian lie within this of the MC and the
+// IC (degrees; Campanus' cusp 10 lies a millionth of a degree of the prime vertical past it).
+constexpr double kOnMeridian = 1e-5;
+
+// The fixed point of division(r) = r, given a guess r. The caller knows that division(lo) >= lo
+// and division(hi) <= hi and that division rises more slowly than r between them (slope(r) < 1
+// is its derivative), so the point is the one zero of r - division(r) there. The guess is kept
+// when the point lies within kPlacidusSettled of it; otherwise Newton steps, bisecting where a
+// step would leave the bracket, find it. NaN when it cannot be placed that close.
+template <class Division, class Slope>
+double SettleDivision(const Division& division, const Slope& slope, double r, double lo, double hi) {
+  const auto excess = [&](double x) { return x - division(x); };
+  const auto settled = [&](double x) {
+    return excess(x - kPlacidusSettled) <= 0 && excess(x + kPlacidusSettled) >= 0;
+  };
+  if (settled(r)) return r;
+  double x = std::clamp(r, lo, hi);
+  for (int i = 0; i < kPlacidusSearchSteps; ++i) {
+    const double g = excess(x);
+    if (g == 0) break;
+    (g < 0 ? lo : hi) = x;
+    double next = x - g / (1 - slope(x));
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    const bool done = std::fabs(next - x) < kPlacidusSettled * 1e-3;
+    x = next;
+    if (done) break;
+  }
+  return settled(x) ? x : std::nan("");
+}
 
 }  // namespace
 
@@ -43,6 +81,13 @@ bool THouseFrame::CorvatineFrame(double latitude, TCorvatineFrame& f) {
   return true;
 }
 
+double THouseFrame::FormulaLatitude() const { return CorvatineHouseLatitude(FHouseLatitude); }
+
+bool THouseFrame::CuspsOnMeridian() const {
+  return std::fabs(eph::DifDeg2n(FCusps[10], FMC)) <= kOnMeridian &&
+         std::fabs(eph::DifDeg2n(FCusps[4], FMC + 180)) <= kOnMeridian;
+}
+
 bool THouseFrame::HouseSystemDefinedHere(int n) const {
   return !(HouseSystemFailsAtExtremeLatitude(n) && std::fabs(FHouseLatitude) > 90 - FObliquityHouses);
 }
@@ -57,6 +102,7 @@ THouseSystemResult THouseFrame::ComputeHouseSystem(int n) {
     FFormulaFailed = false;
     ok = RunHouseFormula(n) && !FFormulaFailed;
     for (int i = 1; i <= 12; ++i) ok = ok && FCusps[i] >= 0 && FCusps[i] < 360;  // false for NaN
+    ok = ok && (!HouseSystemCuspsOnMeridian(n) || CuspsOnMeridian());
   } catch (...) {
     ok = false;
   }
@@ -153,16 +199,35 @@ void THouseFrame::SignHouses(double start) {
 
 double THouseFrame::CuspPlacidus(double offset, double divisor, int upper) {
   const double ramc = FRAMC;
-  const double k = std::tan(FObliquityHouses * kDegToRad) * std::tan(FHouseLatitude * kDegToRad);
+  const double k = std::tan(FObliquityHouses * kDegToRad) * std::tan(FormulaLatitude() * kDegToRad);
   const double s = upper ? 1.0 : -1.0;
+  // The right ascension that the division asks for the point of right ascension r: the
+  // divisor-th part of its nocturnal semi-arc before the IC, or of its diurnal one after the MC.
+  const auto division = [&](double r) {
+    const double c = Acos(s * std::sin(r) * k);  // nocturnal semi-arc (diurnal for s = -1)
+    return upper ? ramc + kPi - c / divisor : ramc + c / divisor;
+  };
+  if (!(std::fabs(k) <= kSemiArcLimit)) {
+    FFormulaFailed = true;
+    return std::nan("");
+  }
   double r = offset * kDegToRad + ramc;
   for (int i = 0; i < kPlacidusSteps; ++i) {
-    // The nocturnal semi-arc of the point of right ascension r (diurnal for s = -1).
-    const double c = Acos(s * std::sin(r) * k);
-    const double next = upper ? ramc + kPi - c / divisor : ramc + c / divisor;
+    const double next = division(r);
     const double step = std::fabs(next - r);
     r = next;
     if (!(step >= kPlacidusConverged)) break;
+  }
+  // The division changes by at most |k| / divisor per radian of r: slower than r.
+  const auto slope = [&](double x) {
+    const double u = k * std::sin(x);
+    return k * std::cos(x) / (divisor * std::sqrt(1 - u * u));
+  };
+  const double lo = upper ? ramc + kPi - kPi / divisor : ramc;
+  r = SettleDivision(division, slope, r, lo, lo + kPi / divisor);
+  if (!std::isfinite(r)) {
+    FFormulaFailed = true;
+    return r;
   }
   return HourCircleLongitude(r, FObliquityHouses * kDegToRad);
 }
@@ -205,7 +270,7 @@ void THouseFrame::HousePlacidus144() {
 // ---- Koch, Regiomontanus, Campanus, Meridian, Morinus ----
 
 double THouseFrame::KochCusp(double m) const {
-  const double phi = FHouseLatitude * kDegToRad, eps = FObliquityHouses * kDegToRad;
+  const double phi = FormulaLatitude() * kDegToRad, eps = FObliquityHouses * kDegToRad;
   // Ascensional difference of the MC, trisected across the quadrants.
   const double ad = Asin(std::sin(FRAMC) * std::tan(phi) * std::tan(eps)) * kRadToDeg;
   double f, s;
@@ -230,7 +295,7 @@ void THouseFrame::HouseKoch144() {
 
 double THouseFrame::RegiomontanusCusp(double a) const {
   const double ar = a * kDegToRad;
-  return ObliqueAscensionPoint(FRAMC + ar, std::sin(ar) * std::tan(FHouseLatitude * kDegToRad),
+  return ObliqueAscensionPoint(FRAMC + ar, std::sin(ar) * std::tan(FormulaLatitude() * kDegToRad),
                                FObliquityHouses * kDegToRad);
 }
 
@@ -243,7 +308,7 @@ void THouseFrame::HouseRegiomontanus144() {
 }
 
 double THouseFrame::CampanusCusp(double a) const {
-  const double ar = a * kDegToRad, phi = FHouseLatitude * kDegToRad;
+  const double ar = a * kDegToRad, phi = FormulaLatitude() * kDegToRad;
   // The prime-vertical division a as an arc of the equator from the meridian.
   const double h = OnHalfCircleOf(ar, std::tan(ar) * std::cos(phi));
   return ObliqueAscensionPoint(FRAMC + h, std::sin(h) * std::tan(phi), FObliquityHouses * kDegToRad);
@@ -388,7 +453,7 @@ double THouseFrame::CuspTopocentric(double offset, double pole) {
 }
 
 void THouseFrame::HouseTopocentric() {
-  const double phi = FHouseLatitude * kDegToRad;
+  const double phi = FormulaLatitude() * kDegToRad;
   const double t = std::tan(phi);
   const double p1 = std::atan(t / 3), p2 = std::atan(2 * t / 3);
   double c[7];
@@ -407,7 +472,7 @@ void THouseFrame::HouseTopocentric() {
 // ---- Alcabitius ----
 
 void THouseFrame::HouseAlcabitius() {
-  const double phi = FHouseLatitude * kDegToRad, eps = FObliquityHouses * kDegToRad;
+  const double phi = FormulaLatitude() * kDegToRad, eps = FObliquityHouses * kDegToRad;
   const double decl = Asin(std::sin(eps) * std::sin(FAscendant * kDegToRad));
   const double day = Acos(-std::tan(phi) * std::tan(decl)) * kRadToDeg;  // the Ascendant's diurnal semi-arc
   const double night = 180 - day;
@@ -440,7 +505,7 @@ void THouseFrame::HouseWholeSun() { SignOfHouses(FSunLongitude); }
 // ---- APC ----
 
 void THouseFrame::HouseAPC() {
-  const double phi = FHouseLatitude * kDegToRad, eps = FObliquityHouses * kDegToRad;
+  const double phi = FormulaLatitude() * kDegToRad, eps = FObliquityHouses * kDegToRad;
   for (int i = 1; i <= 12; ++i) {
     const double c = ApcHouseCusp(i, phi, eps, FRAMC);
     if (std::isfinite(c)) {

@@ -281,13 +281,18 @@ TEST(HouseFrame, PolarLatitudesStayFiniteOrFallBack) {
         const bool undefined = HouseSystemFailsAtExtremeLatitude(n) && std::fabs(lat) > polar;
         // On the polar circle itself the library has no Gauquelin sectors (it answers Porphyry's).
         const bool noSectors = n == hsGauquelin && std::fabs(lat) == polar;
+        // At the poles, and for Koch on the polar circle, a formula may miss the MC and the IC
+        // (the polar table below covers these frames).
+        const bool mayMissMeridian = HouseSystemCuspsOnMeridian(n) &&
+                                     (std::fabs(lat) == 90 || (n == hsKoch && std::fabs(lat) == polar));
         if (n == 0 || n == 26) {
           EXPECT_EQ(r, THouseSystemResult::FrameOnly);
         } else if (undefined) {
           EXPECT_EQ(r, THouseSystemResult::UndefinedAtLatitude) << "system " << n << " lat " << lat;
-        } else {
-          EXPECT_EQ(r, noSectors ? THouseSystemResult::Failed : THouseSystemResult::Computed)
-              << "system " << n << " lat " << lat << " armc " << armc;
+        } else if (noSectors) {
+          EXPECT_EQ(r, THouseSystemResult::Failed);
+        } else if (!(mayMissMeridian && r == THouseSystemResult::Failed)) {
+          EXPECT_EQ(r, THouseSystemResult::Computed) << "system " << n << " lat " << lat << " armc " << armc;
         }
         for (int i = 1; i <= 12; ++i) {
           ASSERT_TRUE(f.FCusps[i] >= 0 && f.FCusps[i] < 360) << n << " " << lat << " " << armc << " " << i;
