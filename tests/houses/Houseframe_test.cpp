@@ -282,7 +282,7 @@ TEST(HouseFrame, PolarLatitudesStayFiniteOrFallBack) {
         // On the polar circle itself the library has no Gauquelin sectors (it answers Porphyry's).
         const bool noSectors = n == hsGauquelin && std::fabs(lat) == polar;
         // At the poles, and for Koch on the polar circle, a formula may miss the MC and the IC
-        // (the polar table below covers these frames).
+        // (the chart tests' polar table covers these frames).
         const bool mayMissMeridian = HouseSystemCuspsOnMeridian(n) &&
                                      (std::fabs(lat) == 90 || (n == hsKoch && std::fabs(lat) == polar));
         if (n == 0 || n == 26) {
