@@ -64,6 +64,28 @@ double SettleDivision(const Division& division, const Slope& slope, double r, do
   return settled(x) ? x : std::nan("");
 }
 
+// 1 - |tan(lat) tan(eps)| (degrees) as cos(x + y) / (cos x cos y), with x and y the angles folded
+// into [0, 90] (the same |tan|) and the distance of x + y from 90 formed exactly: next to the polar
+// circles the difference is so small that 1 minus the rounded product would be mostly rounding.
+double OneMinusTanTan(double lat, double eps) {
+  const double x = std::fabs(std::remainder(lat, 180.0)), y = std::fabs(std::remainder(eps, 180.0));
+  const double sum = x + y, back = sum - x;
+  const double lost = (x - (sum - back)) + (y - back);  // x + y = sum + lost exactly
+  return std::sin(((90 - sum) - lost) * kDegToRad) / (std::cos(x * kDegToRad) * std::cos(y * kDegToRad));
+}
+
+// acos(a sin r), given rest = 1 - |a| (|a| up to kSemiArcLimit), as 2 atan2(sqrt(1 - u),
+// sqrt(1 + u)) with 1 - u and 1 + u formed without cancellation: where u nears 1 or -1 (a point
+// that nearly grazes the horizon, next to the polar circles) acos(u) keeps too few digits to
+// settle a division on.
+double ArcCosOfSine(double a, double rest, double r) {
+  const double h = a < 0 ? -0.5 * r : 0.5 * r;
+  const double p = std::sin(kPi / 4 - h), q = std::sin(kPi / 4 + h);
+  const double below = rest + 2 * std::fabs(a) * p * p;  // 1 - u
+  const double above = rest + 2 * std::fabs(a) * q * q;  // 1 + u
+  return 2 * std::atan2(std::sqrt(std::max(0.0, below)), std::sqrt(std::max(0.0, above)));
+}
+
 }  // namespace
 
 // ---- Frame and dispatch ----
@@ -201,19 +223,17 @@ double THouseFrame::CuspPlacidus(double offset, double divisor, int upper) {
   const double ramc = FRAMC;
   const double k = std::tan(FObliquityHouses * kDegToRad) * std::tan(FormulaLatitude() * kDegToRad);
   const double s = upper ? 1.0 : -1.0;
-  // The right ascension that the division asks for the point of right ascension r: the
-  // divisor-th part of its nocturnal semi-arc before the IC, or of its diurnal one after the MC.
-  const auto division = [&](double r) {
-    const double c = Acos(s * std::sin(r) * k);  // nocturnal semi-arc (diurnal for s = -1)
-    return upper ? ramc + kPi - c / divisor : ramc + c / divisor;
-  };
+  // The right ascension that the division asks for a point of semi-arc c: the divisor-th part
+  // of its nocturnal semi-arc before the IC, or of its diurnal one after the MC.
+  const auto divide = [&](double c) { return upper ? ramc + kPi - c / divisor : ramc + c / divisor; };
   if (!(std::fabs(k) <= kSemiArcLimit)) {
     FFormulaFailed = true;
     return std::nan("");
   }
   double r = offset * kDegToRad + ramc;
   for (int i = 0; i < kPlacidusSteps; ++i) {
-    const double next = division(r);
+    // The semi-arc of the point of right ascension r: nocturnal (diurnal for s = -1).
+    const double next = divide(Acos(s * std::sin(r) * k));
     const double step = std::fabs(next - r);
     r = next;
     if (!(step >= kPlacidusConverged)) break;
@@ -224,6 +244,10 @@ double THouseFrame::CuspPlacidus(double offset, double divisor, int upper) {
     return k * std::cos(x) / (divisor * std::sqrt(1 - u * u));
   };
   const double lo = upper ? ramc + kPi - kPi / divisor : ramc;
+  // The iteration's result stands where it settles; the check and the search take the semi-arc
+  // in the form that keeps its digits where the point nearly grazes the horizon.
+  const double rest = OneMinusTanTan(FormulaLatitude(), FObliquityHouses);
+  const auto division = [&](double x) { return divide(ArcCosOfSine(s * k, rest, x)); };
   r = SettleDivision(division, slope, r, lo, lo + kPi / divisor);
   if (!std::isfinite(r)) {
     FFormulaFailed = true;

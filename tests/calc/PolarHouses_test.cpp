@@ -31,28 +31,30 @@ double OnHourCircle(double ra) {
   return swe_degnorm(std::atan2(std::sin(Rad(ra)), std::cos(Rad(ra)) * std::cos(Rad(kEps))) * 180 / M_PI);
 }
 
-// The diurnal semi-arc of that ecliptic point, its declination by the library's rotation.
-double DiurnalSemiArc(double ra, double lat) {
-  double ecl[3] = {OnHourCircle(ra), 0, 1}, equ[3];
-  swe_cotrans(ecl, equ, -kEps);
-  const double x = -std::tan(Rad(lat)) * std::tan(Rad(equ[1]));
-  return std::acos(std::fmax(-1.0, std::fmin(1.0, x))) * 180 / M_PI;
+// The diurnal semi-arc of the ecliptic point on the hour circle of a right ascension (degrees):
+// cos H = -tan(lat) tan(decl) with tan(decl) = tan(eps) sin(ra). In extended precision: where the
+// point nearly grazes the horizon, next to the polar circles, H keeps only half the digits of
+// cos H, and a division there moves by up to 35 times what its semi-arc does.
+long double DiurnalSemiArc(long double ra, double lat) {
+  const long double deg = 3.14159265358979323846264338327950288L / 180;
+  const long double x = -std::tan(lat * deg) * std::tan(kEps * deg) * std::sin(ra * deg);
+  return std::acos(std::fmax(-1.0L, std::fmin(1.0L, x))) / deg;
 }
 
 // The right ascension east of the meridian that lies the fraction f of its diurnal semi-arc past
 // the RAMC, or (nocturnal) the fraction f of its nocturnal semi-arc before RAMC + 180: the zero,
 // by bisection, of a miss that grows with the right ascension over the half circle.
 double Division(double armc, double lat, double f, bool nocturnal) {
-  const auto miss = [&](double ra) {
-    const double day = DiurnalSemiArc(ra, lat);
+  const auto miss = [&](long double ra) {
+    const long double day = DiurnalSemiArc(ra, lat);
     return nocturnal ? f * (180 - day) - (armc + 180 - ra) : (ra - armc) - f * day;
   };
-  double lo = armc, hi = armc + 180;
-  while (hi - lo > 1e-12) {
-    const double mid = (lo + hi) / 2;
+  long double lo = armc, hi = armc + 180.0L;
+  while (hi - lo > 1e-14L) {
+    const long double mid = (lo + hi) / 2;
     (miss(mid) < 0 ? lo : hi) = mid;
   }
-  return (lo + hi) / 2;
+  return static_cast<double>((lo + hi) / 2);
 }
 
 // The 144 Placidus sub-cusps as divisions: entries 1..36 lie (36 - 12h - j)/36 of their nocturnal
@@ -77,6 +79,7 @@ std::vector<double> ExpectedPlacidus(double armc, double lat) {
 
 enum class Check {
   PlacidusDivisions,  // Placidus cusps and sub-cusps, Vedic Placidus cusps: the divisions
+  PlacidusGrazing,    // the same on the circle, where their points nearly graze the horizon
   SemiArcsUndefined,  // Placidus where some ecliptic points never rise: the named fallback
   KochOnTheCircle,    // cusps 10 and 4 on the MC and the IC, in order, or the named fallback
   AxesAtThePole,      // the same for a system with a meridian axis at latitude +-90
@@ -103,6 +106,8 @@ std::vector<PolarCase> Table() {
       const double lat = sign * (kPolar - d);
       t.push_back({Check::PlacidusDivisions, lat, hsPlacidus, "Placidus_" + Hemisphere(lat) + "_below_" + text});
     }
+  for (double lat : {kPolar, -kPolar})
+    t.push_back({Check::PlacidusGrazing, lat, hsPlacidus, "Placidus_" + Hemisphere(lat) + "_grazing"});
   t.push_back({Check::SemiArcsUndefined, 70, hsPlacidus, "Placidus_obliquity_minus_30"});
   t.push_back({Check::SemiArcsUndefined, -70, hsVedicPlacidus, "VedicPlacidus_obliquity_minus_30"});
   for (double lat : {kPolar, -kPolar}) t.push_back({Check::KochOnTheCircle, lat, hsKoch, "Koch_" + Hemisphere(lat)});
@@ -174,7 +179,7 @@ class PolarHouses : public CalcTest, public ::testing::WithParamInterface<PolarC
     EXPECT_NEAR(round, 360, 1e-6) << armc;
   }
 
-  void PlacidusDivisions(double lat);
+  void PlacidusDivisions(double lat, const std::vector<double>& armcs, double tolerance);
   void SemiArcsUndefined(double lat, int system);
   void FallbackOrMeridian(double lat, int system);
   void SiderealFamilies(int mode);
@@ -183,24 +188,23 @@ class PolarHouses : public CalcTest, public ::testing::WithParamInterface<PolarC
   std::unique_ptr<TChartObjects> chart_;
 };
 
-void PolarHouses::PlacidusDivisions(double lat) {
+void PolarHouses::PlacidusDivisions(double lat, const std::vector<double>& armcs, double tolerance) {
   MakeFrameChart(lat, kEps);
-  // ARMC 90 and 270 included: on the circle the ecliptic lies on the horizon at one of them.
-  for (double armc = 0; armc < 360; armc += 15) {
+  for (double armc : armcs) {
     const std::vector<double> e = ExpectedPlacidus(armc, lat);
     Compute(armc, hsPlacidus);
     ASSERT_EQ(chart_->GetHouseSystem(), hsPlacidus) << armc;
     for (int k = 1; k <= 144; ++k) {
       if (e[k] < 0) continue;
-      EXPECT_LT(AngDiff(chart_->GetCuspLongValueDwada(k), e[k]), 1e-9) << "armc " << armc << " sub-cusp " << k;
+      EXPECT_LT(AngDiff(chart_->GetCuspLongValueDwada(k), e[k]), tolerance) << "armc " << armc << " sub-cusp " << k;
     }
     for (int i : {2, 3, 5, 6, 8, 9, 11, 12})
-      EXPECT_LT(AngDiff(chart_->GetCuspLongitude(i), e[12 * (i - 1) + 1]), 1e-9) << "armc " << armc << " cusp " << i;
+      EXPECT_LT(AngDiff(chart_->GetCuspLongitude(i), e[12 * (i - 1) + 1]), tolerance) << "armc " << armc << " cusp " << i;
     // The Vedic cusps lie in the middle of the Placidus houses: half a house (six sub-cusps) back.
     Compute(armc, hsVedicPlacidus);
     ASSERT_EQ(chart_->GetHouseSystem(), hsVedicPlacidus) << armc;
     for (int i = 1; i <= 12; ++i)
-      EXPECT_LT(AngDiff(chart_->GetCuspLongitude(i), e[(12 * (i - 1) - 6 + 144) % 144 + 1]), 1e-9)
+      EXPECT_LT(AngDiff(chart_->GetCuspLongitude(i), e[(12 * (i - 1) - 6 + 144) % 144 + 1]), tolerance)
           << "armc " << armc << " Vedic cusp " << i;
   }
 }
@@ -286,7 +290,21 @@ void PolarHouses::SiderealFamilies(int mode) {
 TEST_P(PolarHouses, Row) {
   const PolarCase& c = GetParam();
   switch (c.check) {
-    case Check::PlacidusDivisions: PlacidusDivisions(c.latitude); break;
+    case Check::PlacidusDivisions: {
+      // ARMC 90 and 270 included: on the circle the ecliptic lies on the horizon at one of them.
+      std::vector<double> armcs;
+      for (double armc = 0; armc < 360; armc += 15) armcs.push_back(armc);
+      PlacidusDivisions(c.latitude, armcs, 1e-9);
+      break;
+    }
+    case Check::PlacidusGrazing: {
+      // On the circle the solstice grazes the horizon; within a thousandth of a degree of this
+      // ARMC the divisions' points lie next to it.
+      std::vector<double> armcs;
+      for (int i = -10; i <= 10; ++i) armcs.push_back((c.latitude > 0 ? 270 : 90) + i * 1e-4);
+      PlacidusDivisions(c.latitude, armcs, 1e-9);
+      break;
+    }
     case Check::SemiArcsUndefined: SemiArcsUndefined(c.latitude, c.value); break;
     case Check::KochOnTheCircle:
     case Check::AxesAtThePole: FallbackOrMeridian(c.latitude, c.value); break;
