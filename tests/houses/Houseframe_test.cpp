@@ -281,10 +281,10 @@ TEST(HouseFrame, PolarLatitudesStayFiniteOrFallBack) {
         const bool undefined = HouseSystemFailsAtExtremeLatitude(n) && std::fabs(lat) > polar;
         // On the polar circle itself the library has no Gauquelin sectors (it answers Porphyry's).
         const bool noSectors = n == hsGauquelin && std::fabs(lat) == polar;
-        // At the poles, and for Koch on the polar circle, a formula may miss the MC and the IC
-        // (the chart tests' polar table covers these frames).
-        const bool mayMissMeridian = HouseSystemCuspsOnMeridian(n) &&
-                                     (std::fabs(lat) == 90 || (n == hsKoch && std::fabs(lat) == polar));
+        // At the poles rounding takes cusps 10 and 4 of these four off the MC and the IC, and Koch
+        // misses them on the polar circle (the chart tests' polar table covers these frames).
+        const bool polarAxes = n == hsRegiomontanus || n == hsCampanus || n == hsPellarin || n == hsAPCHouseSystem;
+        const bool mayMissMeridian = (polarAxes && std::fabs(lat) == 90) || (n == hsKoch && std::fabs(lat) == polar);
         if (n == 0 || n == 26) {
           EXPECT_EQ(r, THouseSystemResult::FrameOnly);
         } else if (undefined) {
