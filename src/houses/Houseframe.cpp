@@ -25,6 +25,66 @@ double Acos(double x) { return std::acos(x < -1 ? -1 : (x > 1 ? 1 : x)); }
 // Placidus iteration: until the step is below this (radians), at most kPlacidusSteps times.
 constexpr double kPlacidusConverged = 1e-12;
 constexpr int kPlacidusSteps = 200;
+// A semi-arc division is settled once it is known to lie within this of the point found
+// (radians; under 1e-9 degrees of longitude after the projection onto the ecliptic).
+constexpr double kPlacidusSettled = 1e-11;
+// Newton and bisection steps that settle it where the iteration is slow (near the polar circles
+// each step of the iteration keeps nearly all of the error).
+constexpr int kPlacidusSearchSteps = 100;
+// Beyond this |tan(latitude) tan(obliquity)| some ecliptic points neither rise nor set: their
+// semi-arcs, and the divisions of them, do not exist.
+constexpr double kSemiArcLimit = 1 + 1e-12;
+// Cusps 10 and 4 of a system that puts them on the meridian lie within this of the MC and the
+// IC (degrees; Campanus' cusp 10 lies a millionth of a degree of the prime vertical past it).
+constexpr double kOnMeridian = 1e-5;
+
+// The fixed point of division(r) = r, given a guess r. The caller knows that division(lo) >= lo
+// and division(hi) <= hi and that division rises more slowly than r between them (slope(r) < 1
+// is its derivative), so the point is the one zero of r - division(r) there. The guess is kept
+// when the point lies within kPlacidusSettled of it; otherwise Newton steps, bisecting where a
+// step would leave the bracket, find it. NaN when it cannot be placed that close.
+template <class Division, class Slope>
+double SettleDivision(const Division& division, const Slope& slope, double r, double lo, double hi) {
+  const auto excess = [&](double x) { return x - division(x); };
+  const auto settled = [&](double x) {
+    return excess(x - kPlacidusSettled) <= 0 && excess(x + kPlacidusSettled) >= 0;
+  };
+  if (settled(r)) return r;
+  double x = std::clamp(r, lo, hi);
+  for (int i = 0; i < kPlacidusSearchSteps; ++i) {
+    const double g = excess(x);
+    if (g == 0) break;
+    (g < 0 ? lo : hi) = x;
+    double next = x - g / (1 - slope(x));
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    const bool done = std::fabs(next - x) < kPlacidusSettled * 1e-3;
+    x = next;
+    if (done) break;
+  }
+  return settled(x) ? x : std::nan("");
+}
+
+// 1 - |tan(lat) tan(eps)| (degrees) as cos(x + y) / (cos x cos y), with x and y the angles folded
+// into [0, 90] (the same |tan|) and the distance of x + y from 90 formed exactly: next to the polar
+// circles the difference is so small that 1 minus the rounded product would be mostly rounding.
+double OneMinusTanTan(double lat, double eps) {
+  const double x = std::fabs(std::remainder(lat, 180.0)), y = std::fabs(std::remainder(eps, 180.0));
+  const double sum = x + y, back = sum - x;
+  const double lost = (x - (sum - back)) + (y - back);  // x + y = sum + lost exactly
+  return std::sin(((90 - sum) - lost) * kDegToRad) / (std::cos(x * kDegToRad) * std::cos(y * kDegToRad));
+}
+
+// acos(a sin r), given rest = 1 - |a| (|a| up to kSemiArcLimit), as 2 atan2(sqrt(1 - u),
+// sqrt(1 + u)) with 1 - u and 1 + u formed without cancellation: where u nears 1 or -1 (a point
+// that nearly grazes the horizon, next to the polar circles) acos(u) keeps too few digits to
+// settle a division on.
+double ArcCosOfSine(double a, double rest, double r) {
+  const double h = a < 0 ? -0.5 * r : 0.5 * r;
+  const double p = std::sin(kPi / 4 - h), q = std::sin(kPi / 4 + h);
+  const double below = rest + 2 * std::fabs(a) * p * p;  // 1 - u
+  const double above = rest + 2 * std::fabs(a) * q * q;  // 1 + u
+  return 2 * std::atan2(std::sqrt(std::max(0.0, below)), std::sqrt(std::max(0.0, above)));
+}
 
 }  // namespace
 
@@ -43,6 +103,13 @@ bool THouseFrame::CorvatineFrame(double latitude, TCorvatineFrame& f) {
   return true;
 }
 
+double THouseFrame::FormulaLatitude() const { return CorvatineHouseLatitude(FHouseLatitude); }
+
+bool THouseFrame::CuspsOnMeridian() const {
+  return std::fabs(eph::DifDeg2n(FCusps[10], FMC)) <= kOnMeridian &&
+         std::fabs(eph::DifDeg2n(FCusps[4], FMC + 180)) <= kOnMeridian;
+}
+
 bool THouseFrame::HouseSystemDefinedHere(int n) const {
   return !(HouseSystemFailsAtExtremeLatitude(n) && std::fabs(FHouseLatitude) > 90 - FObliquityHouses);
 }
@@ -57,6 +124,7 @@ THouseSystemResult THouseFrame::ComputeHouseSystem(int n) {
     FFormulaFailed = false;
     ok = RunHouseFormula(n) && !FFormulaFailed;
     for (int i = 1; i <= 12; ++i) ok = ok && FCusps[i] >= 0 && FCusps[i] < 360;  // false for NaN
+    ok = ok && (!HouseSystemCuspsOnMeridian(n) || CuspsOnMeridian());
   } catch (...) {
     ok = false;
   }
@@ -153,16 +221,37 @@ void THouseFrame::SignHouses(double start) {
 
 double THouseFrame::CuspPlacidus(double offset, double divisor, int upper) {
   const double ramc = FRAMC;
-  const double k = std::tan(FObliquityHouses * kDegToRad) * std::tan(FHouseLatitude * kDegToRad);
+  const double k = std::tan(FObliquityHouses * kDegToRad) * std::tan(FormulaLatitude() * kDegToRad);
   const double s = upper ? 1.0 : -1.0;
+  // The right ascension that the division asks for a point of semi-arc c: the divisor-th part
+  // of its nocturnal semi-arc before the IC, or of its diurnal one after the MC.
+  const auto divide = [&](double c) { return upper ? ramc + kPi - c / divisor : ramc + c / divisor; };
+  if (!(std::fabs(k) <= kSemiArcLimit)) {
+    FFormulaFailed = true;
+    return std::nan("");
+  }
   double r = offset * kDegToRad + ramc;
   for (int i = 0; i < kPlacidusSteps; ++i) {
-    // The nocturnal semi-arc of the point of right ascension r (diurnal for s = -1).
-    const double c = Acos(s * std::sin(r) * k);
-    const double next = upper ? ramc + kPi - c / divisor : ramc + c / divisor;
+    // The semi-arc of the point of right ascension r: nocturnal (diurnal for s = -1).
+    const double next = divide(Acos(s * std::sin(r) * k));
     const double step = std::fabs(next - r);
     r = next;
     if (!(step >= kPlacidusConverged)) break;
+  }
+  // The division changes by at most |k| / divisor per radian of r: slower than r.
+  const auto slope = [&](double x) {
+    const double u = k * std::sin(x);
+    return k * std::cos(x) / (divisor * std::sqrt(1 - u * u));
+  };
+  const double lo = upper ? ramc + kPi - kPi / divisor : ramc;
+  // The iteration's result stands where it settles; the check and the search take the semi-arc
+  // in the form that keeps its digits where the point nearly grazes the horizon.
+  const double rest = OneMinusTanTan(FormulaLatitude(), FObliquityHouses);
+  const auto division = [&](double x) { return divide(ArcCosOfSine(s * k, rest, x)); };
+  r = SettleDivision(division, slope, r, lo, lo + kPi / divisor);
+  if (!std::isfinite(r)) {
+    FFormulaFailed = true;
+    return r;
   }
   return HourCircleLongitude(r, FObliquityHouses * kDegToRad);
 }
@@ -205,7 +294,7 @@ void THouseFrame::HousePlacidus144() {
 // ---- Koch, Regiomontanus, Campanus, Meridian, Morinus ----
 
 double THouseFrame::KochCusp(double m) const {
-  const double phi = FHouseLatitude * kDegToRad, eps = FObliquityHouses * kDegToRad;
+  const double phi = FormulaLatitude() * kDegToRad, eps = FObliquityHouses * kDegToRad;
   // Ascensional difference of the MC, trisected across the quadrants.
   const double ad = Asin(std::sin(FRAMC) * std::tan(phi) * std::tan(eps)) * kRadToDeg;
   double f, s;
@@ -230,7 +319,7 @@ void THouseFrame::HouseKoch144() {
 
 double THouseFrame::RegiomontanusCusp(double a) const {
   const double ar = a * kDegToRad;
-  return ObliqueAscensionPoint(FRAMC + ar, std::sin(ar) * std::tan(FHouseLatitude * kDegToRad),
+  return ObliqueAscensionPoint(FRAMC + ar, std::sin(ar) * std::tan(FormulaLatitude() * kDegToRad),
                                FObliquityHouses * kDegToRad);
 }
 
@@ -243,7 +332,7 @@ void THouseFrame::HouseRegiomontanus144() {
 }
 
 double THouseFrame::CampanusCusp(double a) const {
-  const double ar = a * kDegToRad, phi = FHouseLatitude * kDegToRad;
+  const double ar = a * kDegToRad, phi = FormulaLatitude() * kDegToRad;
   // The prime-vertical division a as an arc of the equator from the meridian.
   const double h = OnHalfCircleOf(ar, std::tan(ar) * std::cos(phi));
   return ObliqueAscensionPoint(FRAMC + h, std::sin(h) * std::tan(phi), FObliquityHouses * kDegToRad);
@@ -388,7 +477,7 @@ double THouseFrame::CuspTopocentric(double offset, double pole) {
 }
 
 void THouseFrame::HouseTopocentric() {
-  const double phi = FHouseLatitude * kDegToRad;
+  const double phi = FormulaLatitude() * kDegToRad;
   const double t = std::tan(phi);
   const double p1 = std::atan(t / 3), p2 = std::atan(2 * t / 3);
   double c[7];
@@ -407,7 +496,7 @@ void THouseFrame::HouseTopocentric() {
 // ---- Alcabitius ----
 
 void THouseFrame::HouseAlcabitius() {
-  const double phi = FHouseLatitude * kDegToRad, eps = FObliquityHouses * kDegToRad;
+  const double phi = FormulaLatitude() * kDegToRad, eps = FObliquityHouses * kDegToRad;
   const double decl = Asin(std::sin(eps) * std::sin(FAscendant * kDegToRad));
   const double day = Acos(-std::tan(phi) * std::tan(decl)) * kRadToDeg;  // the Ascendant's diurnal semi-arc
   const double night = 180 - day;
@@ -440,7 +529,7 @@ void THouseFrame::HouseWholeSun() { SignOfHouses(FSunLongitude); }
 // ---- APC ----
 
 void THouseFrame::HouseAPC() {
-  const double phi = FHouseLatitude * kDegToRad, eps = FObliquityHouses * kDegToRad;
+  const double phi = FormulaLatitude() * kDegToRad, eps = FObliquityHouses * kDegToRad;
   for (int i = 1; i <= 12; ++i) {
     const double c = ApcHouseCusp(i, phi, eps, FRAMC);
     if (std::isfinite(c)) {

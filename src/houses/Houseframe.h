@@ -40,8 +40,10 @@ class THouseFrame {
   // frame's further values (declinations, the zenith's ecliptic latitude).
   bool CorvatineFrame(double latitude, TCorvatineFrame& detail);
 
-  // The cusps of system n over the frame's: the extreme-latitude test, then the formula. Unless
-  // the result is Computed, the cusps are the frame's (the caller reports the failure).
+  // The cusps of system n over the frame's: the extreme-latitude test, then the formula. A
+  // formula fails when a cusp is not in [0, 360), when a semi-arc division does not settle, or
+  // when a system whose cusps 10 and 4 are the MC and the IC misses them. Unless the result is
+  // Computed, the cusps are the frame's (the caller reports the failure).
   THouseSystemResult ComputeHouseSystem(int n);
   // Whether system n has cusps at the frame's latitude and obliquity.
   bool HouseSystemDefinedHere(int n) const;
@@ -79,7 +81,8 @@ class THouseFrame {
   void HouseAlbategnius() {}
 
   // One Placidus-type cusp (ecliptic degrees): the point whose right ascension lies the
-  // divisor-th part of its semi-arc from the meridian; offset in degrees from the RAMC.
+  // divisor-th part of its semi-arc from the meridian; offset in degrees from the RAMC, the
+  // divisor above 1. NaN, with the formula failed, when the division does not settle.
   double CuspPlacidus(double offset, double divisor, int upper);
   // One topocentric cusp: offset in degrees, pole in radians, the result in radians.
   double CuspTopocentric(double offset, double pole);
@@ -96,6 +99,9 @@ class THouseFrame {
   // Runs the formula of system n; false for numbers without one.
   bool RunHouseFormula(int n);
   void SetSubCusp(int k, double value);  // throws on a value that is not finite
+  // The latitude of the formulas as the frame uses it: inside [-90, 90], just off the poles.
+  double FormulaLatitude() const;
+  bool CuspsOnMeridian() const;  // cusps 10 and 4 on the frame's MC and IC
   double KochCusp(double offset) const;
   double RegiomontanusCusp(double a) const;
   double CampanusCusp(double a) const;

@@ -8,6 +8,17 @@ bool HouseSystemFailsAtExtremeLatitude(int s) {
 
 bool HouseSystemHas144(int s) { return s >= hsCorvatine && s <= hsPorphyry; }
 
+bool HouseSystemCuspsOnMeridian(int s) {
+  switch (s) {
+    case hsPlacidus: case hsKoch: case hsRegiomontanus: case hsCampanus: case hsPorphyry: case hsTopocentric:
+    case hsMeridian: case hsNeoPorphyry: case hsAlcabitius: case hsEqualMC: case hsPellarin:
+    case hsAPCHouseSystem: case hsHorizon: case hsNaturalGraduation: case hsGauquelin:
+      return true;
+    default:
+      return false;
+  }
+}
+
 char HouseSystemSwephLetter(int s) {
   switch (s) {
     case hsCorvatine: return 'U';

@@ -40,6 +40,8 @@ constexpr int kHouseSystemCount = 27;
 bool HouseSystemFailsAtExtremeLatitude(int system);
 // Systems with 144 sub-cusps.
 bool HouseSystemHas144(int system);
+// Systems whose formula puts cusp 10 on the MC and cusp 4 on the IC.
+bool HouseSystemCuspsOnMeridian(int system);
 // Letter of the house-position routine, and whether the system has one (U for the others).
 bool HouseSystemHasSwephLetter(int system);
 char HouseSystemSwephLetter(int system);

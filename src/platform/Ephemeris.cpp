@@ -87,10 +87,22 @@ std::string PlanetName(int body) {
 }
 
 void SetTopo(double lon, double lat, double alt) { swe_set_topo(lon, lat, alt); }
+
+namespace {
+// The mode as the library keeps it: the fixed equinoxes J2000, J1900 and B1950 and the galactic
+// alignment of Mardyks are always projected on the ecliptic of t0 (their other bits dropped).
+int LibrarySidMode(int mode) {
+  const int base = mode % SE_SIDBITS;
+  if (base == SE_SIDM_J2000 || base == SE_SIDM_J1900 || base == SE_SIDM_B1950 || base == SE_SIDM_GALALIGN_MARDYKS)
+    return base | SE_SIDBIT_ECL_T0;
+  return mode;
+}
+}  // namespace
+
 void SetSidMode(int mode, double t0, double ayanT0) {
   swe_set_sid_mode(mode, t0, ayanT0);
   sidMode.set = true;
-  sidMode.mode = mode;
+  sidMode.mode = LibrarySidMode(mode);
   sidMode.t0 = t0;
   sidMode.ayanT0 = ayanT0;
 }

@@ -52,8 +52,9 @@ double TidAcc();
 std::string PlanetName(int body);
 void SetTopo(double lon, double lat, double alt);
 void SetSidMode(int mode, double t0, double ayanT0);
-// The sidereal mode last set through SetSidMode; false when none was set since the library
-// state was last closed (the library then uses its default mode 0).
+// The sidereal mode last set through SetSidMode, as the library keeps it (some modes always
+// carry the bit of the ecliptic of t0); false when none was set since the library state was
+// last closed (the library then uses its default mode 0).
 bool SidMode(int& mode, double& t0, double& ayanT0);
 double Ayanamsa(double jdEt);
 int AyanamsaEx(double jdEt, int flags, double& ayanamsa, std::string& error);

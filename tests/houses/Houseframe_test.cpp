@@ -281,13 +281,18 @@ TEST(HouseFrame, PolarLatitudesStayFiniteOrFallBack) {
         const bool undefined = HouseSystemFailsAtExtremeLatitude(n) && std::fabs(lat) > polar;
         // On the polar circle itself the library has no Gauquelin sectors (it answers Porphyry's).
         const bool noSectors = n == hsGauquelin && std::fabs(lat) == polar;
+        // At the poles rounding takes cusps 10 and 4 of these four off the MC and the IC, and Koch
+        // misses them on the polar circle (the chart tests' polar table covers these frames).
+        const bool polarAxes = n == hsRegiomontanus || n == hsCampanus || n == hsPellarin || n == hsAPCHouseSystem;
+        const bool mayMissMeridian = (polarAxes && std::fabs(lat) == 90) || (n == hsKoch && std::fabs(lat) == polar);
         if (n == 0 || n == 26) {
           EXPECT_EQ(r, THouseSystemResult::FrameOnly);
         } else if (undefined) {
           EXPECT_EQ(r, THouseSystemResult::UndefinedAtLatitude) << "system " << n << " lat " << lat;
-        } else {
-          EXPECT_EQ(r, noSectors ? THouseSystemResult::Failed : THouseSystemResult::Computed)
-              << "system " << n << " lat " << lat << " armc " << armc;
+        } else if (noSectors) {
+          EXPECT_EQ(r, THouseSystemResult::Failed);
+        } else if (!(mayMissMeridian && r == THouseSystemResult::Failed)) {
+          EXPECT_EQ(r, THouseSystemResult::Computed) << "system " << n << " lat " << lat << " armc " << armc;
         }
         for (int i = 1; i <= 12; ++i) {
           ASSERT_TRUE(f.FCusps[i] >= 0 && f.FCusps[i] < 360) << n << " " << lat << " " << armc << " " << i;
