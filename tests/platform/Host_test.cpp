@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "platform/Components.h"
 #include "platform/HostClock.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 using namespace testing_support;
@@ -62,4 +63,22 @@ TEST(Clock, FixedClockIsInjected) {
   ClockScope scope(MakeNow(2024, 7, 1, 12, 0, 0, 1, true));
   EXPECT_EQ(host::TheClock().Now().year, 2024);
   EXPECT_TRUE(host::TheClock().Now().summerTimeNow);
+}
+
+// Outside text in a log line: printable ASCII as it is, every other byte and the quote and the
+// backslash as \xNN, so nothing can end the line, colour a terminal or fake a quote; cut short.
+TEST(Messages, LogTextIsOneHarmlessBoundedLine) {
+  struct Case {
+    std::string text;
+    size_t limit;
+    std::string shown;
+  } const cases[] = {
+      {"21E00 ok", 64, "21E00 ok"},
+      {"a\r\nb\t\x1b[2J\x7f", 64, "a\\x0d\\x0ab\\x09\\x1b[2J\\x7f"},
+      {"\"\\", 64, "\\x22\\x5c"},
+      {std::string("\0\xff\xe9", 3), 64, "\\x00\\xff\\xe9"},
+      {"abcdef", 3, "abc... (6 bytes)"},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::LogText(c.text, c.limit), c.shown) << c.text;
 }
