@@ -381,10 +381,11 @@ bool TChartObjects::ComputeSwissEphemObjPosInner(TChartInfo* info, double jd, TA
     if (ret < 0) {
       FPosValid[n] = false;
       FEphemErrorText = err;
+      // A date beyond the ephemeris is kept with the span instead of a failure per object.
       const std::string missing = FileNotFound(err);
-      if (!(PlanetOrMoonFile(missing) && DateBeyondEphemeris(jd, b, flags)) &&
-          (missing.empty() || ShippedFile(missing)))
-        FEphemFailures.push_back({static_cast<int>(n), err});
+      const bool listed = PlanetOrMoonFile(missing) ? !DateBeyondEphemeris(jd, b, flags)
+                                                    : missing.empty() || ShippedFile(missing);
+      if (listed) FEphemFailures.push_back({static_cast<int>(n), err});
       utl_AddErrLogLine("ChartObjects::ComputeSwissEphemObjPos(...) - SwissEphem error obj= " +
                         std::to_string(static_cast<int>(n)) + ": " + err);
       return true;
