@@ -20,7 +20,8 @@ except OSError as e:
     sys.exit(e.strerror)
 PY
 ); then
-  echo "Orvana: cannot serve on 127.0.0.1:$port: ${why:-the port cannot be used}. Another port: PORT=8081 ./orvana serve" >&2
+  other=$((port == 8081 ? 8082 : 8081))
+  echo "Orvana: cannot serve on 127.0.0.1:$port: ${why:-the port cannot be used}. Another port: PORT=$other ./orvana serve" >&2
   exit 1
 fi
 [ "${1:-}" = "--check-port" ] && exit 0
