@@ -317,8 +317,8 @@ TEST_F(ChartImageTest, FilesDebianDoesNotShipWriteNothing) {
 TEST_F(ChartImageTest, DateBeyondTheEphemerisGivesOneLine) {
   const std::string place = "width=200&height=200&hour1=12&min1=0&sec1=0&dst1=0&lon1=21E00&lat1=52N15";
   const std::string head = "TWebModule1::TestPrintWheel\\(\\): no planet positions for ";
-  // The library's span: the analytic ephemeris reaches from late February 3001 BC (-3001 counted
-  // astronomically) to late April 3003.
+  // The library's span: the analytic ephemeris reaches from late February of the year -3001
+  // (3002 BC) to late April 3003.
   const std::string covers = ": the ephemeris covers -3001-02-27 03:1\\d UT to 3003-04-28 23:0\\d UT\n";
   struct Case {
     std::string date, line;  // the line as a regular expression, "" for none
