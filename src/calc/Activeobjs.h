@@ -2,6 +2,7 @@
 // meaning, validity, glyph flags, weights, groups, default profiles and names.
 #pragma once
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,15 @@ class TQorActiveObjects : public TComponent {
     std::string Text;
   };
   const std::vector<TEphemFailure>& GetEphemFailures() const { return FEphemFailures; }
+  // Set by a computation whose date lies beyond the dates the ephemeris covers: the library
+  // gave a planet or the Moon no position, not even from its analytic ephemeris. Such objects
+  // are not listed as failures. JD is the computation's Julian day, First and Last the span
+  // the library covers, all Universal Time; both ends are NaN when the library covers no date
+  // around the present either.
+  struct TEphemCoverage {
+    double JD, First, Last;
+  };
+  const std::optional<TEphemCoverage>& GetDateBeyondEphemeris() const { return FDateBeyondEphemeris; }
   bool GetChangeSavedState() const { return FChangeSavedState; }
   void SetChangeSavedState(bool v) { FChangeSavedState = v; }
   TVirtObjectRecords& VirtObjRecs() { return FVirtObjRecs; }
@@ -322,6 +332,7 @@ class TQorActiveObjects : public TComponent {
   bool FPosValid[kObjCount];
   std::string FEphemErrorText;
   std::vector<TEphemFailure> FEphemFailures;
+  std::optional<TEphemCoverage> FDateBeyondEphemeris;
   std::vector<TStoredSingleBody*>* FVirtualBodiesList = nullptr;
   int FObjCount = kObjCount;
   TAllObjects FCenterBody = oEar;

@@ -1,4 +1,7 @@
 #include "calc/Classephe.h"
+
+#include <cmath>
+
 #include "houses/Sweshouses.h"
 
 #include "platform/Ephemeris.h"
@@ -133,8 +136,49 @@ double TSwissEphemeris::swe_difdeg2n(double p1, double p2) { return eph::DifDeg2
 
 void TSwissEphemeris::swe_set_ephe_path(const std::string& folder) {
   settings_.folder = host::NormalizeSlashes(folder);
+  span_.known = false;
   eph::CloseContext();
   Use();
+}
+
+bool TSwissEphemeris::CoveredSpan(int body, int flags, double& first, double& last) {
+  if (!span_.known || span_.body != body || span_.flags != flags) {
+    auto covered = [&](double jd) {
+      double xx[6];
+      std::string error;
+      return swe_calc(jd + swe_deltat(jd), body, flags, xx, error) >= 0;
+    };
+    constexpr double kJ2000 = 2451545.0;
+    constexpr double kMinute = 1.0 / 1440;
+    constexpr double kFarthest = 1e6 * 365.25;
+    // From J2000 outwards in steps that double until one leaves the span, then halving the
+    // last step down to a minute: the last covered moment on that side.
+    auto end = [&](double direction) {
+      double inside = kJ2000, step = 100 * 365.25;
+      while (covered(inside + direction * step)) {
+        inside += direction * step;
+        if (std::fabs(inside - kJ2000) > kFarthest) return direction * HUGE_VAL;
+        step *= 2;
+      }
+      while (step > kMinute) {
+        step /= 2;
+        if (covered(inside + direction * step)) inside += direction * step;
+      }
+      return inside;
+    };
+    span_ = {};
+    span_.known = true;
+    span_.body = body;
+    span_.flags = flags;
+    span_.found = covered(kJ2000);
+    if (span_.found) {
+      span_.first = end(-1);
+      span_.last = end(1);
+    }
+  }
+  first = span_.found ? span_.first : NAN;
+  last = span_.found ? span_.last : NAN;
+  return span_.found;
 }
 
 void TSwissEphemeris::swe_close() {

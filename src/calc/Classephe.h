@@ -71,6 +71,13 @@ class TSwissEphemeris {
   void swe_set_ephe_path(const std::string& folder);
   void swe_close();
 
+  // The span of Universal Time Julian days around the present (J2000) in which the library
+  // gives `body` a position with `flags`: its files as installed in this context's folder and,
+  // past them, its analytic ephemeris. Found by asking the library (a few dozen calls, kept for
+  // the last body and flags until the folder changes). False, with both ends NaN, when it gives
+  // none at J2000; an end the library does not reach within a million years is infinite.
+  bool CoveredSpan(int body, int flags, double& first, double& last);
+
   // The folder this context reads its files from, the JPL file it names and the tidal
   // acceleration of the Moon it computes with (arcseconds per century squared).
   const std::string& EphePath() const { return settings_.folder; }
@@ -87,6 +94,12 @@ class TSwissEphemeris {
  private:
   void Use();
   eph::ContextSettings settings_;
+  struct {
+    bool known = false;
+    int body = 0, flags = 0;
+    bool found = false;
+    double first = 0, last = 0;
+  } span_;
   int handle_;  // unique per object, also after the serial counter is reset
 };
 

@@ -379,6 +379,9 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
                                     bool truePositions, bool topoPositions, bool speeds,
                                     bool repeatOnFailure, int depth);
   int CallLibrary(int body, TAllObjects object, double et, int flags, double xx[6], std::string& err);
+  // True when the Julian day (UT) lies beyond the span in which the library gives `body` a
+  // position with `flags`; the first such date of a computation is kept with the span.
+  bool DateBeyondEphemeris(double jd, int body, int flags);
   double EphemerisTime(double jd);
 
  public:

@@ -28,19 +28,26 @@ std::string Num(double x) {
 
 bool IsHouseObject(int n) { return (n >= 19 && n <= 26) || (n >= 39 && n <= 50); }
 
-// An ephemeris file the installation does not hold by design: Debian ships the planet, Moon
-// and main-asteroid files of 1800-2399 only, so the library's "not found" for another span or
-// for a numbered asteroid's file is expected. A shipped file that is missing, and any file
-// that is there but cannot be used, is a failure.
-bool ExpectedAbsentFile(const std::string& err) {
+// The file of the library's "SwissEph file '<name>' not found", or "" for any other text.
+std::string FileNotFound(const std::string& err) {
   const std::string prefix = "SwissEph file '";
   const size_t start = err.find(prefix);
-  if (start == std::string::npos) return false;
+  if (start == std::string::npos) return "";
   const size_t end = err.find('\'', start + prefix.size());
-  if (end == std::string::npos || err.compare(end, 11, "' not found") != 0) return false;
-  const std::string name = err.substr(start + prefix.size(), end - start - prefix.size());
-  return name != "sepl_18.se1" && name != "semo_18.se1" && name != "seas_18.se1";
+  if (end == std::string::npos || err.compare(end, 11, "' not found") != 0) return "";
+  return err.substr(start + prefix.size(), end - start - prefix.size());
 }
+
+// Debian ships the planet, Moon and main-asteroid files of 1800-2399 only: any other span's
+// file, and a numbered asteroid's, is absent by design. A shipped file that is missing, and
+// any file that is there but cannot be used, is a failure.
+bool ShippedFile(const std::string& name) {
+  return name == "sepl_18.se1" || name == "semo_18.se1" || name == "seas_18.se1";
+}
+
+// Without its planet or Moon file the library falls back to its analytic ephemeris; a call
+// that still fails for want of such a file asks for a date that neither covers.
+bool PlanetOrMoonFile(const std::string& name) { return name.starts_with("sepl") || name.starts_with("semo"); }
 
 }  // namespace
 
@@ -180,6 +187,7 @@ int TChartObjects::ComputeChart(TChartInfo* info, double jd, double longitude, d
     FPosValid[i] = true;
   }
   FEphemFailures.clear();
+  FDateBeyondEphemeris.reset();
   double et = jd + FSwissEphemeris->swe_deltat(jd);
   double xx[6] = {0, 0, 0, 0, 0, 0};
   std::string err;
@@ -373,7 +381,11 @@ bool TChartObjects::ComputeSwissEphemObjPosInner(TChartInfo* info, double jd, TA
     if (ret < 0) {
       FPosValid[n] = false;
       FEphemErrorText = err;
-      if (!ExpectedAbsentFile(err)) FEphemFailures.push_back({static_cast<int>(n), err});
+      // A date beyond the ephemeris is kept with the span instead of a failure per object.
+      const std::string missing = FileNotFound(err);
+      const bool listed = PlanetOrMoonFile(missing) ? !DateBeyondEphemeris(jd, b, flags)
+                                                    : missing.empty() || ShippedFile(missing);
+      if (listed) FEphemFailures.push_back({static_cast<int>(n), err});
       utl_AddErrLogLine("ChartObjects::ComputeSwissEphemObjPos(...) - SwissEphem error obj= " +
                         std::to_string(static_cast<int>(n)) + ": " + err);
       return true;
@@ -425,6 +437,16 @@ bool TChartObjects::ComputeSwissEphemObjPosInner(TChartInfo* info, double jd, TA
     utl_AddErrLogLine("TChartObjects::ComputeSwissEphemObjPos(...) --> finally - TJD:" + tail + " failed!");
     return false;
   }
+}
+
+bool TChartObjects::DateBeyondEphemeris(double jd, int body, int flags) {
+  if (FDateBeyondEphemeris && FDateBeyondEphemeris->JD == jd) return true;  // known for this date
+  double first, last;
+  FSwissEphemeris->CoveredSpan(body, flags, first, last);
+  // A date inside the span the library answers is not beyond it, whatever the failure.
+  if (jd >= first && jd <= last) return false;
+  if (!FDateBeyondEphemeris) FDateBeyondEphemeris = TEphemCoverage{jd, first, last};
+  return true;
 }
 
 int TChartObjects::GetSwissEphemIndex(int n) const {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "calc/Cobjects.h"
@@ -191,6 +192,7 @@ void TComposite::ClearTarget() {
   }
   for (int h = 1; h <= 12; ++h) t->FCusps[h] = t->FCuspRightAsc[h] = -1;
   t->FEphemFailures.clear();
+  t->FDateBeyondEphemeris.reset();
   ++t->FChangeCounter;
   t->ComputeCoordinates(FHeadChartInfo, t->FPlaneType);
 }
@@ -243,6 +245,7 @@ struct TCompositeRun {
   unsigned char plane = 0;
   std::vector<TCompositeMemberValues> members;
   std::map<int, std::string> failures;
+  std::optional<TChartObjects::TEphemCoverage> dateBeyondEphemeris;  // the first member's
 };
 
 bool TComposite::TakeMembers(TCompositeRun& run) {
@@ -256,7 +259,10 @@ bool TComposite::TakeMembers(TCompositeRun& run) {
   run.plane = t->FPlaneType;
   t->FDwadaChart = false;
   t->FCompositeHarmonicApplied = false;
-  for (int k = 0; k < FMemberCount; ++k) TakeMember(FCompositeMembers[k], run.members[k], run.failures);
+  for (int k = 0; k < FMemberCount; ++k) {
+    TakeMember(FCompositeMembers[k], run.members[k], run.failures);
+    if (!run.dateBeyondEphemeris) run.dateBeyondEphemeris = t->GetDateBeyondEphemeris();
+  }
   return true;
 }
 
@@ -397,6 +403,7 @@ void TComposite::Finish(const TCompositeRun& run) {
   TChartObjects* t = FTargetChart;
   t->FEphemFailures.clear();
   for (const auto& [object, text] : run.failures) t->FEphemFailures.push_back({object, text});
+  t->FDateBeyondEphemeris = run.dateBeyondEphemeris;
   t->PlanetyWSektorach();  // by the final right ascensions of objects and cusps
   t->FDwadaChart = run.dwada;
   if (t->getHarmonicChart() && FThroughHarmonic) t->FCompositeHarmonicApplied = true;

@@ -87,15 +87,16 @@ int StrToInt(const std::string& text) {
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size()) throw ConvertError("'" + text + "' is not a valid integer value");
+  auto bad = [&text] { return ConvertError("'" + text + "' is not a valid integer value", "not a whole number", text); };
+  if (i == text.size()) throw bad();
   long long value = 0;
   for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') throw ConvertError("'" + text + "' is not a valid integer value");
+    if (text[i] < '0' || text[i] > '9') throw bad();
     value = value * 10 + (text[i] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) throw ConvertError("'" + text + "' is not a valid integer value");
+    if (value > static_cast<long long>(INT_MAX) + 1) throw bad();
   }
   if (negative) value = -value;
-  if (value > INT_MAX || value < INT_MIN) throw ConvertError("'" + text + "' is not a valid integer value");
+  if (value > INT_MAX || value < INT_MIN) throw bad();
   return static_cast<int>(value);
 }
 
@@ -114,7 +115,7 @@ std::string DecodeField(const std::string& text) {
         out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
         i += 2;
       } else {
-        throw ConvertError("Invalid URL encoded character (" + text.substr(i, 3) + ")");
+        throw ConvertError("Invalid URL encoded character (" + text.substr(i, 3) + ")", "malformed escape", text);
       }
     } else {
       out += c;
@@ -148,11 +149,16 @@ void FieldList::Split() const {
     size_t amp = raw_.find('&', start);
     std::string part = raw_.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
     if (!part.empty()) {
-      size_t eq = part.find('=');
-      if (eq == std::string::npos)
-        fields.emplace_back(DecodeField(part), std::string());
-      else
-        fields.emplace_back(DecodeField(part.substr(0, eq)), DecodeField(part.substr(eq + 1)));
+      const size_t eq = part.find('=');
+      const std::string name = part.substr(0, eq);
+      const std::string value = eq == std::string::npos ? std::string() : part.substr(eq + 1);
+      try {
+        fields.emplace_back(DecodeField(name), DecodeField(value));
+      } catch (ConvertError& e) {
+        e.Field = name;
+        e.Value = value;
+        throw;
+      }
     }
     if (amp == std::string::npos) break;
     start = amp + 1;
@@ -176,6 +182,16 @@ int FieldList::IndexOfName(const std::string& name) const {
 std::string FieldList::Value(const std::string& name) const {
   int i = IndexOfName(name);
   return i < 0 ? std::string() : fields_[static_cast<size_t>(i)].second;
+}
+
+int FieldList::IntValue(const std::string& name) const {
+  const std::string value = Value(name);
+  try {
+    return StrToInt(value);
+  } catch (ConvertError& e) {
+    e.Field = name;
+    throw;
+  }
 }
 
 const std::pair<std::string, std::string>& FieldList::At(int index) const {

@@ -12,10 +12,14 @@
 
 namespace host {
 
-// A text that is not a whole number, or a malformed field escape.
+// A text that is not a whole number, or a malformed field escape. Reason says which rule the
+// text broke, Value holds the text and Field, when it came from a query or form field, the
+// field's name (as the program asked for it, or as it stands in a pair that cannot be decoded).
 class ConvertError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  ConvertError(const std::string& what, std::string reason, std::string value)
+      : std::runtime_error(what), Reason(std::move(reason)), Value(std::move(value)) {}
+  std::string Reason, Value, Field;
 };
 
 // Whole-number conversion: optional sign, digits only, 32-bit range; else ConvertError.
@@ -29,7 +33,8 @@ std::string DecodeField(const std::string& text);
 std::string EncodeField(const std::string& text);
 
 // Name=value pairs of a query or a form body. Split when first read, so a malformed escape
-// is raised by the first read, as the original library did.
+// is raised by the first read, as the original library did; its ConvertError holds the pair's
+// name and value as they stand.
 class FieldList {
  public:
   FieldList() = default;
@@ -41,6 +46,8 @@ class FieldList {
   bool Present(const std::string& name) const { return IndexOfName(name) >= 0; }
   // The first value of this name, or "" when there is none.
   std::string Value(const std::string& name) const;
+  // The same as a whole number (StrToInt); a ConvertError names the field.
+  int IntValue(const std::string& name) const;
   const std::pair<std::string, std::string>& At(int index) const;
 
  private:

@@ -1,5 +1,7 @@
 #include "web/CaelixModule.h"
 
+#include <exception>
+
 #include "calc/Cobjects.h"
 #include "core/Chartsettings.h"
 #include "platform/Messages.h"
@@ -10,6 +12,27 @@ std::string ModuleName;
 TWebModule1* WebModule1 = nullptr;
 
 void WebDiagnostic(const char* text) { host::Diagnostic(text); }
+
+void WebStageFailure(const char* text) {
+  std::string field;
+  if (std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const host::ConvertError& e) {
+      if (!e.Field.empty())
+        field = "- field " + host::LogText(e.Field, 32) + " = \"" + host::LogText(e.Value) + "\": " + e.Reason;
+    } catch (...) {
+    }
+  }
+  if (field.empty()) {
+    WebDiagnostic(text);
+    return;
+  }
+  // One line: the fixed text without its line end, then the field.
+  std::string line = text;
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  host::Diagnostic(line + field);
+}
 
 TWebModule1::TWebModule1(host::TComponent* owner) : host::TComponent(owner) {
   actions_ = {

@@ -46,3 +46,6 @@ int ClampImageSide(int side);
 
 // Writes a stage's fixed diagnostic text to stderr, never into the response.
 void WebDiagnostic(const char* text);
+// The same from inside the stage's handler: when a query or form field stopped the stage, the
+// line goes on after the fixed text to name the field, its value and what is wrong with it.
+void WebStageFailure(const char* text);

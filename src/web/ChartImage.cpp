@@ -1,7 +1,10 @@
 // The chart image request: query fields, one or two charts, the multi-wheel drawn on an
 // 8-bit bitmap, the GIF answer. Every stage is guarded on its own; a failed stage reports
 // its fixed text on stderr and the next stage works with what exists.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include "AstroGraph/multiwheel/Wheeldims.h"
 #include "AstroGraph/views/Tastinfo.h"
 #include "calc/Chartdata.h"
+#include "core/Calendar.h"
 #include "core/Chartsettings.h"
 #include "platform/Bitmap.h"
 #include "platform/GifWriter.h"
@@ -28,13 +32,32 @@ bool IsWheelKind(int kind) {
 }
 
 // A whole number of a query field.
-int Number(const host::FieldList& q, const char* name) { return host::StrToInt(q.Value(name)); }
+int Number(const host::FieldList& q, const char* name) { return q.IntValue(name); }
 
-// One line on stderr when an ephemeris error left objects of the request's charts without a
-// position, naming each distinct library text (the file it could not use).
+// A Universal Time Julian day as a date to the nearest minute (astronomical years, Julian calendar
+// before 1582-10-15), or the day's number when it is past any year a date can hold.
+std::string UtDate(double jd) {
+  char b[64];
+  if (!std::isfinite(jd)) return jd > 0 ? "no end" : "no start";
+  if (std::fabs(jd) > 7e11) {
+    std::snprintf(b, sizeof b, "Julian day %.1f", jd);
+    return b;
+  }
+  int year, month, day;
+  double hour;
+  // Half a minute on, then cut: the nearest minute, also across midnight.
+  TCalendarUtil::JulianToYMD(jd + 0.5 / 1440, &year, &month, &day, &hour);
+  const int minutes = std::min(static_cast<int>(hour * 60), 24 * 60 - 1);
+  std::snprintf(b, sizeof b, "%d-%02d-%02d %02d:%02d UT", year, month, day, minutes / 60, minutes % 60);
+  return b;
+}
+
+// One line on stderr when the request's charts lost objects: a date beyond the dates the
+// ephemeris covers, with the span it covers, and an ephemeris error, naming each distinct
+// library text (the file it could not use).
 void ReportEphemerisFailures(std::initializer_list<const TChartData*> charts) {
   int count = 0;
-  std::string texts;
+  std::string texts, dates, span;
   for (const TChartData* chart : charts) {
     const TChartObjects* objects = chart ? chart->GetChartObjects() : nullptr;
     if (!objects) continue;
@@ -46,11 +69,20 @@ void ReportEphemerisFailures(std::initializer_list<const TChartData*> charts) {
       while (!text.empty() && text.back() == ' ') text.pop_back();
       if (texts.find(text) == std::string::npos) texts += (texts.empty() ? "" : " | ") + text;
     }
+    if (const auto& beyond = objects->GetDateBeyondEphemeris()) {
+      const std::string date = UtDate(beyond->JD);
+      if (dates.find(date) == std::string::npos) dates += (dates.empty() ? "" : " and ") + date;
+      if (span.empty())
+        span = std::isnan(beyond->First) ? "no date" : UtDate(beyond->First) + " to " + UtDate(beyond->Last);
+    }
   }
+  std::string line;
+  if (!dates.empty())
+    line = "no planet positions for " + dates + ": the ephemeris covers " + span;
   if (count > 0)
-    WebDiagnostic(("TWebModule1::TestPrintWheel(): " + std::to_string(count) +
-                   " chart objects without position, ephemeris error: " + texts)
-                      .c_str());
+    line += (line.empty() ? "" : "; ") + std::to_string(count) + " chart objects without position, ephemeris error: " +
+            texts;
+  if (!line.empty()) WebDiagnostic(("TWebModule1::TestPrintWheel(): " + line).c_str());
 }
 
 }  // namespace
@@ -86,7 +118,7 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
         for (const char* name : {"lon1", "lat1", "zon1", "dst1"})
           texts[5] += std::string(", Field::") + name + ": " + GetQueryField(name, r);
       } catch (...) {
-        WebDiagnostic("TWebModule1::TestPrintWheel() 1.010: unexpected error \n");
+        WebStageFailure("TWebModule1::TestPrintWheel() 1.010: unexpected error \n");
       }
     }
 
@@ -99,7 +131,7 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
         if (q.Present("debug")) debug = Number(q, "debug");
         if (q.Present("tm")) tm = Number(q, "tm");
       } catch (...) {
-        WebDiagnostic("TWebModule1::TestPrintWheel() 1.020: unexpected error \n");
+        WebStageFailure("TWebModule1::TestPrintWheel() 1.020: unexpected error \n");
       }
     }
     // One request must not ask for gigabytes: each side stays within 100..8192.
@@ -164,7 +196,7 @@ void TWebModule1::TestPrintWheel(host::CgiRequest* request, host::CgiResponse* r
         }
       }
     } catch (...) {
-      WebDiagnostic("TWebModule1::TestPrintWheel() 1.030: unexpected error \n");
+      WebStageFailure("TWebModule1::TestPrintWheel() 1.030: unexpected error \n");
     }
     // The charts' deferral always ends, even after a failure above: each is computed once
     // from whatever input it got.

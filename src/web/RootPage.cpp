@@ -7,11 +7,10 @@ void TWebModule1::WebModule1WebActionItem1Action(host::CgiRequest& request, host
   const host::FieldList& form = request.ContentFields;
   int kind = 1005;
   try {
-    std::string posted = form.Value("ctype");
-    if (!posted.empty()) kind = host::StrToInt(posted);
+    if (!form.Value("ctype").empty()) kind = form.IntValue("ctype");
   } catch (...) {
     kind = 77;
-    WebDiagnostic("TWebModule1::WebModule1WebActionItem1Action() 1.010: unexpected error ");
+    WebStageFailure("TWebModule1::WebModule1WebActionItem1Action() 1.010: unexpected error ");
   }
   // Posted values are percent-encoded before they enter the image address; a malformed
   // escape in the body reads as an absent field.

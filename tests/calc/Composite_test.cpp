@@ -257,6 +257,27 @@ TEST_F(CompositeTest, MemberWithoutAPositionGivesNone) {
   }
 }
 
+// A member whose date lies beyond the dates the ephemeris covers gives the composite no planets,
+// and the composite keeps that member's date, whichever member it is; its planets are not
+// listed as failures.
+TEST_F(CompositeTest, MemberBeyondTheEphemerisIsKept) {
+  const MemberMoment far{-3500, 1, 1, 12, 0, 21, 52};
+  for (TChartType kind : {ctContactComposite, ctAdditiveComposite}) {
+    for (const auto& order : {std::pair{far, kAnna}, std::pair{kAnna, far}}) {
+      Composite c = MakeComposite(kind, {order.first, order.second});
+      const TChartObjects& ch = *c.chart;
+      const TChartInfo* farMember = c.members[order.first.y == far.y ? 0 : 1];
+      ASSERT_TRUE(ch.GetDateBeyondEphemeris().has_value()) << kind;
+      EXPECT_EQ(ch.GetDateBeyondEphemeris()->JD, farMember->GetChartJD());
+      EXPECT_EQ(ch.getObjLongitude(1), -1) << "the Sun";
+      // Listed are only bodies with spans of their own (Chiron, Pholus), in the library's words.
+      for (const auto& f : ch.GetEphemFailures())
+        EXPECT_NE(f.Text.find("restricted to"), std::string::npos) << f.Object << ": " << f.Text;
+    }
+    EXPECT_FALSE(MakeComposite(kind, {kAnna, kBen}).chart->GetDateBeyondEphemeris().has_value());
+  }
+}
+
 // Without members nothing is computed and nothing is divided; with one, the composite is the
 // member's chart and the message says so.
 TEST_F(CompositeTest, NoMemberOrOneMember) {

@@ -1,8 +1,11 @@
 // Ephemeris errors that cost a chart its objects are listed with the library's text; a file
-// that Debian does not ship is expected to be absent and not listed.
+// that Debian does not ship is expected to be absent and not listed; a date beyond the dates
+// the ephemeris covers is kept with the span it covers.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "CalcFixture.h"
 
@@ -87,5 +90,62 @@ TEST_F(EphemFailureTest, DamagedPlanetFileIsListedWithItsName) {
     info->SetDay(16);
     EXPECT_GE(c.getObjLongitude(1), 0);
     EXPECT_TRUE(c.GetEphemFailures().empty());
+  }
+}
+
+// The span of dates in which the library gives the Sun a position, as the context finds it,
+// against swetest at two minutes inside and outside each end (the bisection stops within one).
+TEST_F(EphemFailureTest, CoveredSpanAgreesWithSwetest) {
+  double first = 0, last = 0;
+  ASSERT_TRUE(GetSharedSwissEphemeris()->CoveredSpan(0, eph::kFlgSwiEph | eph::kFlgSpeed, first, last));
+  // The analytic ephemeris reaches about 3000 years on either side of the present.
+  EXPECT_GT(first, 2451545.0 - 5100 * 365.25);
+  EXPECT_LT(last, 2451545.0 + 1100 * 365.25);
+  const double twoMinutes = 2.0 / 1440;
+  for (const auto& [jd, covered] : {std::pair{first - twoMinutes, false}, {first + twoMinutes, true},
+                                    {last - twoMinutes, true}, {last + twoMinutes, false}}) {
+    char cmd[512];
+    std::snprintf(cmd, sizeof cmd, "env -u SE_EPHE_PATH swetest -bj%.9f -ut -edir%s -tidacc%.4f -p0 -fPl -head 2>&1", jd,
+                  ORVANA_EPHE_DIR, TSwissEphemeris::kDefaultTidalAcceleration);
+    const std::string out = testing_support::RunCommand(cmd);
+    EXPECT_EQ(out.find("error:") == std::string::npos, covered) << cmd << "\n" << out;
+  }
+}
+
+// A date beyond the dates the ephemeris covers costs the planets and the Moon their positions
+// (the library falls back to its analytic ephemeris, which does not reach it either): the
+// chart keeps the date and the span instead of listing failures. Inside the span, also where
+// the asteroids have no file, nothing is kept.
+TEST_F(EphemFailureTest, DateBeyondTheEphemerisIsKeptWithTheSpan) {
+  UseEphemeris();
+  double first = 0, last = 0;
+  GetSharedSwissEphemeris()->CoveredSpan(0, eph::kFlgSwiEph | eph::kFlgSpeed, first, last);
+  struct Case {
+    int year, month, day;
+    bool beyond;
+  } const cases[] = {
+      {3002, 12, 31, false}, {3003, 1, 1, false}, {3003, 6, 15, true}, {12000, 1, 1, true},
+      {1600, 6, 15, false},  {-3001, 3, 1, false}, {-3001, 2, 20, true}, {-3500, 1, 1, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.year) + "-" + std::to_string(k.month) + "-" + std::to_string(k.day));
+    auto info = MakeInput(k.year, k.month, k.day, 12, 0, 0, 21, 52.25);
+    TChartObjects c(nullptr, info.get(), false);
+    const auto& beyond = c.GetDateBeyondEphemeris();
+    ASSERT_EQ(beyond.has_value(), k.beyond);
+    EXPECT_EQ(c.getObjLongitude(1) < 0, k.beyond);  // the Sun
+    EXPECT_EQ(c.getObjLongitude(2) < 0, k.beyond);  // the Moon
+    EXPECT_GE(c.getObjLongitude(13), 0);            // the mean node needs no file
+    EXPECT_TRUE(c.GetEphemFailures().empty()) << c.GetEphemFailures().front().Text;
+    if (k.beyond) {
+      EXPECT_EQ(beyond->JD, info->GetChartJD());
+      EXPECT_EQ(beyond->First, first);
+      EXPECT_EQ(beyond->Last, last);
+      EXPECT_TRUE(beyond->JD < first || beyond->JD > last);
+      // A computation inside the span forgets it.
+      info->SetYear(2000);
+      EXPECT_FALSE(c.GetDateBeyondEphemeris().has_value());
+      EXPECT_GE(c.getObjLongitude(1), 0);
+    }
   }
 }

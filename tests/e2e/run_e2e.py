@@ -12,10 +12,12 @@ import io
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import urllib.error
 import urllib.parse
 import urllib.request
@@ -290,9 +292,37 @@ def test_damaged_ephemeris(server, c):
             "%s damaged: one line in the error log naming the file, got %r" % (n, log[-1500:]))
 
 
+# Dates around the ends of the span the ephemeris covers (planets and Moon, from the library's
+# analytic ephemeris past Debian's files): the query and the date a line must name, or None.
+EPHEMERIS_ENDS = (
+    ("year1=3002&mon1=12&day1=31", None),
+    ("year1=3003&mon1=6&day1=15", b"3003-06-15 12:00 UT"),
+    ("year1=-3500&mon1=1&day1=1", b"-3500-01-01 12:00 UT"),
+)
+
+
+def beyond_query(date):
+    return "width=200&height=200&hour1=12&min1=0&sec1=0&zon1=0&dst1=0&lon1=21E00&lat1=52N15&" + date
+
+
+def test_beyond_ephemeris(server, c):
+    """A date beyond the ephemeris: the image comes, one line in the server's error log."""
+    n = server.name
+    for date, named in EPHEMERIS_ENDS:
+        mark = server.log_mark()
+        body = gif(server, c, beyond_query(date), date)[0]
+        lines = [line for line in server.log_since(mark, named).splitlines() if b"TestPrintWheel" in line]
+        if named is None:
+            c.check(lines == [], "%s %s: nothing in the log, got %r" % (n, date, lines))
+        else:
+            c.check(len(lines) == 1 and named in lines[0] and b"the ephemeris covers" in lines[0],
+                    "%s %s: one line naming the date and the span, got %r" % (n, date, lines))
+
+
 def suite(server, c):
     """The request suite under one server; returns the image bodies of SAME_EVERYWHERE."""
-    for test in (test_root_page, test_error_pages, test_image, test_bad_input, test_damaged_ephemeris):
+    for test in (test_root_page, test_error_pages, test_image, test_bad_input, test_damaged_ephemeris,
+                 test_beyond_ephemeris):
         try:
             test(server, c)
         except Exception as e:  # a crashed check counts as a failure, the others still run
@@ -446,10 +476,65 @@ def test_direct(c):
             c.check(rc == 0 and out.startswith(b"Status: 200 OK\r\nContent-Type: image/gif\r\n"),
                     "%s: exit %d, %r" % (what, rc, out[:80]))
             c.check(all(m not in err for m in SANITIZER_MARKERS), "%s: sanitizer report %r" % (what, err[-2000:]))
+    # The request road's stderr: one line for a date beyond the ephemeris, none for one inside;
+    # a field that stops the reading named on its stage's line.
+    for date, named in EPHEMERIS_ENDS:
+        rc, out, err = run_direct(beyond_query(date))
+        c.check(rc == 0 and out.startswith(b"Status: 200 OK\r\nContent-Type: image/gif\r\n"), "direct %s: %r" % (date, out[:80]))
+        lines = err.splitlines()
+        c.check(lines == [] if named is None else (len(lines) == 1 and named in lines[0]),
+                "direct %s: stderr %r" % (date, err[-1000:]))
+    for field, value in (("zon1", b"5.5"), ("year1", b"19x0")):
+        rc, out, err = run_direct(with_fields(**{field: value.decode()}))
+        c.check(err == b"TWebModule1::TestPrintWheel() 1.030: unexpected error - field %s = \"%s\": not a whole number\n"
+                % (field.encode(), value), "direct %s=%s: stderr %r" % (field, value, err[-1000:]))
     for program, path, expected in ((PROGRAM, "/nothing-here", (404, PAGE_404)), (FAULT, "/throws", (500, PAGE_500)),
                                     (FAULT, "/escape", (500, PAGE_500))):
         rc, out, _ = run_direct("", program, path)
         c.check(rc == 0 and split_response(out) == expected, "direct %s: %r" % (path, out[:200]))
+
+
+def test_serve_script(work, c):
+    """The serve script: a port another program holds is said, with a non-zero exit, before any
+    address line and before anything is written; a free port serves the root page."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.sh")
+    folder = os.path.join(work, "serve")
+    servers.lay_out(PROGRAM, folder)
+    env = dict(os.environ)
+    with socket.socket() as held:
+        held.bind(("127.0.0.1", 0))
+        held.listen()
+        port = held.getsockname()[1]
+        env["PORT"] = str(port)
+        p = subprocess.run([script, folder], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
+                           preexec_fn=servers.die_with_parent)
+        c.check(p.returncode != 0 and p.stdout == b"" and b"http" not in p.stderr and
+                (b"127.0.0.1:%d: Address already in use" % port) in p.stderr,
+                "serve on a busy port: exit %d, %r %r" % (p.returncode, p.stdout, p.stderr))
+        c.check(not os.path.exists(os.path.join(folder, "serve")), "serve on a busy port: nothing written")
+    for bad in ("abc", "0", "65536", "-1"):
+        env["PORT"] = bad
+        p = subprocess.run([script, folder], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        c.check(p.returncode != 0 and p.stdout == b"" and b"PORT must be a number" in p.stderr,
+                "serve with PORT=%s: exit %d, %r" % (bad, p.returncode, p.stderr))
+    env["PORT"] = str(servers.free_port())
+    server = subprocess.Popen([script, folder], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=servers.die_with_parent)
+    try:
+        address = server.stdout.readline().decode()
+        base = "http://127.0.0.1:%s/cgi-bin/orvana.cgi" % env["PORT"]
+        c.check(address.startswith("Orvana: " + base + " "), "serve: address line %r" % address)
+        body = b""
+        for _ in range(100):
+            try:
+                body = fetch(base, timeout=10)[2]
+                break
+            except OSError:
+                time.sleep(0.1)
+        c.check(body.decode() == expected_root(), "serve: root page %r" % body[:300])
+    finally:
+        os.killpg(server.pid, signal.SIGTERM)
+        server.wait(timeout=30)
 
 
 def serve(kind, programs, c):
@@ -485,7 +570,8 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(6) as pool:
             served = {kind.name: pool.submit(serve, kind, programs, c) for kind in servers.ALL}
             others = [pool.submit(test, c) for test in (test_direct, lambda c: test_damaged_files_in_turn(work, c),
-                                                        lambda c: test_extreme_definitions(work, c))]
+                                                        lambda c: test_extreme_definitions(work, c),
+                                                        lambda c: test_serve_script(work, c))]
             direct = {q: split_response(run_direct(q)[1])[1] for q in SAME_EVERYWHERE}
             for query, body in direct.items():
                 c.check(body[:6] == b"GIF89a", "direct %s: a GIF" % query)

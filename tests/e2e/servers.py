@@ -14,14 +14,13 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DATA = os.path.join(HERE, "..", "..", "data")
 PROGRAM = "orvana.cgi"
 
 
 def lay_out(program, folder, ephe=None):
     """A program folder as the build lays it out, readable by anyone: the program (a hard link,
-    else a copy), Ephe/ (a link to 'ephe', by default the ephemeris folder the build uses; an
-    Ephe/ already in the folder stays) and the files of data/. Returns the program's path."""
+    else a copy) and Ephe/ (a link to 'ephe', by default the ephemeris folder the build uses; an
+    Ephe/ already in the folder stays). Returns the program's path."""
     os.makedirs(folder, exist_ok=True)
     os.chmod(folder, 0o755)
     real = os.path.realpath(program)
@@ -32,8 +31,6 @@ def lay_out(program, folder, ephe=None):
         shutil.copy2(real, dest)
     if not os.path.lexists(os.path.join(folder, "Ephe")):
         os.symlink(ephe or os.path.realpath(os.path.join(os.path.dirname(real), "Ephe")), os.path.join(folder, "Ephe"))
-    if os.path.isdir(DATA):
-        shutil.copytree(DATA, folder, dirs_exist_ok=True)
     # Whatever the umask of the checkout and the build: a server that drops root reads it all.
     for top, dirs, files in os.walk(folder):
         for name in dirs + files:

@@ -69,6 +69,31 @@ TEST(Cgi, FieldListLookup) {
   EXPECT_THROW(bad.Value("a"), ConvertError);  // raised when the fields are read
 }
 
+// A conversion error says which field and value stopped the reading: the name the program asked
+// for with the decoded value, or the pair that cannot be decoded as it stands.
+TEST(Cgi, ConversionErrorsNameTheField) {
+  struct Case {
+    std::string query, asked, field, value, reason;
+  } const cases[] = {
+      {"ZON1=5.5", "zon1", "zon1", "5.5", "not a whole number"},
+      {"year1=19+90", "year1", "year1", "19 90", "not a whole number"},
+      {"a=", "a", "a", "", "not a whole number"},
+      {"a=1&b=%4&c=2", "a", "b", "%4", "malformed escape"},
+      {"a=1&%zz=2", "a", "%zz", "2", "malformed escape"},
+  };
+  for (const Case& c : cases) {
+    try {
+      FieldList(c.query).IntValue(c.asked);
+      ADD_FAILURE() << c.query << ": no error";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(e.Field, c.field) << c.query;
+      EXPECT_EQ(e.Value, c.value) << c.query;
+      EXPECT_EQ(e.Reason, c.reason) << c.query;
+    }
+  }
+  EXPECT_EQ(FieldList("a=-12").IntValue("a"), -12);
+}
+
 namespace {
 
 CgiRequest RequestFrom(std::map<std::string, std::string> env, const std::string& body = "") {

@@ -985,14 +985,10 @@ TEST(IniSave, ALinkedFileIsReplacedWhereTheLinkLeads) {
 
 // Runs this test program's test `test` under strace with `options`, the variable `variable`
 // set to `value` (the traced run does the save); the trace, or "" with `skip` saying why
-// strace cannot trace here.
+// strace cannot trace here (the test checks first that strace is installed).
 std::string RunTraced(const std::string& test, const std::string& variable, const std::string& value,
                       const std::string& options, const TempDir& dir, std::string& skip) {
   skip.clear();
-  if (testing_support::RunCommand("command -v strace").empty()) {
-    skip = "strace is not installed";
-    return "";
-  }
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string log = dir.file("strace.log");
   const std::string status = testing_support::RunCommand(
@@ -1016,6 +1012,7 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     TIniFile(target).WriteString("A", "k", "traced");
     return;
   }
+  ORVANA_NEEDS_PROGRAM("strace");
   TempDir dir;
   dir.write("a.ini", "[A]\nk=1\n");
   std::string skip;
@@ -1078,6 +1075,7 @@ TEST(IniSave, AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept) {
     std::ofstream(std::string(target) + ".seen", std::ios::binary) << seen;
     return;
   }
+  ORVANA_NEEDS_PROGRAM("strace");
   TempDir dir;
   dir.write("a.ini", "[A]\nk=1\n[B]\nother=kept\n");
   std::string skip;

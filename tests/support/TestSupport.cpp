@@ -87,6 +87,16 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
+bool ProgramInstalled(const std::string& name) {
+  if (name.empty() || name.find('\'') != std::string::npos) return false;
+  return !RunCommand("command -v '" + name + "'").empty();
+}
+
+bool ToolsRequired() {
+  const char* env = std::getenv("ORVANA_REQUIRE_TOOLS");
+  return env && *env && std::string(env) != "0";
+}
+
 std::string BinaryDir() {
   const char* env = std::getenv("ORVANA_BINARY_DIR");
   std::string dir = env && *env ? env : ORVANA_BINARY_DIR;

@@ -66,4 +66,24 @@ std::string RunCommand(const std::string& command);
 // The build folder (where the program and Ephe/ are laid out).
 std::string BinaryDir();
 
+// Whether a program of this name is found on PATH.
+bool ProgramInstalled(const std::string& name);
+// True where every program a test needs must be installed: ORVANA_REQUIRE_TOOLS is set (and
+// not "0"), as CI sets it.
+bool ToolsRequired();
+
 }  // namespace testing_support
+
+// For a test that needs the program `name` (a GoogleTest body): where it is not installed the
+// test is skipped with a message, or fails where ToolsRequired(), so that CI never passes a
+// test it did not run.
+#define ORVANA_NEEDS_PROGRAM(name)                                                                    \
+  do {                                                                                                \
+    const std::string orvana_program_ = (name);                                                       \
+    if (!::testing_support::ProgramInstalled(orvana_program_)) {                                      \
+      if (::testing_support::ToolsRequired())                                                         \
+        FAIL() << orvana_program_ << " is not installed, and ORVANA_REQUIRE_TOOLS asks for every tool"; \
+      else                                                                                            \
+        GTEST_SKIP() << orvana_program_ << " is not installed";                                      \
+    }                                                                                                 \
+  } while (0)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <regex>
 
 #include "core/Chartsettings.h"
 #include "WebTestSupport.h"
@@ -60,11 +61,12 @@ class ChartImageTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ChartImageTest, FieldRules) {
+  const std::string stage = "TWebModule1::TestPrintWheel() ";
   struct Case {
     std::string query;
     int width, height;
     bool transparent;
-    const char* diagnostic;  // the stage that must report, or "" for none
+    std::string diagnostic;  // all of stderr: the stage that reports and the field that stopped it
   } cases[] = {
       {"", 480, 480, true, ""},
       {"width=50&height=99", 100, 100, true, ""},
@@ -72,14 +74,19 @@ TEST_F(ChartImageTest, FieldRules) {
       {"width=600&height=400", 600, 400, true, ""},
       {"width=100000&height=100", 8192, 100, true, ""},
       {"width=2147483647&height=-2147483648", 8192, 100, true, ""},
-      {"width=abc&height=300&debug=1", 480, 480, true, "TWebModule1::TestPrintWheel() 1.020: unexpected error \n"},
-      {"width=200&height=&tm=0", 200, 480, true, "TWebModule1::TestPrintWheel() 1.020: unexpected error \n"},
+      {"width=abc&height=300&debug=1", 480, 480, true,
+       stage + "1.020: unexpected error - field width = \"abc\": not a whole number\n"},
+      {"width=200&height=&tm=0", 200, 480, true, stage + "1.020: unexpected error - field height = \"\": not a whole number\n"},
       {"tm=0", 480, 480, false, ""},
       {"tm=2", 480, 480, true, ""},
       {"tm=3", 480, 480, false, ""},
       {"ctype=", 480, 480, true, ""},
-      {"ctype=xyz", 480, 480, true, "TWebModule1::TestPrintWheel() 1.030: unexpected error \n"},
-      {"width=%zz", 480, 480, true, "TWebModule1::TestPrintWheel() 1.010: unexpected error \n"},
+      {"ctype=xyz", 480, 480, true, stage + "1.030: unexpected error - field ctype = \"xyz\": not a whole number\n"},
+      // The query cannot be split: every stage that reads it says so, naming the pair as it stands.
+      {"width=%zz", 480, 480, true,
+       stage + "1.010: unexpected error - field width = \"%zz\": malformed escape\n" + stage +
+           "1.020: unexpected error - field width = \"%zz\": malformed escape\n" + stage +
+           "1.030: unexpected error - field width = \"%zz\": malformed escape\n"},
   };
   for (const auto& c : cases) {
     std::string err;
@@ -88,11 +95,33 @@ TEST_F(ChartImageTest, FieldRules) {
     EXPECT_EQ(g.width, c.width) << c.query;
     EXPECT_EQ(g.height, c.height) << c.query;
     EXPECT_EQ(g.transparent, c.transparent) << c.query;
-    if (*c.diagnostic)
-      EXPECT_NE(err.find(c.diagnostic), std::string::npos) << c.query << ": " << err;
-    else
-      EXPECT_EQ(err, "") << c.query;
+    EXPECT_EQ(err, c.diagnostic) << c.query;
   }
+}
+
+// The field that stopped the reading is named after the stage's fixed text, on its one line,
+// with its value made harmless and cut short. The fields after it are not read: a fractional
+// zone leaves the chart at the date and time given, at the default place and in the host's zone.
+TEST_F(ChartImageTest, FieldThatStopsTheReadingIsNamed) {
+  const std::string stage = "TWebModule1::TestPrintWheel() 1.030: unexpected error - field ";
+  const std::string date = "width=200&height=200&year1=1990&mon1=6&day1=15&hour1=14&min1=30&sec1=0";
+  struct Case {
+    std::string query, line;
+  } cases[] = {
+      {date + "&zon1=5.5&dst1=0&lon1=77E13&lat1=28N37", stage + "zon1 = \"5.5\": not a whole number\n"},
+      {With("year1", "19x0") + "&width=200&height=200", stage + "year1 = \"19x0\": not a whole number\n"},
+      {With("dst1", "%0D%0A1.020:+forged%22%5C") + "&width=200&height=200", stage + "dst1 = \"\\x0d\\x0a1.020: forged\\x22\\x5c\": not a whole number\n"},
+      {With("sec1", std::string(300, '9')) + "&width=200&height=200", stage + "sec1 = \"" + std::string(64, '9') + "... (300 bytes)\": not a whole number\n"},
+      {With("lat1", "%0") + "&ctype=2000&mon2=%FF%1B%5B2J%",
+       "TWebModule1::TestPrintWheel() 1.010: unexpected error - field lat1 = \"%0\": malformed escape\n"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_GT(ReadGif(Image(c.query, &err)).width, 0) << c.query;
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), c.line) << c.query;
+  }
+  EXPECT_TRUE(Image(date + "&zon1=5.5&dst1=0&lon1=77E13&lat1=28N37") == Image(date));
+  EXPECT_TRUE(Image(date + "&zon1=5&dst1=0&lon1=77E13&lat1=28N37") != Image(date));
 }
 
 TEST_F(ChartImageTest, KindsAndDeterminism) {
@@ -279,5 +308,41 @@ TEST_F(ChartImageTest, FilesDebianDoesNotShipWriteNothing) {
     std::string err;
     EXPECT_EQ(ReadGif(Image(q + "&width=200&height=200", &err)).width, 200) << q;
     EXPECT_EQ(err, "") << q;
+  }
+}
+
+// A date beyond the dates the ephemeris covers costs the wheel its planets: one line on stderr
+// per request names the date (UT) and the span the ephemeris covers, whatever the number of
+// planets and charts; the image is still sent. A date inside the span writes nothing.
+TEST_F(ChartImageTest, DateBeyondTheEphemerisGivesOneLine) {
+  const std::string place = "width=200&height=200&hour1=12&min1=0&sec1=0&dst1=0&lon1=21E00&lat1=52N15";
+  const std::string head = "TWebModule1::TestPrintWheel\\(\\): no planet positions for ";
+  // The library's span: the analytic ephemeris reaches from late February of the year -3001
+  // (3002 BC) to late April 3003.
+  const std::string covers = ": the ephemeris covers -3001-02-27 03:1\\d UT to 3003-04-28 23:0\\d UT\n";
+  struct Case {
+    std::string date, line;  // the line as a regular expression, "" for none
+  } cases[] = {
+      {"&year1=3002&mon1=12&day1=31&zon1=0", ""},
+      {"&year1=3003&mon1=1&day1=1&zon1=0", ""},
+      {"&year1=-3001&mon1=3&day1=1&zon1=0", ""},
+      {"&year1=3003&mon1=6&day1=15&zon1=0", head + "3003-06-15 12:00 UT" + covers},
+      {"&year1=-3500&mon1=1&day1=1&zon1=0", head + "-3500-01-01 12:00 UT" + covers},
+      // Local time, one hour east: the date is said in UT.
+      {"&year1=-3500&mon1=1&day1=1&zon1=1", head + "-3500-01-01 11:00 UT" + covers},
+      // Two charts beyond: still one line, each date once.
+      {"&year1=-3500&mon1=1&day1=1&zon1=0&ctype=2000&year2=4000&mon2=1&day2=1&zon2=0&dst2=0",
+       head + "-3500-01-01 12:00 UT and 4000-01-01 12:00 UT" + covers},
+      {"&year1=-3500&mon1=1&day1=1&zon1=0&ctype=2000&year2=-3500&mon2=1&day2=1&zon2=0&dst2=0",
+       head + "-3500-01-01 12:00 UT" + covers},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    const std::string gif = Image(place + c.date, &err);
+    EXPECT_EQ(ReadGif(gif).width, 200) << c.date;
+    if (c.line.empty())
+      EXPECT_EQ(err, "") << c.date;
+    else
+      EXPECT_TRUE(std::regex_match(err, std::regex(c.line))) << c.date << "\n" << err;
   }
 }

@@ -131,8 +131,9 @@ TEST_F(ModuleTest, RootPageBadKindGives77AndReportsOnStderr) {
   for (const char* body : {"ctype=abc", "ctype=12x", "ctype=99999999999"})
     EXPECT_EQ(RootPage(module, body), kPageHead + std::string("77") + kPageTail) << body;
   EXPECT_EQ(out.Text(), "");
-  const std::string line = "TWebModule1::WebModule1WebActionItem1Action() 1.010: unexpected error \n";
-  EXPECT_EQ(err.Text(), line + line + line);
+  const std::string line = "TWebModule1::WebModule1WebActionItem1Action() 1.010: unexpected error - field ctype = \"";
+  EXPECT_EQ(err.Text(), line + "abc\": not a whole number\n" + line + "12x\": not a whole number\n" + line +
+                            "99999999999\": not a whole number\n");
 }
 
 TEST_F(ModuleTest, RootPageMalformedBodyEscape) {
