@@ -12,12 +12,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <list>
 #include <mutex>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "platform/Text.h"
@@ -133,10 +136,12 @@ std::string ReadStamped(const std::string& path, const FileStamp& stamp, std::st
   return why;
 }
 
-std::vector<Line> SplitLines(const std::string& bytes) {
+// The UTF-8 byte-order mark some editors put before the first line; it is no part of it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::vector<Line> SplitLines(const std::string& bytes, size_t pos = 0) {
   std::vector<Line> lines;
   lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  size_t pos = 0;
   while (pos < bytes.size()) {
     size_t nl = bytes.find('\n', pos);
     Line line;
@@ -187,19 +192,18 @@ Parsed ParseLine(const std::string& text) {
   return p;
 }
 
+// FNV-1a over the bytes, continuing from `h`; ASCII letters folded to lower case when asked.
+std::uint64_t Fnv1a(std::string_view v, bool foldCase, std::uint64_t h = 14695981039346656037ull) {
+  for (char c : v) {
+    if (foldCase && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return h;
+}
+
 // A hash of a section and a key name without regard to ASCII case.
 size_t SectionKeyHash(std::string_view section, std::string_view key) {
-  size_t h = 14695981039346656037ull;
-  auto mix = [&h](std::string_view v) {
-    for (char c : v) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-  };
-  mix(section);
-  mix("\n");
-  mix(key);
-  return h;
+  return static_cast<size_t>(Fnv1a(key, true, Fnv1a("\n", true, Fnv1a(section, true))));
 }
 
 // The file as lines, each with its parse and the index of its section (-1 before the
@@ -210,6 +214,7 @@ struct Document {
   std::vector<std::string> sectionNames;  // by section index
   std::vector<int> sectionOf;             // by line
   bool existed = false;
+  bool byteOrderMark = false;  // the file begins with one; a save keeps it
   // A document that serves many lookups keeps an index of its key lines: (hash of section
   // and key, line), sorted, so the lines of one hash stand in file order. Build() drops it.
   bool useIndex = false;
@@ -277,8 +282,11 @@ struct Document {
   }
 
   std::string Join() const {
-    std::string out;
-    for (const Line& l : lines) out += l.text + l.eol;
+    std::string out(byteOrderMark ? kByteOrderMark : "");
+    size_t size = out.size();
+    for (const Line& l : lines) size += l.text.size() + l.eol.size();
+    out.reserve(size);
+    for (const Line& l : lines) out.append(l.text).append(l.eol);
     return out;
   }
 };
@@ -288,7 +296,8 @@ struct Document {
 std::string LoadDocument(const std::string& path, const FileStamp& stamp, Document& d) {
   std::string bytes;
   const std::string why = ReadStamped(path, stamp, bytes);
-  d.lines = SplitLines(bytes);
+  d.byteOrderMark = std::string_view(bytes).starts_with(kByteOrderMark);
+  d.lines = SplitLines(bytes, d.byteOrderMark ? kByteOrderMark.size() : 0);
   d.existed = stamp.error == 0;
   d.Build();
   return why;
@@ -406,55 +415,42 @@ std::string FollowLinks(std::string path) {
   throw IniError("cannot follow the link '" + path + "': " + ErrnoText(ELOOP));
 }
 
-// The save lock of a file: an exclusive flock on ".<name>.lock" beside it, waited for a
-// bounded time and released when the descriptor closes (a killed saver releases it too).
-// The lock file is never deleted: a saver that deleted it could leave another holding the
-// lock of a file no later saver opens.
-class SaveLock {
- public:
-  explicit SaveLock(const std::string& file) {
-    const std::string lockPath = FolderOf(file) + "." + NameOf(file) + ".lock";
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-      const int error = errno;
-      // A lock file made by another user, or on a read-only file system, locks all the same.
-      if (error == EACCES || error == EROFS) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd_ < 0)
-        throw IniError("cannot save '" + file + "': cannot open its lock file '" + lockPath + "': " +
-                       ErrnoText(error));
-    }
-    // Readable by all, whatever the umask, so that every user who may save the file can lock
-    // it (a lock needs no more than a read-only descriptor; the file holds nothing).
-    struct stat st;
-    if (::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0444) != 0444)
-      ::fchmod(fd_, (st.st_mode & 07777) | 0444);
-    const int waitMs = gLockWaitMs;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    auto pause = std::chrono::milliseconds(1);
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      if (error == EINTR) continue;
-      if (error == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(10));
-        continue;
-      }
-      ::close(fd_);
-      if (error != EWOULDBLOCK)
-        throw IniError("cannot save '" + file + "': cannot lock '" + lockPath + "': " + ErrnoText(error));
-      throw IniError("cannot save '" + file + "': another save held its lock '" + lockPath + "' for " +
-                     std::to_string(waitMs) + " ms");
-    }
-  }
-  ~SaveLock() { ::close(fd_); }
-  SaveLock(const SaveLock&) = delete;
-  SaveLock& operator=(const SaveLock&) = delete;
+// --- Names beside a saved file: its save lock ".<name>.lock" and its temporary files
+// ".<name>.tmp<pid>_<n>". Where such a name would be longer than the folder takes, the
+// file's name is cut short and followed by "~" and a hash of the whole name.
 
- private:
-  int fd_ = -1;
-};
+constexpr std::string_view kLockTail = ".lock";
+constexpr std::string_view kTempTail = ".tmp";
+constexpr size_t kTempNumbers = 18;  // "<pid>_<n>": a pid of up to 7 digits, n of up to 10
 
-// The process id in the name of a temporary file of `file` (".<name>.tmp<pid>_<n>"), or 0.
+// The longest file name the folder takes (255 where the system does not say).
+size_t NameMaxOf(const std::string& folder) {
+  const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return n > 0 ? static_cast<size_t>(n) : 255;
+}
+
+// "." + name + tail, with `room` bytes left for what follows, within `nameMax`.
+std::string BesideName(const std::string& name, std::string_view tail, size_t room, size_t nameMax) {
+  std::string out = "." + name + std::string(tail);
+  if (out.size() + room <= nameMax) return out;
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(name, false)));
+  const size_t fixed = 1 + 1 + 16 + tail.size() + room;
+  const size_t cut = nameMax > fixed ? std::min(name.size(), nameMax - fixed) : 0;
+  return "." + name.substr(0, cut) + "~" + hash + std::string(tail);
+}
+
+std::string LockPathOf(const std::string& file) {
+  const std::string folder = FolderOf(file);
+  return folder + BesideName(NameOf(file), kLockTail, 0, NameMaxOf(folder));
+}
+
+// What the temporary files of `file` are named up to their numbers.
+std::string TemporaryPrefixOf(const std::string& file) {
+  return BesideName(NameOf(file), kTempTail, kTempNumbers, NameMaxOf(FolderOf(file)));
+}
+
+// The process id in the name of a temporary file ("<prefix><pid>_<n>"), or 0.
 long TemporaryOwner(std::string_view entry, std::string_view prefix) {
   if (!entry.starts_with(prefix)) return 0;
   entry.remove_prefix(prefix.size());
@@ -469,11 +465,147 @@ long TemporaryOwner(std::string_view entry, std::string_view prefix) {
   return pid;
 }
 
+// Whether a name has the form of another file's save lock or temporary file. No settings
+// file is saved under such a name: its replacement would break that file's lock, or a save of
+// that file would take it for a left-over temporary.
+bool IsBesideName(std::string_view name) {
+  if (!name.starts_with('.')) return false;
+  if (name.ends_with(kLockTail)) return true;
+  const size_t tail = name.rfind(kTempTail);
+  return tail != std::string_view::npos && TemporaryOwner(name.substr(tail), kTempTail) > 0;
+}
+
+// Opens the save lock file of `file` without following a link: made here when missing (and
+// then readable by all whatever the umask, so that every user who may save the file can lock
+// it: a lock needs no more than a read-only descriptor); an existing one is opened as it is,
+// read-only where it may not be written. A link, or anything but a regular file, is refused.
+int OpenLockFile(const std::string& file, const std::string& lockPath) {
+  const auto refused = [&](const std::string& why) {
+    return IniError("cannot save '" + file + "': its lock file '" + lockPath + "' " + why);
+  };
+  const int flags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  int createError = 0;
+  for (int attempt = 0; attempt < 8; ++attempt) {  // the lock file removed while looked at
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+    if (fd >= 0) {
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && (st.st_mode & 0444) != 0444) ::fchmod(fd, (st.st_mode & 07777) | 0444);
+      return fd;
+    }
+    if (errno != EEXIST) {
+      createError = errno;  // may still exist: a folder that cannot be written, a read-only system
+      if (createError != EACCES && createError != EROFS) break;
+    }
+    struct stat st;
+    if (::lstat(lockPath.c_str(), &st) != 0) {
+      if (errno == ENOENT && createError == 0) continue;
+      break;
+    }
+    if (S_ISLNK(st.st_mode)) throw refused("is a symbolic link");
+    if (!S_ISREG(st.st_mode)) throw refused("is not a regular file");
+    // Never blocks, even if a device or a pipe took the name since the look.
+    fd = ::open(lockPath.c_str(), O_RDWR | O_NONBLOCK | flags);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | flags);
+    if (fd < 0) {
+      if (errno == ELOOP) throw refused("is a symbolic link");
+      if (errno == ENOENT && createError == 0) continue;
+      throw refused("cannot be opened: " + ErrnoText(errno));
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      throw refused("is not a regular file");
+    }
+    return fd;
+  }
+  throw refused("cannot be created: " + ErrnoText(createError != 0 ? createError : errno));
+}
+
+// The wait for a lock that another save holds: a second descriptor of the lock file blocks
+// in flock in a helper thread while the saver waits for it on a condition a bounded time.
+// Both wait in the kernel, so a lock let go is had at once, and no signal is sent: the
+// process's signal handlers and masks are none of this code's business. A saver that gives
+// up leaves its helper waiting; the helper lets the lock go the moment it has it.
+struct LockWaiter {
+  std::mutex mutex;
+  std::condition_variable done;
+  int fd = -1;  // the helper's descriptor, closed by the helper
+  bool finished = false, abandoned = false;
+  int error = 0;
+
+  void Run() {
+    int result;
+    do result = ::flock(fd, LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    const int why = result == 0 ? 0 : errno;
+    std::lock_guard<std::mutex> lock(mutex);
+    // Had for the saver, the lock stays with the saver's descriptor; had for a saver that gave
+    // up and closed its own, closing this one lets it go.
+    ::close(fd);
+    fd = -1;
+    if (abandoned) return;
+    finished = true;
+    error = why;
+    done.notify_one();
+  }
+};
+
+// The save lock of a file: an exclusive flock on its lock file, waited for a bounded time
+// and released when the descriptor closes (a killed saver releases it too). The lock file
+// is never deleted: a saver that deleted it could leave another holding the lock of a file
+// no later saver opens.
+class SaveLock {
+ public:
+  explicit SaveLock(const std::string& file) : file_(file), lockPath_(LockPathOf(file)) {
+    fd_ = OpenLockFile(file_, lockPath_);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+    if (errno != EWOULDBLOCK && errno != EINTR) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
+    Wait();
+  }
+  ~SaveLock() { ::close(fd_); }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+ private:
+  [[noreturn]] void Fail(const std::string& why) {
+    ::close(fd_);
+    throw IniError("cannot save '" + file_ + "': " + why);
+  }
+
+  void Wait() {
+    const int waitMs = gLockWaitMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    auto waiter = std::make_shared<LockWaiter>();
+    waiter->fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (waiter->fd < 0) Fail("cannot wait for its lock '" + lockPath_ + "': " + ErrnoText(errno));
+    try {
+      std::thread([waiter] { waiter->Run(); }).detach();
+    } catch (const std::system_error& e) {
+      ::close(waiter->fd);
+      Fail("cannot wait for its lock '" + lockPath_ + "': " + e.what());
+    }
+    std::unique_lock<std::mutex> lock(waiter->mutex);
+    if (!waiter->done.wait_until(lock, deadline, [&] { return waiter->finished; })) {
+      waiter->abandoned = true;
+      lock.unlock();
+      Fail("its lock '" + lockPath_ + "' was held by other saves for all of the " + std::to_string(waitMs) +
+           " ms this save waited");
+    }
+    if (waiter->error != 0) {
+      const int error = waiter->error;
+      lock.unlock();
+      Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(error));
+    }
+  }
+
+  std::string file_, lockPath_;
+  int fd_ = -1;
+};
+
 // Removes the temporary files of `file` that processes which no longer exist left behind
 // (a saver killed before its rename). Runs under the save lock, so no save of the file is
 // under way: a file of this process is a left-over too, one of a running process is kept.
 void RemoveLeftTemporaries(const std::string& file) {
-  const std::string prefix = "." + NameOf(file) + ".tmp";
+  const std::string prefix = TemporaryPrefixOf(file);
   DIR* dir = ::opendir(FolderOf(file).c_str());
   if (!dir) return;
   while (const dirent* e = ::readdir(dir)) {
@@ -497,23 +629,67 @@ std::string FlushFolder(const std::string& path) {
   return "'" + path + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
 }
 
+// What a replacement must keep of the file it replaces: its permission bits, owner and group.
+struct Keep {
+  mode_t mode = 0644;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  bool owner = false;  // false for a new file: it takes this process's owner and umask
+};
+
+// What a save must keep of an existing file. A file without any write permission bit is not
+// replaced, nor one this process may not write by the system's own rules (its effective
+// user and groups, access lists; root may write any file that has a write bit).
+Keep KeepOf(const std::string& path) {
+  Keep k;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return k;
+  if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
+  k.mode = st.st_mode & 07777;
+  k.uid = st.st_uid;
+  k.gid = st.st_gid;
+  k.owner = true;
+  return k;
+}
+
+// Gives the new file the owner, group and permission bits of the one it replaces; false with
+// the reason when the system does not let this process do that.
+bool TakeOver(int fd, const Keep& keep, std::string& why) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    why = ErrnoText(errno);
+    return false;
+  }
+  if ((st.st_uid != keep.uid || st.st_gid != keep.gid) && ::fchown(fd, keep.uid, keep.gid) != 0) {
+    why = "its owner " + std::to_string(keep.uid) + " and group " + std::to_string(keep.gid) +
+          " cannot be kept: " + ErrnoText(errno);
+    return false;
+  }
+  // After the owner: a change of owner may clear bits.
+  if (::fchmod(fd, keep.mode) != 0) {
+    why = "its permissions cannot be kept: " + ErrnoText(errno);
+    return false;
+  }
+  return true;
+}
+
 // Gives FlushFolder's message: the file is replaced whatever it says.
 std::string ReplaceFile(const std::string& path, const std::string& bytes, bool existed) {
   static std::atomic<unsigned> counter{0};
-  const std::string temp = FolderOf(path) + "." + NameOf(path) + ".tmp" + std::to_string(::getpid()) + "_" +
-                           std::to_string(++counter);
-  mode_t mode = 0644;
-  if (existed) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-      if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
-      mode = st.st_mode & 07777;
-    }
-  }
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  const std::string temp =
+      FolderOf(path) + TemporaryPrefixOf(path) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  const Keep keep = existed ? KeepOf(path) : Keep{};
+  // Private until it has the file's owner and permissions.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, keep.owner ? 0600 : keep.mode);
   if (fd < 0) throw IniError("cannot create '" + temp + "': " + ErrnoText(errno));
-  // The file keeps its permission bits whatever the umask.
-  if (existed) ::fchmod(fd, mode);
+  std::string why;
+  if (keep.owner && !TakeOver(fd, keep, why)) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw IniError("cannot replace '" + path + "': " + why);
+  }
   int error = 0;
   size_t done = 0;
   while (done < bytes.size()) {
@@ -708,12 +884,26 @@ bool DocEraseSection(Document& d, const std::string& section) {
 struct Edit {
   enum Kind { Write, Delete, Erase } kind;
   std::string section, key, value;
+  // A write made only where the file lacks the key or still holds `was` (`had`: the copy
+  // held the key when the write was made).
+  bool unlessChanged = false, had = false;
+  std::string was{};
 };
+
+// Whether a write made unless changed is to be made on the document: where it lacks the key,
+// or holds what the copy held and not yet the value.
+bool Unchanged(const Document& d, const Edit& e) {
+  const auto [section, key] = CheckedNames(e.section, e.key);
+  const long i = d.FindKey(section, key);
+  if (i < 0) return true;
+  return e.had && d.parsed[i].value == e.was && d.parsed[i].value != Blanked(e.value);
+}
 
 // Applies an edit to a document, its parse kept in step; false when it changed nothing.
 bool Apply(Document& d, const Edit& e) {
   switch (e.kind) {
     case Edit::Write:
+      if (e.unlessChanged && !Unchanged(d, e)) return false;
       DocWriteString(d, e.section, e.key, e.value);
       return true;
     case Edit::Delete:
@@ -733,6 +923,8 @@ bool Apply(Document& d, const Edit& e) {
 Document SaveFile(const std::string& fileName, const std::function<bool(Document&)>& edit,
                   std::string& unflushed) {
   const std::string path = FollowLinks(fileName);
+  if (IsBesideName(NameOf(path)))
+    throw IniError("cannot save '" + path + "': it is named as the save lock or a temporary file of another file");
   const SaveLock lock(path);
   RemoveLeftTemporaries(path);
   Document d;
@@ -741,7 +933,12 @@ Document SaveFile(const std::string& fileName, const std::function<bool(Document
   if (!why.empty()) throw IniError(NotReplaced(path, why));
   unflushed.clear();
   if (edit(d)) {
-    unflushed = ReplaceFile(path, d.Join(), d.existed);
+    const std::string bytes = d.Join();
+    // What could not be read back is not written.
+    if (bytes.size() > TIniFile::kMaxFileSize)
+      throw IniError("cannot save '" + path + "': it would be " + std::to_string(bytes.size()) +
+                     " bytes, larger than 16 MiB; it is not replaced");
+    unflushed = ReplaceFile(path, bytes, d.existed);
     d.existed = true;
   }
   return d;
@@ -923,6 +1120,17 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
   doc_->Add({Edit::Write, section, key, value}, modified_);
 }
 
+void TMemIniFile::WriteStringUnlessChanged(const std::string& section, const std::string& key,
+                                           const std::string& value) {
+  const auto [s, k] = CheckedNames(section, key);
+  const long i = doc_->FindKey(s, k);
+  Edit e{Edit::Write, section, key, value};
+  e.unlessChanged = true;
+  e.had = i >= 0;
+  if (e.had) e.was = doc_->parsed[i].value;
+  doc_->Add(std::move(e), modified_);
+}
+
 std::vector<std::string> TMemIniFile::ReadSections() const { return DocSections(*doc_); }
 
 std::vector<std::pair<std::string, std::string>> TMemIniFile::ReadSectionValues(
@@ -958,8 +1166,9 @@ void TMemIniFile::UpdateFile() {
   Document saved = SaveFile(
       FileName(),
       [&](Document& d) {
-        for (const Edit& e : doc_->edits) Apply(d, e);
-        return true;
+        bool changed = false;
+        for (const Edit& e : doc_->edits) changed = Apply(d, e) || changed;
+        return changed;
       },
       unflushed);
   static_cast<Document&>(*doc_) = std::move(saved);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -284,6 +288,32 @@ TEST(IniFile, MissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
 
   ini.WriteString("A", "k", "v");
   EXPECT_EQ(dir.read("new.ini"), "[A]\nk=v\n");
+}
+
+// A UTF-8 byte-order mark before the first line is no part of it: the first section is
+// found, and saves keep the mark, once, where it was. A file that holds nothing else gets
+// its first section after it.
+TEST(IniFile, AByteOrderMarkIsNoPartOfTheFirstLineAndSavesKeepIt) {
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const std::string eol : {"\n", "\r\n"}) {
+    TempDir dir;
+    dir.write("a.ini", mark + "[Startup]" + eol + "MainWindowHeight=777" + eol);
+    EXPECT_EQ(TIniFile(dir.file("a.ini")).ReadInteger("Startup", "MainWindowHeight", 620), 777);
+    EXPECT_EQ(TMemIniFile(dir.file("a.ini")).ReadInteger("Startup", "MainWindowHeight", 620), 777);
+    EXPECT_EQ(TIniFile(dir.file("a.ini")).ReadSections(), std::vector<std::string>{"Startup"});
+    TIniFile(dir.file("a.ini")).WriteInteger("Startup", "MainWindowHeight", 778);
+    TMemIniFile copy(dir.file("a.ini"));
+    copy.WriteInteger("Startup", "MainWindowWidth", 900);
+    copy.WriteInteger("Other", "k", 1);
+    copy.UpdateFile();
+    EXPECT_EQ(dir.read("a.ini"), mark + "[Startup]" + eol + "MainWindowHeight=778" + eol + "MainWindowWidth=900" +
+                                     eol + "[Other]" + eol + "k=1" + eol);
+  }
+  TempDir dir;
+  dir.write("mark.ini", mark);
+  EXPECT_TRUE(TIniFile(dir.file("mark.ini")).ReadSections().empty());
+  TIniFile(dir.file("mark.ini")).WriteString("A", "k", "v");
+  EXPECT_EQ(dir.read("mark.ini"), mark + "[A]\nk=v\n");
 }
 
 TEST(IniFile, LastLineWithoutEndingGetsOne) {
@@ -596,6 +626,21 @@ TEST(MemIniFile, EditsAreReplayedOntoTheFileAsItIsWhenSaved) {
       {"case, the first of two keys, comments and line endings",
        [](TMemIniFile& m) { m.WriteString("A", "x", "2"); }, "; note\r\n[a]\r\nX=1\r\nx=dup\r\n\r\n[B]\r\ny=1\r\n",
        "; note\r\n[a]\r\nX=2\r\nx=dup\r\n\r\n[B]\r\ny=1\r\n"},
+      // Values stored back where they were read land only where the file lacks the key or
+      // still holds what the copy read.
+      {"stored back over the value read", [](TMemIniFile& m) { m.WriteStringUnlessChanged("A", "x", "2"); },
+       "; c\n[A]\nx=1\n[B]\ny=9\n", "; c\n[A]\nx=2\n[B]\ny=9\n"},
+      {"stored back where another saver changed the key: its value stays",
+       [](TMemIniFile& m) { m.WriteStringUnlessChanged("a", "X", "2"); }, "; c\n[A]\nx=9\n[B]\ny=1\n",
+       "; c\n[A]\nx=9\n[B]\ny=1\n"},
+      {"stored back where another saver removed the key",
+       [](TMemIniFile& m) { m.WriteStringUnlessChanged("A", "x", "2"); }, "; c\n[B]\ny=1\n", "; c\n[B]\ny=1\n[A]\nx=2\n"},
+      {"a key the copy lacked stored back where another saver added it: its value stays",
+       [](TMemIniFile& m) { m.WriteStringUnlessChanged("A", "z", "3"); }, "; c\n[A]\nx=1\nz=9\n[B]\ny=1\n",
+       "; c\n[A]\nx=1\nz=9\n[B]\ny=1\n"},
+      {"a key the copy lacked stored back where it is still missing",
+       [](TMemIniFile& m) { m.WriteStringUnlessChanged("A", "z", "3"); }, "; c\n[A]\nx=1\n[B]\ny=9\n",
+       "; c\n[A]\nx=1\nz=3\n[B]\ny=9\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -619,6 +664,15 @@ TEST(MemIniFile, NothingIsWrittenUnlessTheCopyChanged) {
   missing.WriteString("A", "k", "v");
   missing.UpdateFile();
   EXPECT_EQ(dir.read("new.ini"), "[A]\nk=v\n");
+
+  // Values stored back as the copy holds them already: no lock taken, nothing written.
+  dir.write("held.ini", "[A]\nk=v\nq=\"  spaced \"\n");
+  TMemIniFile held(dir.file("held.ini"));
+  held.WriteStringUnlessChanged("a", "K", "v");
+  held.WriteStringUnlessChanged("A", "q", "  spaced ");
+  EXPECT_FALSE(held.Modified());
+  held.UpdateFile();
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".new.ini.lock", "held.ini", "new.ini"}));
 }
 
 TEST(MemIniFile, AFailedUpdateLeavesTheFileAndKeepsTheCopy) {
@@ -852,35 +906,306 @@ TEST(IniSave, SaversKilledAtRandomMomentsNeverLeaveAPartFile) {
       << leftTemporaries << " temporary files were left by the kills";
 }
 
-// Saves by two users: one saving under a strict umask keeps the file's permissions and leaves
-// a lock that the other, who may write the file too, can take.
-TEST(IniSave, ASaveUnderAStrictUmaskLetsAnotherUserSaveAfterIt) {
-  namespace fs = std::filesystem;
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can act as two users here";
-  TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  const std::string path = dir.file("a.ini");
-  dir.write("a.ini", "[A]\nk=0\n");
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-  const mode_t umask = ::umask(077);
-  TIniFile(path).WriteString("A", "k", "1");
-  ::umask(umask);
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0666));
-  testing_support::ChildProcess other([&](testing_support::ChildProcess& self) {
-    if (!testing_support::DropRootPrivileges()) return 1;
-    try {
-      TIniFile(path).WriteString("A", "j", "2");
-    } catch (const IniError& e) {
-      self.Send(e.what());
-      return 2;
+// A file's owner, group and permissions as they stand, with its identity and bytes (a link's
+// text for a link).
+struct FileState {
+  ino_t ino = 0;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  mode_t mode = 0;
+  std::string bytes;
+  bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::string& path) {
+  FileState f;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return f;
+  f.ino = st.st_ino;
+  f.uid = st.st_uid;
+  f.gid = st.st_gid;
+  f.mode = st.st_mode & 07777;
+  if (S_ISLNK(st.st_mode)) {
+    f.bytes = std::filesystem::read_symlink(path).string();
+  } else if (S_ISREG(st.st_mode)) {
+    std::ifstream in(path, std::ios::binary);
+    f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return f;
+}
+
+// Saves of a file by root and by another user ("nobody"), each under a strict umask: the
+// file keeps its owner, group and permissions. A saver that may not write the file, or that
+// cannot give the new file the file's owner and group, is refused with the reason and the
+// file is as it was. A lock file that root made under the strict umask can be taken by the
+// other user all the same.
+TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNogroup = 65534;
+  struct Case {
+    const char* what;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool rootSaves, userSaves;
+    std::string refused;  // the end of the user's message; empty: saved
+  };
+  const Case cases[] = {
+      {"root saves a user's private file", kNobody, kNogroup, 0600, true, false, ""},
+      {"root saves a file of root and a group", 0, kNogroup, 0664, true, false, ""},
+      {"the user saves its file after root did", kNobody, kNogroup, 0640, true, true, ""},
+      {"the user saves root's file that it may only read", 0, 0, 0644, false, true,
+       "this process may not write it: " + std::string(std::strerror(EACCES))},
+      {"the user saves root's file that its group may write", 0, kNogroup, 0664, false, true,
+       "its owner 0 and group 65534 cannot be kept: " + std::string(std::strerror(EPERM))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const std::string path = dir.file("a.ini");
+    dir.write("a.ini", "[A]\nk=0\n");
+    ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    std::string expected = "[A]\nk=0\n";
+    if (c.rootSaves) {
+      const mode_t umask = ::umask(077);
+      TIniFile(path).WriteString("A", "root", "1");
+      ::umask(umask);
+      expected = "[A]\nk=0\nroot=1\n";
+      EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0644u);
     }
+    const FileState before = StateOf(path);
+    EXPECT_EQ(before.bytes, expected);
+    EXPECT_EQ(before.uid, c.uid);
+    EXPECT_EQ(before.gid, c.gid);
+    EXPECT_EQ(before.mode, c.mode);
+    if (!c.userSaves) continue;
+    testing_support::ChildProcess user([&](testing_support::ChildProcess& self) {
+      if (!testing_support::DropRootPrivileges()) return 1;
+      ::umask(077);
+      try {
+        TIniFile(path).WriteString("A", "k", "user");
+      } catch (const IniError& e) {
+        self.Send(e.what());
+        return 2;
+      }
+      return 0;
+    });
+    const int status = user.Wait();
+    if (status == 1) GTEST_SKIP() << "root cannot become another user here: the other user's saves are not tried";
+    const FileState after = StateOf(path);
+    if (c.refused.empty()) {
+      EXPECT_EQ(status, 0) << user.Received();
+      EXPECT_EQ(after.bytes, "[A]\nk=user\nroot=1\n");
+      EXPECT_EQ(after.uid, c.uid);
+      EXPECT_EQ(after.gid, c.gid);
+      EXPECT_EQ(after.mode, c.mode);
+    } else {
+      EXPECT_EQ(status, 2);
+      EXPECT_EQ(user.Received(), "cannot replace '" + path + "': " + c.refused);
+      EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
+  }
+}
+
+// A save lock path that is a symbolic link (to a private file, or to none) or not a regular
+// file fails the save with a message naming it, and nothing is touched: not the file, not the
+// link's target, nor anything else in the folder. A lock file made before is used as it is,
+// its permissions kept.
+TEST(IniSave, ALockPathThatIsNoPlainFileFailsTheSaveAndTouchesNothing) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> plant;
+    const char* refused;  // how the message ends; null: saved
+  };
+  const Case cases[] = {
+      {"a link to a private file",
+       [](const TempDir& d) { fs::create_symlink(d.file("private.txt"), d.file(".a.ini.lock")); },
+       "is a symbolic link"},
+      {"a link to a missing file", [](const TempDir& d) { fs::create_symlink("planted.txt", d.file(".a.ini.lock")); },
+       "is a symbolic link"},
+      {"a folder", [](const TempDir& d) { fs::create_directory(d.file(".a.ini.lock")); }, "is not a regular file"},
+      {"a named pipe", [](const TempDir& d) { ::mkfifo(d.file(".a.ini.lock").c_str(), 0666); },
+       "is not a regular file"},
+      {"a private lock file made before",
+       [](const TempDir& d) {
+         d.write(".a.ini.lock", "");
+         ::chmod(d.file(".a.ini.lock").c_str(), 0600);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.file("a.ini");
+    dir.write("a.ini", "[A]\nk=0\n");
+    dir.write("private.txt", "secret\n");
+    ::chmod(dir.file("private.txt").c_str(), 0600);
+    c.plant(dir);
+    const FileState file = StateOf(path), target = StateOf(dir.file("private.txt"));
+    const FileState lock = StateOf(dir.file(".a.ini.lock"));
+    const std::vector<std::string> listing = Listing(dir.path());
+    for (const bool copy : {false, true}) {
+      try {
+        if (copy) {
+          TMemIniFile mem(path);
+          mem.WriteString("A", "k", "copy");
+          mem.UpdateFile();
+        } else {
+          TIniFile(path).WriteString("A", "k", "single");
+        }
+        EXPECT_EQ(c.refused, nullptr) << "saved";
+      } catch (const IniError& e) {
+        ASSERT_NE(c.refused, nullptr) << e.what();
+        EXPECT_EQ(e.what(), "cannot save '" + path + "': its lock file '" + dir.file(".a.ini.lock") + "' " + c.refused);
+      }
+    }
+    EXPECT_EQ(StateOf(dir.file("private.txt")), target);
+    EXPECT_EQ(Listing(dir.path()), listing);
+    if (c.refused) {
+      EXPECT_EQ(StateOf(path), file);
+    } else {
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=copy\n");
+      EXPECT_EQ(StateOf(dir.file(".a.ini.lock")), lock);
+    }
+  }
+}
+
+// Files with names up to the longest the folder takes are saved: the names of their locks and
+// temporaries fit too (cut short, with a hash of the whole name, where they must), stay the
+// same from save to save, and differ for two long names alike at the start; a saver killed
+// before its rename leaves a temporary that the next save clears. No file is saved under a
+// name of a lock's or a temporary's form, so none can break another file's lock.
+TEST(IniSave, LongNamesAreSavedAndNoFileIsSavedUnderALocksName) {
+  TempDir dir;
+  const size_t nameMax = static_cast<size_t>(::pathconf(dir.path().c_str(), _PC_NAME_MAX));
+  ASSERT_GE(nameMax, 64u);
+  std::vector<std::string> names;
+  for (const size_t length : {nameMax - 60, nameMax - 12, nameMax - 5, nameMax})
+    for (const char last : {'m', 'n'}) names.push_back(std::string(length - 5, 'x') + last + ".ini");
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& name : names) {
+      TIniFile(dir.file(name)).WriteInteger("A", "k", round);
+      TMemIniFile copy(dir.file(name));
+      copy.WriteInteger("B", "j", round);
+      copy.UpdateFile();
+      EXPECT_EQ(dir.read(name), "[A]\nk=" + std::to_string(round) + "\n[B]\nj=" + std::to_string(round) + "\n");
+    }
+  }
+  // One lock per file, each named as the file where that fits.
+  const std::vector<std::string> listing = Listing(dir.path());
+  EXPECT_EQ(listing.size(), 2 * names.size());
+  int locks = 0;
+  for (const std::string& entry : listing) {
+    EXPECT_LE(entry.size(), nameMax) << entry;
+    locks += entry.starts_with(".") && entry.ends_with(".lock");
+  }
+  EXPECT_EQ(locks, static_cast<int>(names.size()));
+  EXPECT_TRUE(std::count(listing.begin(), listing.end(), "." + names[0] + ".lock"));
+
+  // A saver of the longest name killed before its rename.
+  const std::string longest = dir.file(names.back());
+  testing_support::ChildProcess saver([&](testing_support::ChildProcess& self) {
+    TIniFile::SetBeforeReplaceHook([&](const std::string& temp) {
+      self.Send(std::filesystem::path(temp).filename().string());
+      self.Signal();
+      for (;;) ::pause();
+    });
+    TIniFile(longest).WriteString("A", "k", "killed");
     return 0;
   });
-  const int status = other.Wait();
-  if (status == 1) GTEST_SKIP() << "root cannot become another user here";
-  EXPECT_EQ(status, 0) << other.Received();
-  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\nj=2\n");
+  ASSERT_TRUE(saver.AwaitSignal());
+  saver.Kill();
+  const std::string temp = saver.Received();
+  EXPECT_LE(temp.size(), nameMax);
+  const std::vector<std::string> left = Listing(dir.path());
+  EXPECT_TRUE(std::count(left.begin(), left.end(), temp)) << temp;
+  TIniFile(longest).WriteString("A", "k", "after");
+  EXPECT_EQ(Listing(dir.path()), listing);
+
+  // Names of a lock's or a temporary's form are not saved to.
+  dir.write("a.ini", "[A]\nk=0\n");
+  TIniFile(dir.file("a.ini")).WriteString("A", "k", "1");
+  const FileState lock = StateOf(dir.file(".a.ini.lock"));
+  for (const char* name : {".a.ini.lock", ".a.ini.tmp123_4", ".b.ini.lock"}) {
+    try {
+      TIniFile(dir.file(name)).WriteString("A", "k", "2");
+      ADD_FAILURE() << "saved " << name;
+    } catch (const IniError& e) {
+      EXPECT_EQ(e.what(), "cannot save '" + dir.file(name) +
+                              "': it is named as the save lock or a temporary file of another file");
+    }
+  }
+  EXPECT_EQ(StateOf(dir.file(".a.ini.lock")), lock);
+  EXPECT_FALSE(std::filesystem::exists(dir.file(".b.ini.lock")));
+}
+
+// A save whose result would be larger than a file may be is refused, the file as it was and
+// a copy's edits kept; a save up to that size goes through and reads back.
+TEST(IniSave, AResultLargerThanTheLimitIsRefused) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  const std::string head = "[A]\nk=";
+  // 20 bytes short of the limit: room for "[B]\nv=" + 13 bytes + "\n".
+  const std::string original = head + std::string(TIniFile::kMaxFileSize - head.size() - 21, 'x') + "\n";
+  dir.write("a.ini", original);
+  const std::string tooLarge = "cannot save '" + path + "': it would be " + std::to_string(TIniFile::kMaxFileSize + 1) +
+                               " bytes, larger than 16 MiB; it is not replaced";
+  try {
+    TIniFile(path).WriteString("B", "v", std::string(14, 'y'));
+    ADD_FAILURE() << "saved";
+  } catch (const IniError& e) {
+    EXPECT_EQ(e.what(), tooLarge);
+  }
+  TMemIniFile copy(path);
+  copy.WriteString("B", "v", std::string(14, 'y'));
+  try {
+    copy.UpdateFile();
+    ADD_FAILURE() << "saved";
+  } catch (const IniError& e) {
+    EXPECT_EQ(e.what(), tooLarge);
+  }
+  EXPECT_TRUE(copy.Modified());
+  EXPECT_TRUE(dir.read("a.ini") == original);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
+
+  TIniFile(path).WriteString("B", "v", std::string(13, 'y'));
+  EXPECT_EQ(std::filesystem::file_size(path), TIniFile::kMaxFileSize);
+  EXPECT_EQ(TIniFile(path).ReadString("B", "v", ""), std::string(13, 'y'));
+}
+
+// A save waiting for the lock waits in the kernel: while another process holds the lock the
+// waiting save shows in the system's table of file locks as a blocked request (a save that
+// slept between attempts would not), and it goes through once the holder lets go.
+TEST(IniSave, AWaitingSaveIsABlockedRequestForTheLock) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  dir.write("a.ini", "[A]\nk=0\n");
+  TIniFile(path).WriteString("A", "k", "1");  // makes the lock file
+  const ino_t lockIno = StateOf(dir.file(".a.ini.lock")).ino;
+  testing_support::ChildProcess holder([&](testing_support::ChildProcess& self) {
+    const int fd = ::open(dir.file(".a.ini.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 1;
+    self.Signal();
+    // Lets go once /proc/locks shows a request blocked on this lock file.
+    const std::string blocked = ":" + std::to_string(lockIno) + " ";
+    for (int look = 0; look < 20000; ++look) {
+      std::ifstream locks("/proc/locks");
+      for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(blocked) != std::string::npos) return 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 2;
+  });
+  ASSERT_TRUE(holder.AwaitSignal());
+  LockWait wait(60000);
+  TIniFile(path).WriteString("A", "k", "2");
+  EXPECT_EQ(holder.Wait(), 0) << "no blocked request seen";
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=2\n");
 }
 
 // While another save holds the lock, a save waits a bounded time, then fails saying so and
@@ -904,8 +1229,8 @@ TEST(IniSave, ASaveWaitsForTheLockABoundedTimeThenFailsWritingNothing) {
 
   TMemIniFile copy(path);
   copy.WriteString("B", "y", "2");
-  const std::string held = "cannot save '" + path + "': another save held its lock '" + dir.file(".a.ini.lock") +
-                           "' for 300 ms";
+  const std::string held = "cannot save '" + path + "': its lock '" + dir.file(".a.ini.lock") +
+                           "' was held by other saves for all of the 300 ms this save waited";
   for (int attempt = 0; attempt < 2; ++attempt) {
     const auto start = std::chrono::steady_clock::now();
     try {
