@@ -520,23 +520,48 @@ int OpenLockFile(const std::string& file, const std::string& lockPath) {
   throw refused("cannot be created: " + ErrnoText(createError != 0 ? createError : errno));
 }
 
-// The wait for a lock that another save holds: a second descriptor of the lock file blocks
-// in flock in a helper thread while the saver waits for it on a condition a bounded time.
-// Both wait in the kernel, so a lock let go is had at once, and no signal is sent: the
-// process's signal handlers and masks are none of this code's business. A saver that gives
-// up leaves its helper waiting; the helper lets the lock go the moment it has it.
+// The gate in front of the save lock: a write lock of the lock file's first byte, owned by the
+// open file (not the process), so that it is let go when the lock file is closed. A saver
+// takes the gate, then the lock, then lets the gate go: only the one saver that holds the
+// gate waits for the lock, and a saver that let the lock go and saves again waits at the gate
+// among the others instead of taking the lock again before them. Savers are thus served
+// roughly in turn. The lock itself stays a plain flock of the whole file, which other
+// programs saving these files take too; where the gate cannot be had (a lock file this
+// process may only read, a file system without such locks) the lock is waited for alone.
+int Gate(int fd, short type, bool wait) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  int result;
+  do result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
+  while (result != 0 && errno == EINTR && wait);
+  return result;
+}
+
+// The wait for a lock that another save holds: a second descriptor of the lock file waits at
+// the gate and for the lock, each a blocking call, in a helper thread, while the saver waits
+// for the helper on a condition a bounded time. All of it waits in the kernel, so a lock let
+// go is had at once, and no signal is sent: the process's signal handlers and masks are none
+// of this code's business. A saver that gives up leaves its helper waiting; the helper lets
+// gate and lock go the moment it has them.
 struct LockWaiter {
   std::mutex mutex;
   std::condition_variable done;
   int fd = -1;  // the helper's descriptor, closed by the helper
+  bool takeGate = false, gateHeld = false;
   bool finished = false, abandoned = false;
   int error = 0;
 
   void Run() {
+    // A gate that fails to come (no such locks after all) leaves the lock to be waited for alone.
+    if (takeGate) gateHeld = Gate(fd, F_WRLCK, true) == 0;
     int result;
     do result = ::flock(fd, LOCK_EX);
     while (result != 0 && errno == EINTR);
     const int why = result == 0 ? 0 : errno;
+    if (gateHeld) Gate(fd, F_UNLCK, false);
     std::lock_guard<std::mutex> lock(mutex);
     // Had for the saver, the lock stays with the saver's descriptor; had for a saver that gave
     // up and closed its own, closing this one lets it go.
@@ -549,17 +574,27 @@ struct LockWaiter {
   }
 };
 
-// The save lock of a file: an exclusive flock on its lock file, waited for a bounded time
-// and released when the descriptor closes (a killed saver releases it too). The lock file
-// is never deleted: a saver that deleted it could leave another holding the lock of a file
-// no later saver opens.
+// The save lock of a file: an exclusive flock on its lock file, waited for (behind the gate)
+// a bounded time and released when the descriptor closes (a killed saver releases it too).
+// The lock file is never deleted: a saver that deleted it could leave another holding the
+// lock of a file no later saver opens.
 class SaveLock {
  public:
   explicit SaveLock(const std::string& file) : file_(file), lockPath_(LockPathOf(file)) {
     fd_ = OpenLockFile(file_, lockPath_);
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-    if (errno != EWOULDBLOCK && errno != EINTR) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
-    Wait();
+    bool gate = (::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR, gateHeld = false;
+    if (gate) {
+      gateHeld = Gate(fd_, F_WRLCK, false) == 0;
+      if (!gateHeld && errno != EAGAIN && errno != EACCES) gate = false;
+    }
+    if (!gate || gateHeld) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        if (gateHeld) Gate(fd_, F_UNLCK, false);
+        return;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
+    }
+    Wait(gate && !gateHeld, gateHeld);
   }
   ~SaveLock() { ::close(fd_); }
   SaveLock(const SaveLock&) = delete;
@@ -571,10 +606,12 @@ class SaveLock {
     throw IniError("cannot save '" + file_ + "': " + why);
   }
 
-  void Wait() {
+  void Wait(bool takeGate, bool gateHeld) {
     const int waitMs = gLockWaitMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     auto waiter = std::make_shared<LockWaiter>();
+    waiter->takeGate = takeGate;
+    waiter->gateHeld = gateHeld;
     waiter->fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (waiter->fd < 0) Fail("cannot wait for its lock '" + lockPath_ + "': " + ErrnoText(errno));
     try {
