@@ -144,7 +144,9 @@ TEST_F(SaveTest, StartsRacingSavesUndoNone) {
           };
           reverted += interval(temp) < interval(CfgPath());
         });
-        for (; loads < 1 || !fs::exists(stop); ++loads) {
+        // The last load begins after the saves ended: it stores back the last value.
+        for (bool last = false; !last; ++loads) {
+          last = fs::exists(stop);
           CS().LoadFromIniFile();
           if (CS().MainWindowHeight != 701) return 1;
         }
