@@ -564,7 +564,9 @@ struct LockWaiter {
     if (gateHeld) Gate(fd, F_UNLCK, false);
     std::lock_guard<std::mutex> lock(mutex);
     // Had for the saver, the lock stays with the saver's descriptor; had for a saver that gave
-    // up and closed its own, closing this one lets it go.
+    // up, it is let go at once (not by the close alone: a child forked meanwhile holds the same
+    // open file).
+    if (abandoned && result == 0) ::flock(fd, LOCK_UN);
     ::close(fd);
     fd = -1;
     if (abandoned) return;
@@ -596,7 +598,12 @@ class SaveLock {
     }
     Wait(gate && !gateHeld, gateHeld);
   }
-  ~SaveLock() { ::close(fd_); }
+  // Let go before the close: a child forked meanwhile holds the same open file, which the
+  // close alone would leave locked.
+  ~SaveLock() {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
   SaveLock(const SaveLock&) = delete;
   SaveLock& operator=(const SaveLock&) = delete;
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -1178,6 +1179,29 @@ TEST(IniSave, AResultLargerThanTheLimitIsRefused) {
   EXPECT_EQ(TIniFile(path).ReadString("B", "v", ""), std::string(13, 'y'));
 }
 
+// Looks at the system's table of file locks until it shows a request blocked on the file of
+// inode `ino` (`blocked`), or none (!`blocked`); false when it never did.
+bool AwaitBlockedRequest(ino_t ino, bool blocked) {
+  const std::string onFile = ":" + std::to_string(ino) + " ";
+  for (int look = 0; look < 20000; ++look) {
+    std::ifstream locks("/proc/locks");
+    bool seen = false;
+    for (std::string line; std::getline(locks, line);)
+      seen = seen || (line.find("->") != std::string::npos && line.find(onFile) != std::string::npos);
+    if (seen == blocked) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// A child that holds the save lock of `lockPath` as another program would, until killed.
+int HoldLock(const std::string& lockPath, testing_support::ChildProcess& self) {
+  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 1;
+  self.Signal();
+  for (;;) ::pause();
+}
+
 // A save waiting for the lock waits in the kernel: while another process holds the lock the
 // waiting save shows in the system's table of file locks as a blocked request (a save that
 // slept between attempts would not), and it goes through once the holder lets go.
@@ -1191,21 +1215,55 @@ TEST(IniSave, AWaitingSaveIsABlockedRequestForTheLock) {
     const int fd = ::open(dir.file(".a.ini.lock").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 1;
     self.Signal();
-    // Lets go once /proc/locks shows a request blocked on this lock file.
-    const std::string blocked = ":" + std::to_string(lockIno) + " ";
-    for (int look = 0; look < 20000; ++look) {
-      std::ifstream locks("/proc/locks");
-      for (std::string line; std::getline(locks, line);)
-        if (line.find("->") != std::string::npos && line.find(blocked) != std::string::npos) return 0;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return 2;
+    // Lets go once a request blocked on this lock file shows.
+    return AwaitBlockedRequest(lockIno, true) ? 0 : 2;
   });
   ASSERT_TRUE(holder.AwaitSignal());
   LockWait wait(60000);
   TIniFile(path).WriteString("A", "k", "2");
   EXPECT_EQ(holder.Wait(), 0) << "no blocked request seen";
   EXPECT_EQ(dir.read("a.ini"), "[A]\nk=2\n");
+}
+
+// A child forked while this process holds the lock, or while a save that gave up still waits
+// for it, keeps copies of the lock file's descriptors; the lock is let go all the same, so the
+// next save does not wait for a child that never saves.
+TEST(IniSave, ALockIsLetGoThoughAForkedChildKeepsItsDescriptors) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  const std::string lockPath = dir.file(".a.ini.lock");
+  dir.write("a.ini", "[A]\nk=0\n");
+  const auto idle = [](testing_support::ChildProcess&) -> int {
+    for (;;) ::pause();
+  };
+  std::unique_ptr<testing_support::ChildProcess> forkedWhileHeld;
+  TIniFile::SetBeforeReplaceHook(
+      [&](const std::string&) { forkedWhileHeld = std::make_unique<testing_support::ChildProcess>(idle); });
+  TIniFile(path).WriteString("A", "k", "1");
+  TIniFile::SetBeforeReplaceHook(nullptr);
+  const ino_t lockIno = StateOf(lockPath).ino;
+  {
+    LockWait wait(2000);
+    TIniFile(path).WriteString("A", "k", "2");
+  }
+
+  testing_support::ChildProcess holder([&](testing_support::ChildProcess& self) { return HoldLock(lockPath, self); });
+  ASSERT_TRUE(holder.AwaitSignal());
+  {
+    LockWait wait(50);
+    EXPECT_THROW(TIniFile(path).WriteString("A", "k", "3"), IniError);
+  }
+  // The given-up save's wait is still a request in the kernel when the child is forked.
+  ASSERT_TRUE(AwaitBlockedRequest(lockIno, true));
+  testing_support::ChildProcess forkedWhileWaiting(idle);
+  holder.Kill();
+  // Had by that wait and let go.
+  ASSERT_TRUE(AwaitBlockedRequest(lockIno, false));
+  {
+    LockWait wait(2000);
+    TIniFile(path).WriteString("A", "k", "4");
+  }
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=4\n");
 }
 
 // While another save holds the lock, a save waits a bounded time, then fails saying so and
