@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1310,6 +1311,67 @@ TEST(IniSave, ASaveWaitsForTheLockABoundedTimeThenFailsWritingNothing) {
   holder.Kill();
   copy.UpdateFile();
   EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n[B]\ny=2\n");
+}
+
+// A save that must wait for the lock but cannot (no thread or no descriptor to be had for
+// the wait) fails at once saying why, writes nothing and leaves no lock held behind it.
+TEST(IniSave, AWaitThatCannotBeSetUpFailsSayingWhy) {
+  TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  const std::string path = dir.file("a.ini");
+  const std::string lockPath = dir.file(".a.ini.lock");
+  dir.write("a.ini", "[A]\nk=0\n");
+  ::chmod(path.c_str(), 0666);
+  TIniFile(path).WriteString("A", "k", "1");  // makes the lock file
+  struct Case {
+    const char* what;
+    bool asAnotherUser;  // root is not held to the limit of processes
+    int resource;
+    int error;
+  };
+  const Case cases[] = {
+      {"no descriptor", false, RLIMIT_NOFILE, EMFILE},
+      {"no thread", true, RLIMIT_NPROC, EAGAIN},
+  };
+  std::string skipped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::ChildProcess holder([&](testing_support::ChildProcess& self) { return HoldLock(lockPath, self); });
+    ASSERT_TRUE(holder.AwaitSignal());
+    testing_support::ChildProcess saver([&](testing_support::ChildProcess& self) {
+      if (c.asAnotherUser && !testing_support::DropRootPrivileges()) return 3;
+      // Room for the lock file's descriptor and no more; no further process or thread.
+      rlimit limit{0, 0};
+      if (c.resource == RLIMIT_NOFILE) {
+        const int lowest = ::open("/dev/null", O_RDONLY);
+        ::close(lowest);
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(lowest) + 1;
+      }
+      if (::setrlimit(c.resource, &limit) != 0) return 4;
+      try {
+        TIniFile(path).WriteString("A", "k", "2");
+      } catch (const IniError& e) {
+        self.Send(e.what());
+        return 2;
+      }
+      return 0;
+    });
+    const int status = saver.Wait();
+    if (status == 3) {
+      skipped += std::string(c.what) + ": root cannot become another user here; ";
+      continue;
+    }
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(saver.Received(), "cannot save '" + path + "': cannot wait for its lock '" + lockPath +
+                                    "': " + std::strerror(c.error));
+    holder.Kill();
+    LockWait wait(2000);
+    EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\n");
+    TIniFile(path).WriteString("A", "k", "3");
+    EXPECT_EQ(dir.read("a.ini"), "[A]\nk=3\n");
+    TIniFile(path).WriteString("A", "k", "1");
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // A file reached through a symbolic link is replaced where the link leads; the link stays,
