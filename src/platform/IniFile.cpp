@@ -577,7 +577,7 @@ struct LockWaiter {
 };
 
 // The save lock of a file: an exclusive flock on its lock file, waited for (behind the gate)
-// a bounded time and released when the descriptor closes (a killed saver releases it too).
+// a bounded time and let go when the save ends (a killed saver's by the system).
 // The lock file is never deleted: a saver that deleted it could leave another holding the
 // lock of a file no later saver opens.
 class SaveLock {
