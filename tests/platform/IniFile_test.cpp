@@ -937,10 +937,10 @@ FileState StateOf(const std::string& path) {
 }
 
 // Saves of a file by root and by another user ("nobody"), each under a strict umask: the
-// file keeps its owner, group and permissions. A saver that may not write the file, or that
-// cannot give the new file the file's owner and group, is refused with the reason and the
-// file is as it was. A lock file that root made under the strict umask can be taken by the
-// other user all the same.
+// file keeps its owner, group and permissions (those of the file a link leads to, where the
+// save goes through one). A saver that may not write the file, or that cannot give the new
+// file the file's owner and group, is refused with the reason and the file is as it was. A
+// lock file that root made under the strict umask can be taken by the other user all the same.
 TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
   constexpr uid_t kNobody = 65534;
@@ -952,11 +952,13 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
     mode_t mode;
     bool rootSaves, userSaves;
     std::string refused;  // the end of the user's message; empty: saved
+    bool throughLink = false;  // both save through a link of root's to the file
   };
   const Case cases[] = {
       {"root saves a user's private file", kNobody, kNogroup, 0600, true, false, ""},
       {"root saves a file of root and a group", 0, kNogroup, 0664, true, false, ""},
       {"the user saves its file after root did", kNobody, kNogroup, 0640, true, true, ""},
+      {"both save the user's file through a link", kNobody, kNogroup, 0640, true, true, "", true},
       {"the user saves root's file that it may only read", 0, 0, 0644, false, true,
        "this process may not write it: " + std::string(std::strerror(EACCES))},
       {"the user saves root's file that its group may write", 0, kNogroup, 0664, false, true,
@@ -970,10 +972,16 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
     dir.write("a.ini", "[A]\nk=0\n");
     ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
     ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    std::vector<std::string> listing{".a.ini.lock", "a.ini"};
+    if (c.throughLink) {
+      std::filesystem::create_symlink("a.ini", dir.file("link.ini"));
+      listing.push_back("link.ini");
+    }
+    const std::string saved = c.throughLink ? dir.file("link.ini") : path;
     std::string expected = "[A]\nk=0\n";
     if (c.rootSaves) {
       const mode_t umask = ::umask(077);
-      TIniFile(path).WriteString("A", "root", "1");
+      TIniFile(saved).WriteString("A", "root", "1");
       ::umask(umask);
       expected = "[A]\nk=0\nroot=1\n";
       EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0644u);
@@ -988,7 +996,7 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
       if (!testing_support::DropRootPrivileges()) return 1;
       ::umask(077);
       try {
-        TIniFile(path).WriteString("A", "k", "user");
+        TIniFile(saved).WriteString("A", "k", "user");
       } catch (const IniError& e) {
         self.Send(e.what());
         return 2;
@@ -1009,7 +1017,7 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
       EXPECT_EQ(user.Received(), "cannot replace '" + path + "': " + c.refused);
       EXPECT_EQ(after, before);
     }
-    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
+    EXPECT_EQ(Listing(dir.path()), listing);
   }
 }
 
