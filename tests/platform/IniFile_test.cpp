@@ -938,7 +938,7 @@ FileState StateOf(const std::string& path) {
 
 // Saves of a file by root and by another user ("nobody"), each under a strict umask: the
 // file keeps its owner, group and permissions (those of the file a link leads to, where the
-// save goes through one). A saver that may not write the file, or that cannot give the new
+// save goes through one; a group the saver is not in, where the folder gives it to new files). A saver that may not write the file, or that cannot give the new
 // file the file's owner and group, is refused with the reason and the file is as it was. A
 // lock file that root made under the strict umask can be taken by the other user all the same.
 TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
@@ -953,12 +953,15 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
     bool rootSaves, userSaves;
     std::string refused;  // the end of the user's message; empty: saved
     bool throughLink = false;  // both save through a link of root's to the file
+    bool setgidFolder = false;  // new files in the folder take its group (root's)
   };
   const Case cases[] = {
       {"root saves a user's private file", kNobody, kNogroup, 0600, true, false, ""},
       {"root saves a file of root and a group", 0, kNogroup, 0664, true, false, ""},
       {"the user saves its file after root did", kNobody, kNogroup, 0640, true, true, ""},
       {"both save the user's file through a link", kNobody, kNogroup, 0640, true, true, "", true},
+      {"the user saves its file of root's group in a folder that gives that group", kNobody, 0, 0664, false, true,
+       "", false, true},
       {"the user saves root's file that it may only read", 0, 0, 0644, false, true,
        "this process may not write it: " + std::string(std::strerror(EACCES))},
       {"the user saves root's file that its group may write", 0, kNogroup, 0664, false, true,
@@ -968,6 +971,9 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    if (c.setgidFolder) {
+      ASSERT_EQ(::chmod(dir.path().c_str(), 02777), 0);
+    }
     const std::string path = dir.file("a.ini");
     dir.write("a.ini", "[A]\nk=0\n");
     ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
@@ -1008,7 +1014,7 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
     const FileState after = StateOf(path);
     if (c.refused.empty()) {
       EXPECT_EQ(status, 0) << user.Received();
-      EXPECT_EQ(after.bytes, "[A]\nk=user\nroot=1\n");
+      EXPECT_EQ(after.bytes, c.rootSaves ? "[A]\nk=user\nroot=1\n" : "[A]\nk=user\n");
       EXPECT_EQ(after.uid, c.uid);
       EXPECT_EQ(after.gid, c.gid);
       EXPECT_EQ(after.mode, c.mode);
