@@ -936,6 +936,17 @@ FileState StateOf(const std::string& path) {
   return f;
 }
 
+// In a child: saves "k" of section "A"; 0, or 2 with the error sent to the parent.
+int SaveInChild(testing_support::ChildProcess& self, const std::string& path, const std::string& value) {
+  try {
+    TIniFile(path).WriteString("A", "k", value);
+  } catch (const IniError& e) {
+    self.Send(e.what());
+    return 2;
+  }
+  return 0;
+}
+
 // Saves of a file by root and by another user ("nobody"), each under a strict umask: the
 // file keeps its owner, group and permissions (those of the file a link leads to, where the
 // save goes through one; a group the saver is not in, where the folder gives it to new files). A saver that may not write the file, or that cannot give the new
@@ -1001,13 +1012,7 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
     testing_support::ChildProcess user([&](testing_support::ChildProcess& self) {
       if (!testing_support::DropRootPrivileges()) return 1;
       ::umask(077);
-      try {
-        TIniFile(saved).WriteString("A", "k", "user");
-      } catch (const IniError& e) {
-        self.Send(e.what());
-        return 2;
-      }
-      return 0;
+      return SaveInChild(self, saved, "user");
     });
     const int status = user.Wait();
     if (status == 1) GTEST_SKIP() << "root cannot become another user here: the other user's saves are not tried";
@@ -1362,13 +1367,7 @@ TEST(IniSave, AWaitThatCannotBeSetUpFailsSayingWhy) {
         limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(lowest) + 1;
       }
       if (::setrlimit(c.resource, &limit) != 0) return 4;
-      try {
-        TIniFile(path).WriteString("A", "k", "2");
-      } catch (const IniError& e) {
-        self.Send(e.what());
-        return 2;
-      }
-      return 0;
+      return SaveInChild(self, path, "2");
     });
     const int status = saver.Wait();
     if (status == 3) {
