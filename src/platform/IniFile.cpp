@@ -50,7 +50,8 @@ struct Parsed {
 };
 
 // What one stat tells of a file: its identity, size and times, or the error that stat gave
-// (a missing file is remembered by that error).
+// (a missing file is remembered by that error). A path from the working folder, a link
+// followed; or, for a save, a name in the folder `dir` holds open, a link not followed.
 struct FileStamp {
   int error = 0;
   dev_t dev = 0;
@@ -59,10 +60,10 @@ struct FileStamp {
   off_t size = 0;
   timespec mtime{}, ctime{};
 
-  static FileStamp Of(const std::string& path) {
+  static FileStamp Of(const std::string& path, int dir = AT_FDCWD, bool follow = true) {
     FileStamp f;
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::fstatat(dir, path.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
       f.error = errno;
       return f;
     }
@@ -83,10 +84,11 @@ struct FileStamp {
 
 const char* const kTooLarge = "it is larger than 16 MiB";
 
-// Opens a file of a known stamp for reading: the descriptor, -1 for a missing file, or -2
-// with the reason when it exists but cannot be read (not a regular file, too large, no
-// permission).
-int OpenStamped(const std::string& path, const FileStamp& stamp, std::string& why) {
+// Opens a file of a known stamp (looked up as FileStamp::Of did) for reading: the descriptor,
+// -1 for a missing file, or -2 with the reason when it exists but cannot be read (not a
+// regular file, a link, too large, no permission).
+int OpenStamped(const std::string& path, const FileStamp& stamp, std::string& why, int dir = AT_FDCWD,
+                bool follow = true) {
   why.clear();
   if (stamp.error == ENOENT || stamp.error == ENOTDIR) return -1;
   if (stamp.error != 0) {
@@ -101,7 +103,7 @@ int OpenStamped(const std::string& path, const FileStamp& stamp, std::string& wh
     why = kTooLarge;
     return -2;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::openat(dir, path.c_str(), O_RDONLY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
   if (fd >= 0) return fd;
   if (errno == ENOENT) return -1;  // removed since the stat
   why = ErrnoText(errno);
@@ -110,10 +112,11 @@ int OpenStamped(const std::string& path, const FileStamp& stamp, std::string& wh
 
 // Reads a file of a known stamp whole; empty when it was read or is missing, else why it
 // exists but cannot be read (the bytes are then empty).
-std::string ReadStamped(const std::string& path, const FileStamp& stamp, std::string& bytes) {
+std::string ReadStamped(const std::string& path, const FileStamp& stamp, std::string& bytes, int dir,
+                        bool follow) {
   bytes.clear();
   std::string why;
-  const int fd = OpenStamped(path, stamp, why);
+  const int fd = OpenStamped(path, stamp, why, dir, follow);
   if (fd < 0) return why;
   bytes.resize(static_cast<size_t>(stamp.size) + 1);
   size_t done = 0;
@@ -293,9 +296,10 @@ struct Document {
 
 // Reads a file of a known stamp into the document and parses it; empty when it was read or
 // is missing, else why it exists but cannot be read (the document is then empty).
-std::string LoadDocument(const std::string& path, const FileStamp& stamp, Document& d) {
+std::string LoadDocument(const std::string& path, const FileStamp& stamp, Document& d, int dir = AT_FDCWD,
+                         bool follow = true) {
   std::string bytes;
-  const std::string why = ReadStamped(path, stamp, bytes);
+  const std::string why = ReadStamped(path, stamp, bytes, dir, follow);
   d.byteOrderMark = std::string_view(bytes).starts_with(kByteOrderMark);
   d.lines = SplitLines(bytes, d.byteOrderMark ? kByteOrderMark.size() : 0);
   d.existed = stamp.error == 0;
@@ -394,25 +398,113 @@ std::string NotReplaced(const std::string& path, const std::string& why) {
   return "cannot read '" + path + "': " + why + "; it is not replaced";
 }
 
-// The file a path leads to: each symbolic link followed from the folder it sits in. A link
-// to a missing file leads to that file.
-std::string FollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string to(static_cast<size_t>(std::max<off_t>(st.st_size, 255)) + 1, '\0');
-    for (;;) {
-      const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-      if (n < 0) throw IniError("cannot follow the link '" + path + "': " + ErrnoText(errno));
-      if (static_cast<size_t>(n) < to.size()) {
-        to.resize(static_cast<size_t>(n));
-        break;
-      }
-      to.resize(to.size() * 2);
-    }
-    path = !to.empty() && to[0] == '/' ? to : FolderOf(path) + to;
+// Where a save writes: the folder of the file that the saved name leads to, held open from
+// the moment the links were checked, and the file's name in it. Everything the save does
+// happens in that folder, a name in it never followed if a link: a folder on the path
+// swapped for a link meanwhile redirects nothing.
+struct Place {
+  std::string folder;  // as the path names it, with its '/'
+  std::string name;
+  int dir = -1;  // read-only; a path-only descriptor where the folder may be searched, not read
+
+  Place() = default;
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  ~Place() {
+    if (dir >= 0) ::close(dir);
   }
-  throw IniError("cannot follow the link '" + path + "': " + ErrnoText(ELOOP));
+  std::string Path() const { return folder + name; }
+
+  // Opens the folder `path` (from `at`) as the place's folder; false with errno set when it cannot.
+  bool Open(int at, const std::string& path) {
+    const int fd = ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int opened = fd >= 0 || errno != EACCES ? fd : ::openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) return false;
+    if (dir >= 0) ::close(dir);
+    dir = opened;
+    return true;
+  }
+};
+
+// The text of the link open as `fd` (O_PATH, not followed), `size` long by its stat.
+std::string LinkText(int fd, off_t size) {
+  std::string to(static_cast<size_t>(std::max<off_t>(size, 255)) + 1, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(fd, "", to.data(), to.size());
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < to.size()) {
+      to.resize(static_cast<size_t>(n));
+      return to;
+    }
+    to.resize(to.size() * 2);
+  }
+}
+
+// The place a save of `fileName` writes to: each symbolic link followed from the folder it sits
+// in, but only a link owned by this process's effective user (or root) or by the owner of the
+// existing file the links lead to; where they lead to no file, only links of this process's
+// user (or root). So a user who may write the folder cannot make another user's save replace
+// or create a file of the first one's choosing; links a user makes for its own files are
+// followed for any saver. A link not to be followed refuses the save, naming it, before
+// anything is touched. Each link's owner and text are read from the same open link, each next
+// folder opened from the one before.
+void SaveTarget(const std::string& fileName, Place& place) {
+  struct Hop {
+    std::string path;
+    uid_t owner;
+  };
+  std::vector<Hop> hops;
+  place.folder = FolderOf(fileName);
+  place.name = NameOf(fileName);
+  int folderError = place.Open(AT_FDCWD, place.folder) ? 0 : errno;
+  bool exists = false;
+  uid_t owner = 0;
+  while (folderError == 0) {
+    // A name that ends in '/' names a folder, which is never replaced.
+    if (place.name.empty()) throw IniError(NotReplaced(place.Path(), ErrnoText(EISDIR)));
+    const int fd = ::openat(place.dir, place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) break;
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      const int error = errno;
+      if (fd >= 0) ::close(fd);
+      throw IniError("cannot save '" + fileName + "': '" + place.Path() + "' cannot be looked at: " + ErrnoText(error));
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      ::close(fd);
+      exists = true;
+      owner = st.st_uid;
+      break;
+    }
+    if (hops.size() == 40) {
+      ::close(fd);
+      throw IniError("cannot follow the link '" + place.Path() + "': " + ErrnoText(ELOOP));
+    }
+    const std::string to = LinkText(fd, st.st_size);
+    const int error = errno;
+    ::close(fd);
+    if (to.empty()) throw IniError("cannot follow the link '" + place.Path() + "': " + ErrnoText(error));
+    hops.push_back({place.Path(), st.st_uid});
+    const bool absolute = to[0] == '/';
+    const std::string next = absolute ? to : place.folder + to;
+    folderError = place.Open(absolute ? AT_FDCWD : place.dir, FolderOf(to)) ? 0 : errno;
+    place.folder = FolderOf(next);
+    place.name = NameOf(next);
+  }
+  const uid_t self = ::geteuid();
+  for (const Hop& hop : hops) {
+    if (hop.owner == self || hop.owner == 0 || (exists && hop.owner == owner)) continue;
+    const std::string link = "cannot save '" + fileName + "': the symbolic link '" + hop.path + "' is owned by user " +
+                             std::to_string(hop.owner);
+    if (exists)
+      throw IniError(link + ", neither this process's user (" + std::to_string(self) + ") nor the owner (" +
+                     std::to_string(owner) + ") of '" + place.Path() + "' it leads to; it is not followed");
+    throw IniError(link + ", not this process's user (" + std::to_string(self) + "), and leads to '" + place.Path() +
+                   "', which does not exist; it is not followed");
+  }
+  if (folderError != 0)
+    throw IniError("cannot save '" + fileName + "': its folder '" + place.folder +
+                   "' cannot be opened: " + ErrnoText(folderError));
 }
 
 // --- Names beside a saved file: its save lock ".<name>.lock" and its temporary files
@@ -424,8 +516,8 @@ constexpr std::string_view kTempTail = ".tmp";
 constexpr size_t kTempNumbers = 18;  // "<pid>_<n>": a pid of up to 7 digits, n of up to 10
 
 // The longest file name the folder takes (255 where the system does not say).
-size_t NameMaxOf(const std::string& folder) {
-  const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+size_t NameMaxOf(const Place& place) {
+  const long n = ::fpathconf(place.dir, _PC_NAME_MAX);
   return n > 0 ? static_cast<size_t>(n) : 255;
 }
 
@@ -440,14 +532,11 @@ std::string BesideName(const std::string& name, std::string_view tail, size_t ro
   return "." + name.substr(0, cut) + "~" + hash + std::string(tail);
 }
 
-std::string LockPathOf(const std::string& file) {
-  const std::string folder = FolderOf(file);
-  return folder + BesideName(NameOf(file), kLockTail, 0, NameMaxOf(folder));
-}
+std::string LockNameOf(const Place& place) { return BesideName(place.name, kLockTail, 0, NameMaxOf(place)); }
 
-// What the temporary files of `file` are named up to their numbers.
-std::string TemporaryPrefixOf(const std::string& file) {
-  return BesideName(NameOf(file), kTempTail, kTempNumbers, NameMaxOf(FolderOf(file)));
+// What the temporary files of a place's file are named up to their numbers.
+std::string TemporaryPrefixOf(const Place& place) {
+  return BesideName(place.name, kTempTail, kTempNumbers, NameMaxOf(place));
 }
 
 // The process id in the name of a temporary file ("<prefix><pid>_<n>"), or 0.
@@ -479,14 +568,15 @@ bool IsBesideName(std::string_view name) {
 // then readable by all whatever the umask, so that every user who may save the file can lock
 // it: a lock needs no more than a read-only descriptor); an existing one is opened as it is,
 // read-only where it may not be written. A link, or anything but a regular file, is refused.
-int OpenLockFile(const std::string& file, const std::string& lockPath) {
+int OpenLockFile(const Place& place, const std::string& lockName) {
   const auto refused = [&](const std::string& why) {
-    return IniError("cannot save '" + file + "': its lock file '" + lockPath + "' " + why);
+    return IniError("cannot save '" + place.Path() + "': its lock file '" + place.folder + lockName + "' " + why);
   };
+  const char* const lockPath = lockName.c_str();
   const int flags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
   int createError = 0;
   for (int attempt = 0; attempt < 8; ++attempt) {  // the lock file removed while looked at
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+    int fd = ::openat(place.dir, lockPath, O_RDWR | O_CREAT | O_EXCL | flags, 0666);
     if (fd >= 0) {
       struct stat st;
       if (::fstat(fd, &st) == 0 && (st.st_mode & 0444) != 0444) ::fchmod(fd, (st.st_mode & 07777) | 0444);
@@ -497,15 +587,15 @@ int OpenLockFile(const std::string& file, const std::string& lockPath) {
       if (createError != EACCES && createError != EROFS) break;
     }
     struct stat st;
-    if (::lstat(lockPath.c_str(), &st) != 0) {
+    if (::fstatat(place.dir, lockPath, &st, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT && createError == 0) continue;
       break;
     }
     if (S_ISLNK(st.st_mode)) throw refused("is a symbolic link");
     if (!S_ISREG(st.st_mode)) throw refused("is not a regular file");
     // Never blocks, even if a device or a pipe took the name since the look.
-    fd = ::open(lockPath.c_str(), O_RDWR | O_NONBLOCK | flags);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | flags);
+    fd = ::openat(place.dir, lockPath, O_RDWR | O_NONBLOCK | flags);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::openat(place.dir, lockPath, O_RDONLY | O_NONBLOCK | flags);
     if (fd < 0) {
       if (errno == ELOOP) throw refused("is a symbolic link");
       if (errno == ENOENT && createError == 0) continue;
@@ -582,8 +672,10 @@ struct LockWaiter {
 // lock of a file no later saver opens.
 class SaveLock {
  public:
-  explicit SaveLock(const std::string& file) : file_(file), lockPath_(LockPathOf(file)) {
-    fd_ = OpenLockFile(file_, lockPath_);
+  explicit SaveLock(const Place& place) : file_(place.Path()) {
+    const std::string lockName = LockNameOf(place);
+    lockPath_ = place.folder + lockName;
+    fd_ = OpenLockFile(place, lockName);
     bool gate = (::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR, gateHeld = false;
     if (gate) {
       gateHeld = Gate(fd_, F_WRLCK, false) == 0;
@@ -648,10 +740,14 @@ class SaveLock {
 // Removes the temporary files of `file` that processes which no longer exist left behind
 // (a saver killed before its rename). Runs under the save lock, so no save of the file is
 // under way: a file of this process is a left-over too, one of a running process is kept.
-void RemoveLeftTemporaries(const std::string& file) {
-  const std::string prefix = TemporaryPrefixOf(file);
-  DIR* dir = ::opendir(FolderOf(file).c_str());
-  if (!dir) return;
+void RemoveLeftTemporaries(const Place& place) {
+  const std::string prefix = TemporaryPrefixOf(place);
+  const int fd = ::openat(place.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!dir) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
   while (const dirent* e = ::readdir(dir)) {
     const long pid = TemporaryOwner(e->d_name, prefix);
     if (pid <= 0) continue;
@@ -661,16 +757,13 @@ void RemoveLeftTemporaries(const std::string& file) {
   ::closedir(dir);
 }
 
-// Flushes the folder's entries after a rename. A folder that cannot be opened or a file
-// system that cannot flush one leaves the rename as it stands; a failed flush gives its
-// message (empty when flushed).
-std::string FlushFolder(const std::string& path) {
-  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "";
-  const int error = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  if (error == 0 || error == EINVAL || error == ENOTSUP) return "";
-  return "'" + path + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
+// Flushes the folder's entries after a rename. A folder that could not be opened for reading
+// (held by path only: EBADF) or a file system that cannot flush one leaves the rename as it
+// stands; a failed flush gives its message (empty when flushed).
+std::string FlushFolder(const Place& place) {
+  const int error = ::fsync(place.dir) == 0 ? 0 : errno;
+  if (error == 0 || error == EBADF || error == EINVAL || error == ENOTSUP) return "";
+  return "'" + place.Path() + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
 }
 
 // What a replacement must keep of the file it replaces: its permission bits, owner and group.
@@ -683,13 +776,16 @@ struct Keep {
 
 // What a save must keep of an existing file. A file without any write permission bit is not
 // replaced, nor one this process may not write by the system's own rules (its effective
-// user and groups, access lists; root may write any file that has a write bit).
-Keep KeepOf(const std::string& path) {
+// user and groups, access lists; root may write any file that has a write bit), nor a name
+// that became anything but a regular file since it was read.
+Keep KeepOf(const Place& place) {
   Keep k;
+  const std::string path = place.Path();
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return k;
+  if (::fstatat(place.dir, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return k;
+  if (!S_ISREG(st.st_mode)) throw IniError("cannot replace '" + path + "': it is not a regular file");
   if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
-  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+  if (::faccessat(place.dir, place.name.c_str(), W_OK, AT_EACCESS) != 0)
     throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
   k.mode = st.st_mode & 07777;
   k.uid = st.st_uid;
@@ -720,18 +816,21 @@ bool TakeOver(int fd, const Keep& keep, std::string& why) {
 }
 
 // Gives FlushFolder's message: the file is replaced whatever it says.
-std::string ReplaceFile(const std::string& path, const std::string& bytes, bool existed) {
+std::string ReplaceFile(const Place& place, const std::string& bytes, bool existed) {
   static std::atomic<unsigned> counter{0};
-  const std::string temp =
-      FolderOf(path) + TemporaryPrefixOf(path) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-  const Keep keep = existed ? KeepOf(path) : Keep{};
+  const std::string path = place.Path();
+  const std::string tempName = TemporaryPrefixOf(place) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  const std::string temp = place.folder + tempName;
+  const auto removeTemp = [&] { ::unlinkat(place.dir, tempName.c_str(), 0); };
+  const Keep keep = existed ? KeepOf(place) : Keep{};
   // Private until it has the file's owner and permissions.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, keep.owner ? 0600 : keep.mode);
+  int fd = ::openat(place.dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    keep.owner ? 0600 : keep.mode);
   if (fd < 0) throw IniError("cannot create '" + temp + "': " + ErrnoText(errno));
   std::string why;
   if (keep.owner && !TakeOver(fd, keep, why)) {
     ::close(fd);
-    ::unlink(temp.c_str());
+    removeTemp();
     throw IniError("cannot replace '" + path + "': " + why);
   }
   int error = 0;
@@ -749,7 +848,7 @@ std::string ReplaceFile(const std::string& path, const std::string& bytes, bool 
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    ::unlink(temp.c_str());
+    removeTemp();
     throw IniError("cannot write '" + temp + "': " + ErrnoText(error));
   }
   try {
@@ -760,16 +859,17 @@ std::string ReplaceFile(const std::string& path, const std::string& bytes, bool 
     }
     if (hook) hook(temp);
   } catch (...) {
-    ::unlink(temp.c_str());
+    removeTemp();
     throw;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  // Replaces the name in the folder checked, whatever it is now; never through a link.
+  if (::renameat(place.dir, tempName.c_str(), place.dir, place.name.c_str()) != 0) {
     error = errno;
-    ::unlink(temp.c_str());
+    removeTemp();
     throw IniError("cannot replace '" + path + "': " + ErrnoText(error));
   }
   Parses().Clear();
-  return FlushFolder(path);
+  return FlushFolder(place);
 }
 
 std::string Blanked(std::string s) {
@@ -966,14 +1066,18 @@ bool Apply(Document& d, const Edit& e) {
 // in `unflushed` why the folder was not flushed after the replacement (empty when it was).
 Document SaveFile(const std::string& fileName, const std::function<bool(Document&)>& edit,
                   std::string& unflushed) {
-  const std::string path = FollowLinks(fileName);
-  if (IsBesideName(NameOf(path)))
+  Place place;
+  SaveTarget(fileName, place);
+  const std::string path = place.Path();
+  if (IsBesideName(place.name))
     throw IniError("cannot save '" + path + "': it is named as the save lock or a temporary file of another file");
-  const SaveLock lock(path);
-  RemoveLeftTemporaries(path);
+  const SaveLock lock(place);
+  RemoveLeftTemporaries(place);
   Document d;
   d.useIndex = true;
-  const std::string why = LoadDocument(path, FileStamp::Of(path), d);
+  // Read as it is now, not through a link that took its name since it was checked.
+  const std::string why =
+      LoadDocument(place.name, FileStamp::Of(place.name, place.dir, false), d, place.dir, false);
   if (!why.empty()) throw IniError(NotReplaced(path, why));
   unflushed.clear();
   if (edit(d)) {
@@ -982,7 +1086,7 @@ Document SaveFile(const std::string& fileName, const std::function<bool(Document
     if (bytes.size() > TIniFile::kMaxFileSize)
       throw IniError("cannot save '" + path + "': it would be " + std::to_string(bytes.size()) +
                      " bytes, larger than 16 MiB; it is not replaced");
-    unflushed = ReplaceFile(path, bytes, d.existed);
+    unflushed = ReplaceFile(place, bytes, d.existed);
     d.existed = true;
   }
   return d;

@@ -26,7 +26,12 @@
 //     a regular file; a save that makes it gives it read permission for all, an existing
 //     one is left as it is. A save waits for it in the kernel, savers being served roughly
 //     in turn, a bounded time (5 s), then fails without writing anything.
-//   - A symbolic link is followed: the file it leads to is replaced, the link stays.
+//   - A symbolic link is followed: the file it leads to is replaced, the link stays. Only a
+//     link owned by the saver's effective user, root, or the owner of that file is followed
+//     (where the links lead to no file, the saver's or root's only); a save through another
+//     link is refused. The save works in the folder of the file as found when its links were
+//     checked, never through a link at the file's name: a folder or link swapped meanwhile
+//     redirects nothing.
 //   - The new file takes the owner, group and permission bits of the one it replaces; a
 //     save that cannot give it those, or whose process may not write the file, is refused.
 //   - The temporary file is ".<name>.tmp<pid>_<n>" beside the file; a save removes those
@@ -42,8 +47,8 @@
 // - CR or LF inside a written key or value becomes a blank. A value that reading would
 //   change (blanks at either end, a pair of enclosing quotes) is written inside one more
 //   pair of double quotes, so every written value reads back as written.
-// - A save that cannot be done (lock not had, or a link or not a regular file, folder
-//   missing, file unreadable, a file without any write permission bit or that the process
+// - A save that cannot be done (a link not to be followed, lock not had, or a link or not a
+//   regular file, folder missing, file unreadable, a file without any write permission bit or that the process
 //   may not write, owner not kept, result too large, no space, read-only file system, empty
 //   or malformed section or key name) throws host::IniError naming the file and the reason
 //   the system gave, and leaves the file as it was. A folder that cannot be flushed after

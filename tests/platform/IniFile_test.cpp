@@ -694,6 +694,19 @@ TEST(MemIniFile, AFailedUpdateLeavesTheFileAndKeepsTheCopy) {
   EXPECT_EQ(dir.read("a.ini"), "[A]\nx=2\n[B]\ny=3\n");
 }
 
+// Runs `look` in a child that is the user "nobody" and gives what it returned in `seen`; the
+// child's status: 0, or 1 when root cannot become that user here.
+int AsTheUser(const std::function<std::string()>& look, std::string& seen) {
+  testing_support::ChildProcess child([&](testing_support::ChildProcess& self) {
+    if (!testing_support::DropRootPrivileges()) return 1;
+    self.Send(look());
+    return 0;
+  });
+  const int status = child.Wait();
+  seen = child.Received();
+  return status;
+}
+
 // What a file that exists but cannot be read gives a reader and a saver, as seen by the
 // process that tried.
 std::string UnreadableFileSeen(const std::string& path) {
@@ -758,15 +771,9 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
     const auto size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
     std::string seen;
     if (c.unprivileged) {
-      testing_support::ChildProcess child([&](testing_support::ChildProcess& self) {
-        if (!testing_support::DropRootPrivileges()) return 1;
-        self.Send(UnreadableFileSeen(path));
-        return 0;
-      });
-      const int status = child.Wait();
+      const int status = AsTheUser([&] { return UnreadableFileSeen(path); }, seen);
       if (status == 1) GTEST_SKIP() << "root cannot become another user here: " << c.name << " is not tried";
       ASSERT_EQ(status, 0) << c.name;
-      seen = child.Received();
     } else {
       seen = UnreadableFileSeen(path);
     }
@@ -947,6 +954,27 @@ int SaveInChild(testing_support::ChildProcess& self, const std::string& path, co
   return 0;
 }
 
+// A save through the links at `path`, as a single write and through a copy: "saved", or the
+// error, for each.
+std::string SaveBothWays(const std::string& path) {
+  std::string seen;
+  for (const bool copy : {false, true}) {
+    try {
+      if (copy) {
+        TMemIniFile mem(path);
+        mem.WriteString("B", "j", "2");
+        mem.UpdateFile();
+      } else {
+        TIniFile(path).WriteString("A", "k", "1");
+      }
+      seen += "saved\n";
+    } catch (const IniError& e) {
+      seen += std::string(e.what()) + "\n";
+    }
+  }
+  return seen;
+}
+
 // Saves of a file by root and by another user ("nobody"), each under a strict umask: the
 // file keeps its owner, group and permissions (those of the file a link leads to, where the
 // save goes through one; a group the saver is not in, where the folder gives it to new files). A saver that may not write the file, or that cannot give the new
@@ -1070,27 +1098,15 @@ TEST(IniSave, ALockPathThatIsNoPlainFileFailsTheSaveAndTouchesNothing) {
     const FileState file = StateOf(path), target = StateOf(dir.file("private.txt"));
     const FileState lock = StateOf(dir.file(".a.ini.lock"));
     const std::vector<std::string> listing = Listing(dir.path());
-    for (const bool copy : {false, true}) {
-      try {
-        if (copy) {
-          TMemIniFile mem(path);
-          mem.WriteString("A", "k", "copy");
-          mem.UpdateFile();
-        } else {
-          TIniFile(path).WriteString("A", "k", "single");
-        }
-        EXPECT_EQ(c.refused, nullptr) << "saved";
-      } catch (const IniError& e) {
-        ASSERT_NE(c.refused, nullptr) << e.what();
-        EXPECT_EQ(e.what(), "cannot save '" + path + "': its lock file '" + dir.file(".a.ini.lock") + "' " + c.refused);
-      }
-    }
+    const std::string refused =
+        c.refused ? "cannot save '" + path + "': its lock file '" + dir.file(".a.ini.lock") + "' " + c.refused : "";
+    EXPECT_EQ(SaveBothWays(path), c.refused ? refused + "\n" + refused + "\n" : "saved\nsaved\n");
     EXPECT_EQ(StateOf(dir.file("private.txt")), target);
     EXPECT_EQ(Listing(dir.path()), listing);
     if (c.refused) {
       EXPECT_EQ(StateOf(path), file);
     } else {
-      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=copy\n");
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\n[B]\nj=2\n");
       EXPECT_EQ(StateOf(dir.file(".a.ini.lock")), lock);
     }
   }
@@ -1359,12 +1375,15 @@ TEST(IniSave, AWaitThatCannotBeSetUpFailsSayingWhy) {
     ASSERT_TRUE(holder.AwaitSignal());
     testing_support::ChildProcess saver([&](testing_support::ChildProcess& self) {
       if (c.asAnotherUser && !testing_support::DropRootPrivileges()) return 3;
-      // Room for the lock file's descriptor and no more; no further process or thread.
+      // Room for the descriptors of the save's folder and lock file and no more (the two
+      // lowest free numbers, which need not be next to each other); no further process or
+      // thread.
       rlimit limit{0, 0};
       if (c.resource == RLIMIT_NOFILE) {
-        const int lowest = ::open("/dev/null", O_RDONLY);
-        ::close(lowest);
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(lowest) + 1;
+        const int first = ::open("/dev/null", O_RDONLY), second = ::open("/dev/null", O_RDONLY);
+        ::close(first);
+        ::close(second);
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(second) + 1;
       }
       if (::setrlimit(c.resource, &limit) != 0) return 4;
       return SaveInChild(self, path, "2");
@@ -1441,6 +1460,165 @@ TEST(IniSave, ALinkedFileIsReplacedWhereTheLinkLeads) {
   EXPECT_TRUE(fs::is_symlink(dir.file("links/loop2.ini")));
 }
 
+// Links other users may have planted. A save follows a link only where it is owned by the
+// saver (or root) or by the owner of the file the links lead to; links that lead to no file
+// only where each is the saver's (or root's). Otherwise the save is refused, naming the link,
+// and nothing is touched: the file it leads to, nor anything in either folder (no lock, no
+// temporary, no file made). Reading through such a link is not affected.
+TEST(IniSave, ALinkOfAnotherUserIsFollowedOnlyToThatUsersOwnFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make links owned by other users here";
+  namespace fs = std::filesystem;
+  constexpr uid_t kNobody = 65534, kOther = 1234;
+  struct Link {
+    const char* name;  // in home/
+    const char* to;    // "/" at the start: the test folder's absolute path
+    uid_t owner;
+  };
+  struct Case {
+    const char* what;
+    bool userSaves;  // the user "nobody" saves; else root
+    std::vector<Link> links;  // the first is home/a.ini
+    const char* file;         // in real/, where the links lead
+    const char* refusedLink;  // null: saved
+    const char* reached;      // as the refusal names the end of the links
+  };
+  const Case cases[] = {
+      {"root, a user's link to root's file", false, {{"a.ini", "/real/root.ini", kNobody}}, "root.ini", "home/a.ini",
+       "real/root.ini"},
+      {"root, a user's link to no file", false, {{"a.ini", "../real/new.ini", kNobody}}, "new.ini", "home/a.ini",
+       "home/../real/new.ini"},
+      {"root, a user's link to the user's file", false, {{"a.ini", "../real/user.ini", kNobody}}, "user.ini",
+       nullptr, nullptr},
+      {"root, its own link to no file", false, {{"a.ini", "../real/new.ini", 0}}, "new.ini", nullptr, nullptr},
+      {"root, a user's link to root's link to the user's file", false,
+       {{"a.ini", "b.ini", kNobody}, {"b.ini", "../real/user.ini", 0}}, "user.ini", nullptr, nullptr},
+      {"root, its link to a user's link to root's file", false,
+       {{"a.ini", "b.ini", 0}, {"b.ini", "../real/root.ini", kNobody}}, "root.ini", "home/b.ini",
+       "home/../real/root.ini"},
+      {"root, its link to a user's link to no file", false,
+       {{"a.ini", "b.ini", 0}, {"b.ini", "../real/new.ini", kNobody}}, "new.ini", "home/b.ini",
+       "home/../real/new.ini"},
+      {"the user, another user's link to the user's file", true, {{"a.ini", "../real/user.ini", kOther}}, "user.ini",
+       "home/a.ini", "home/../real/user.ini"},
+      {"the user, another user's link to no file", true, {{"a.ini", "../real/new.ini", kOther}}, "new.ini",
+       "home/a.ini", "home/../real/new.ini"},
+      {"the user, root's link to the user's file", true, {{"a.ini", "../real/user.ini", 0}}, "user.ini", nullptr,
+       nullptr},
+      {"the user, its own link to no file", true, {{"a.ini", "/real/new.ini", kNobody}}, "new.ini", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const char* folder : {"", "home", "real"}) {
+      if (*folder) fs::create_directory(dir.file(folder));
+      ASSERT_EQ(::chmod(dir.file(folder).c_str(), 0777), 0);
+    }
+    for (const auto& [name, owner] : {std::pair<const char*, uid_t>{"real/root.ini", 0}, {"real/user.ini", kNobody}}) {
+      dir.write(name, "[A]\nk=0\n");
+      ASSERT_EQ(::chown(dir.file(name).c_str(), owner, owner), 0);
+    }
+    for (const Link& l : c.links) {
+      const std::string to = l.to[0] == '/' ? dir.file(l.to + 1) : l.to;
+      fs::create_symlink(to, dir.file(std::string("home/") + l.name));
+      ASSERT_EQ(::lchown(dir.file(std::string("home/") + l.name).c_str(), l.owner, l.owner), 0);
+    }
+    const std::string path = dir.file("home/a.ini"), file = dir.file(std::string("real/") + c.file);
+    const std::vector<std::string> home = Listing(dir.file("home")), real = Listing(dir.file("real"));
+    const FileState before = StateOf(file);
+    const std::string read = TIniFile(path).ReadString("A", "k", "none");
+    EXPECT_EQ(read, fs::exists(file) ? "0" : "none");
+
+    std::string seen;
+    if (c.userSaves) {
+      const int status = AsTheUser([&] { return SaveBothWays(path); }, seen);
+      if (status == 1) GTEST_SKIP() << "root cannot become another user here: the other user's saves are not tried";
+      ASSERT_EQ(status, 0);
+    } else {
+      seen = SaveBothWays(path);
+    }
+    EXPECT_EQ(Listing(dir.file("home")), home);
+    EXPECT_EQ(fs::read_symlink(path).string(), c.links[0].to[0] == '/' ? dir.file(c.links[0].to + 1) : c.links[0].to);
+    if (c.refusedLink) {
+      const uid_t self = c.userSaves ? kNobody : 0;
+      uid_t owner = 0;
+      for (const Link& l : c.links)
+        if (std::string("home/") + l.name == c.refusedLink) owner = l.owner;
+      std::string refused = "cannot save '" + path + "': the symbolic link '" + dir.file(c.refusedLink) +
+                            "' is owned by user " + std::to_string(owner);
+      if (before.ino != 0)
+        refused += ", neither this process's user (" + std::to_string(self) + ") nor the owner (" +
+                   std::to_string(before.uid) + ") of '" + dir.file(c.reached) + "' it leads to; it is not followed";
+      else
+        refused += ", not this process's user (" + std::to_string(self) + "), and leads to '" + dir.file(c.reached) +
+                   "', which does not exist; it is not followed";
+      EXPECT_EQ(seen, refused + "\n" + refused + "\n");
+      EXPECT_EQ(StateOf(file), before);
+      EXPECT_EQ(Listing(dir.file("real")), real);
+      EXPECT_EQ(TIniFile(path).ReadString("A", "k", "none"), read);
+    } else {
+      EXPECT_EQ(seen, "saved\nsaved\n");
+      const FileState after = StateOf(file);
+      EXPECT_EQ(after.bytes, "[A]\nk=1\n[B]\nj=2\n");
+      EXPECT_EQ(after.uid, before.ino ? before.uid : (c.userSaves ? kNobody : 0));
+      EXPECT_TRUE(fs::exists(dir.file(std::string("real/.") + c.file + ".lock")));
+    }
+  }
+}
+
+// A folder on the way or a link swapped while a save is under way (after its links were
+// checked, its file read and its temporary written) redirects nothing: the new file takes the
+// name in the folder that was checked, and replaces a link that took that name instead of
+// writing through it. The files the swapped links lead to are not touched.
+TEST(IniSave, AFolderOrLinkSwappedDuringASaveRedirectsNothing) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> swap;
+    const char* saved;  // where the save's file is found afterwards
+  };
+  const Case cases[] = {
+      {"the folder the link leads to is moved and a link to another folder takes its name",
+       [](const TempDir& d) {
+         fs::rename(d.file("real"), d.file("moved"));
+         fs::create_symlink("victim", d.file("real"));
+       },
+       "moved/a.ini"},
+      {"the saved link is pointed at another file",
+       [](const TempDir& d) {
+         fs::remove(d.file("home/a.ini"));
+         fs::create_symlink("../victim/a.ini", d.file("home/a.ini"));
+       },
+       "real/a.ini"},
+      {"the file is replaced by a link to another file",
+       [](const TempDir& d) {
+         fs::remove(d.file("real/a.ini"));
+         fs::create_symlink("../victim/a.ini", d.file("real/a.ini"));
+       },
+       "real/a.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const char* folder : {"home", "real", "victim"}) fs::create_directory(dir.file(folder));
+    dir.write("real/a.ini", "[A]\nk=0\n");
+    dir.write("victim/a.ini", "[A]\nk=victim\n");
+    ::chmod(dir.file("victim/a.ini").c_str(), 0600);
+    fs::create_symlink("../real/a.ini", dir.file("home/a.ini"));
+    const FileState victim = StateOf(dir.file("victim/a.ini"));
+    TIniFile::SetBeforeReplaceHook([&](const std::string&) { c.swap(dir); });
+    try {
+      TIniFile(dir.file("home/a.ini")).WriteString("A", "k", "1");
+    } catch (const IniError& e) {
+      ADD_FAILURE() << e.what();
+    }
+    TIniFile::SetBeforeReplaceHook(nullptr);
+    EXPECT_FALSE(fs::is_symlink(dir.file(c.saved)));
+    EXPECT_EQ(dir.read(c.saved), "[A]\nk=1\n");
+    EXPECT_EQ(StateOf(dir.file("victim/a.ini")), victim);
+    EXPECT_EQ(Listing(dir.file("victim")), std::vector<std::string>{"a.ini"});
+  }
+}
+
 // Runs this test program's test `test` under strace with `options`, the variable `variable`
 // set to `value` (the traced run does the save); the trace, or "" with `skip` saying why
 // strace cannot trace here.
@@ -1467,8 +1645,8 @@ std::string RunTraced(const std::string& test, const std::string& variable, cons
   return trace;
 }
 
-// Seen from outside by strace: one save locks, writes its temporary file and flushes it before
-// the rename, then flushes the folder.
+// Seen from outside by strace: one save opens the folder, locks, writes its temporary file and
+// flushes it before the rename, then flushes the folder.
 TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   if (const char* target = std::getenv("ORVANA_TRACED_SAVE")) {  // the run under strace
     TIniFile(target).WriteString("A", "k", "traced");
@@ -1490,9 +1668,10 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   for (std::string line; std::getline(lines, line);) {
     auto fdOf = [&line] { return line.substr(line.rfind("= ") + 2); };
     if (line.find("openat(") != std::string::npos && line.find("= -1") == std::string::npos) {
-      if (line.find("/.a.ini.lock\"") != std::string::npos) lockFd = fdOf(), calls.push_back("open lock");
-      if (line.find("/.a.ini.tmp") != std::string::npos) tempFd = fdOf(), calls.push_back("open temp");
-      if (line.find("O_DIRECTORY") != std::string::npos && !calls.empty() && calls.back() == "rename")
+      if (line.find("\".a.ini.lock\"") != std::string::npos) lockFd = fdOf(), calls.push_back("open lock");
+      if (line.find("\".a.ini.tmp") != std::string::npos) tempFd = fdOf(), calls.push_back("open temp");
+      if (line.find("\"" + dir.path() + "\", O_RDONLY") != std::string::npos &&
+          line.find("O_DIRECTORY") != std::string::npos)
         folderFd = fdOf(), calls.push_back("open folder");
     }
     auto on = [&line](const char* call, const std::string& fd) {
@@ -1506,14 +1685,14 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     if (on("write", tempFd) && !calls.empty() && calls.back() != "write temp") calls.push_back("write temp");
     if (fsyncOf(tempFd)) calls.push_back("fsync temp");
     if (line.find("rename") != std::string::npos && line.find(".a.ini.tmp") != std::string::npos &&
-        line.find("/a.ini\"") != std::string::npos && line.find("= 0") != std::string::npos) {
+        line.find("\"a.ini\"") != std::string::npos && line.find("= 0") != std::string::npos) {
       calls.push_back("rename");
       tempFd.clear();  // closed: its number is free again
     }
     if (fsyncOf(folderFd)) calls.push_back("fsync folder");
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"open lock", "lock", "open temp", "write temp", "fsync temp", "rename",
-                                             "open folder", "fsync folder"}))
+  EXPECT_EQ(calls, (std::vector<std::string>{"open folder", "open lock", "lock", "open temp", "write temp",
+                                             "fsync temp", "rename", "fsync folder"}))
       << trace;
 }
 
