@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 #include <sys/file.h>
@@ -17,8 +18,9 @@
 #include <cstdio>
 #include <cstring>
 #include <list>
-#include <mutex>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -630,16 +632,86 @@ int Gate(int fd, short type, bool wait) {
   return result;
 }
 
+// Waits for a lock that saves gave up on and that still block, by lock file. A saver that
+// gives up leaves its helper blocked until the lock comes; so that a host retrying while
+// another process keeps the lock does not pile up a thread and a descriptor per retry, a new
+// save of that file starts no wait of its own while such a wait blocks: it waits for it to
+// end (up to its own deadline), then tries the lock again. A forked child has none of its
+// parent's threads: its record starts empty, with a mutex the fork found free and a condition
+// made anew (threads that waited on it in the parent are gone).
+class GivenUpWaits {
+ public:
+  struct Key {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const Key&) const = default;
+  };
+
+  // This process's record; never destroyed, as helpers may still end while the process exits.
+  static GivenUpWaits& Get() {
+    static const bool once = [] {
+      record_ = new GivenUpWaits;
+      ::pthread_atfork([] { record_->mutex_.lock(); }, [] { record_->mutex_.unlock(); },
+                       [] {
+                         record_->blocked_.clear();
+                         // Made anew, not destroyed: that would wait for waiters that are gone.
+                         new (&record_->ended_) std::condition_variable;
+                         record_->mutex_.unlock();
+                       });
+      return true;
+    }();
+    (void)once;
+    return *record_;
+  }
+
+  void Add(const Key& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = Find(key);
+    if (it != blocked_.end())
+      ++it->second;
+    else
+      blocked_.emplace_back(key, 1);
+  }
+  void End(const Key& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = Find(key);
+    if (it == blocked_.end()) return;
+    if (--it->second == 0) blocked_.erase(it);
+    ended_.notify_all();
+  }
+  bool Any(const Key& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return Find(key) != blocked_.end();
+  }
+  // False when the deadline came while one still blocked.
+  bool AwaitNone(const Key& key, std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return ended_.wait_until(lock, deadline, [&] { return Find(key) == blocked_.end(); });
+  }
+
+ private:
+  std::vector<std::pair<Key, int>>::iterator Find(const Key& key) {
+    return std::find_if(blocked_.begin(), blocked_.end(), [&](const auto& b) { return b.first == key; });
+  }
+
+  static inline GivenUpWaits* record_ = nullptr;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::vector<std::pair<Key, int>> blocked_;  // lock files with given-up waits blocked, and how many
+};
+
 // The wait for a lock that another save holds: a second descriptor of the lock file waits at
 // the gate and for the lock, each a blocking call, in a helper thread, while the saver waits
 // for the helper on a condition a bounded time. All of it waits in the kernel, so a lock let
 // go is had at once, and no signal is sent: the process's signal handlers and masks are none
-// of this code's business. A saver that gives up leaves its helper waiting; the helper lets
-// gate and lock go the moment it has them.
+// of this code's business. A saver that gives up leaves its helper waiting, counted among the
+// given-up waits of its lock file; the helper lets gate and lock go the moment it has them.
 struct LockWaiter {
   std::mutex mutex;
   std::condition_variable done;
   int fd = -1;  // the helper's descriptor, closed by the helper
+  GivenUpWaits::Key key{};
+  GivenUpWaits* givenUp = nullptr;
   bool takeGate = false, gateHeld = false;
   bool finished = false, abandoned = false;
   int error = 0;
@@ -659,7 +731,10 @@ struct LockWaiter {
     if (abandoned && result == 0) ::flock(fd, LOCK_UN);
     ::close(fd);
     fd = -1;
-    if (abandoned) return;
+    if (abandoned) {
+      givenUp->End(key);
+      return;
+    }
     finished = true;
     error = why;
     done.notify_one();
@@ -673,22 +748,38 @@ struct LockWaiter {
 class SaveLock {
  public:
   explicit SaveLock(const Place& place) : file_(place.Path()) {
+    waitMs_ = gLockWaitMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs_);
     const std::string lockName = LockNameOf(place);
     lockPath_ = place.folder + lockName;
     fd_ = OpenLockFile(place, lockName);
-    bool gate = (::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR, gateHeld = false;
-    if (gate) {
-      gateHeld = Gate(fd_, F_WRLCK, false) == 0;
-      if (!gateHeld && errno != EAGAIN && errno != EACCES) gate = false;
-    }
-    if (!gate || gateHeld) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        if (gateHeld) Gate(fd_, F_UNLCK, false);
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
+    const GivenUpWaits::Key key{st.st_dev, st.st_ino};
+    GivenUpWaits& givenUp = GivenUpWaits::Get();
+    for (;;) {
+      bool gate = (::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR;
+      if (gate) {
+        gateHeld_ = Gate(fd_, F_WRLCK, false) == 0;
+        if (!gateHeld_ && errno != EAGAIN && errno != EACCES) gate = false;
+      }
+      if (!gate || gateHeld_) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+          LeaveGate();
+          return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
+      }
+      const bool givenUpBlocks = givenUp.Any(key);
+      if (!givenUpBlocks && std::chrono::steady_clock::now() < deadline) {
+        Wait(gate && !gateHeld_, key, givenUp, deadline);
         return;
       }
-      if (errno != EWOULDBLOCK && errno != EINTR) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
+      // A wait given up on still blocks (holding the gate, or waiting for it): this save waits
+      // for it to end instead of adding another, then tries again.
+      LeaveGate();
+      if (!givenUpBlocks || !givenUp.AwaitNone(key, deadline)) Fail(HeldAllTheTime());
     }
-    Wait(gate && !gateHeld, gateHeld);
   }
   // Let go before the close: a child forked meanwhile holds the same open file, which the
   // close alone would leave locked.
@@ -700,31 +791,47 @@ class SaveLock {
   SaveLock& operator=(const SaveLock&) = delete;
 
  private:
+  // The gate is let go explicitly, as the lock is: a child forked meanwhile keeps the open file.
+  void LeaveGate() {
+    if (gateHeld_) Gate(fd_, F_UNLCK, false);
+    gateHeld_ = false;
+  }
+
   [[noreturn]] void Fail(const std::string& why) {
+    LeaveGate();
     ::close(fd_);
     throw IniError("cannot save '" + file_ + "': " + why);
   }
 
-  void Wait(bool takeGate, bool gateHeld) {
-    const int waitMs = gLockWaitMs;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  std::string HeldAllTheTime() const {
+    return "its lock '" + lockPath_ + "' was held by other saves for all of the " + std::to_string(waitMs_) +
+           " ms this save waited";
+  }
+
+  // The gate, where held, passes to the helper, which lets it go.
+  void Wait(bool takeGate, const GivenUpWaits::Key& key, GivenUpWaits& givenUp,
+            std::chrono::steady_clock::time_point deadline) {
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) Fail("cannot wait for its lock '" + lockPath_ + "': " + ErrnoText(errno));
     auto waiter = std::make_shared<LockWaiter>();
+    waiter->fd = fd;
+    waiter->key = key;
+    waiter->givenUp = &givenUp;
     waiter->takeGate = takeGate;
-    waiter->gateHeld = gateHeld;
-    waiter->fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    if (waiter->fd < 0) Fail("cannot wait for its lock '" + lockPath_ + "': " + ErrnoText(errno));
+    waiter->gateHeld = gateHeld_;
     try {
       std::thread([waiter] { waiter->Run(); }).detach();
     } catch (const std::system_error& e) {
-      ::close(waiter->fd);
+      ::close(fd);
       Fail("cannot wait for its lock '" + lockPath_ + "': " + e.what());
     }
+    gateHeld_ = false;
     std::unique_lock<std::mutex> lock(waiter->mutex);
     if (!waiter->done.wait_until(lock, deadline, [&] { return waiter->finished; })) {
       waiter->abandoned = true;
+      givenUp.Add(key);  // before the helper, which needs this mutex, can end
       lock.unlock();
-      Fail("its lock '" + lockPath_ + "' was held by other saves for all of the " + std::to_string(waitMs) +
-           " ms this save waited");
+      Fail(HeldAllTheTime());
     }
     if (waiter->error != 0) {
       const int error = waiter->error;
@@ -735,6 +842,8 @@ class SaveLock {
 
   std::string file_, lockPath_;
   int fd_ = -1;
+  int waitMs_ = 0;
+  bool gateHeld_ = false;
 };
 
 // Removes the temporary files of `file` that processes which no longer exist left behind

@@ -25,7 +25,9 @@
 //     replacement and is never deleted). It is opened without following a link and must be
 //     a regular file; a save that makes it gives it read permission for all, an existing
 //     one is left as it is. A save waits for it in the kernel, savers being served roughly
-//     in turn, a bounded time (5 s), then fails without writing anything.
+//     in turn, a bounded time (5 s), then fails without writing anything. A save that gave up
+//     leaves its wait (a thread and a descriptor) until the lock comes; while it does, later
+//     saves of that file in this process wait for it to end rather than add waits of their own.
 //   - A symbolic link is followed: the file it leads to is replaced, the link stays. Only a
 //     link owned by the saver's effective user, root, or the owner of that file is followed
 //     (where the links lead to no file, the saver's or root's only); a save through another

@@ -7,9 +7,11 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -954,25 +956,28 @@ int SaveInChild(testing_support::ChildProcess& self, const std::string& path, co
   return 0;
 }
 
-// A save through the links at `path`, as a single write and through a copy: "saved", or the
-// error, for each.
-std::string SaveBothWays(const std::string& path) {
-  std::string seen;
-  for (const bool copy : {false, true}) {
-    try {
-      if (copy) {
-        TMemIniFile mem(path);
-        mem.WriteString("B", "j", "2");
-        mem.UpdateFile();
-      } else {
-        TIniFile(path).WriteString("A", "k", "1");
-      }
-      seen += "saved\n";
-    } catch (const IniError& e) {
-      seen += std::string(e.what()) + "\n";
+// One save of a key at `path`, through a copy or as a single write: "saved", or the error.
+std::string SaveOnce(const std::string& path, bool copy, const std::string& section, const std::string& key,
+                     const std::string& value) {
+  try {
+    if (copy) {
+      TMemIniFile mem(path);
+      mem.WriteString(section, key, value);
+      mem.UpdateFile();
+    } else {
+      TIniFile(path).WriteString(section, key, value);
     }
+    return "saved";
+  } catch (const IniError& e) {
+    return e.what();
   }
-  return seen;
+}
+
+// A save at `path` as a single write ("k" of "A"), then through a copy ("j" of "B"): each
+// one's outcome, a line each.
+std::string SaveBothWays(const std::string& path) {
+  const std::string single = SaveOnce(path, false, "A", "k", "1");
+  return single + "\n" + SaveOnce(path, true, "B", "j", "2") + "\n";
 }
 
 // Saves of a file by root and by another user ("nobody"), each under a strict umask: the
@@ -1346,6 +1351,90 @@ TEST(IniSave, ASaveWaitsForTheLockABoundedTimeThenFailsWritingNothing) {
   holder.Kill();
   copy.UpdateFile();
   EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n[B]\ny=2\n");
+}
+
+// How many entries a folder of /proc/self holds (threads in "task", descriptors in "fd").
+size_t CountOf(const char* folder) {
+  const auto entries = std::filesystem::directory_iterator(std::string("/proc/self/") + folder);
+  return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// Whether the thread `tid` of this process sleeps in a futex call (a wait on a condition).
+bool SleepsOnAFutex(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long call = -1;
+  return (in >> call) && call == SYS_futex;
+}
+
+// Saves retried while another process keeps the lock, each giving up after its bound: the
+// first leaves its wait blocked in a helper thread (with a descriptor); the later ones, one
+// after another or from several threads at once, through the file's name or a link to it,
+// wait for that wait instead of adding their own, and fail with the same true message. A
+// child forked while a thread waits for that wait has neither the wait nor the waiting thread
+// to wait for: a save of its own gives up and leaves its own wait, which ends once the holder
+// lets go, and its next save goes through. So do the waiting thread's save and the next save
+// here, and the given-up waits are gone.
+TEST(IniSave, SavesGivenUpWhileALockIsKeptLeaveOneWaitBehind) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  const std::string lockPath = dir.file(".a.ini.lock");
+  dir.write("a.ini", "[A]\nk=0\n");
+  std::filesystem::create_symlink("a.ini", dir.file("link.ini"));
+  TIniFile(path).WriteString("A", "k", "1");  // makes the lock file
+  testing_support::ChildProcess holder([&](testing_support::ChildProcess& self) { return HoldLock(lockPath, self); });
+  ASSERT_TRUE(holder.AwaitSignal());
+  const size_t threads = CountOf("task"), descriptors = CountOf("fd");
+  const std::string held =
+      "cannot save '" + path + "': its lock '" + lockPath + "' was held by other saves for all of the 20 ms this save waited";
+  const auto save = [](const std::string& name, bool copy) { return SaveOnce(name, copy, "A", "k", "given up"); };
+  {
+    LockWait wait(20);
+    for (int n = 0; n < 16; ++n) {
+      EXPECT_EQ(save(n % 2 ? dir.file("link.ini") : path, n % 3 == 0), held) << n;
+      EXPECT_LE(CountOf("task"), threads + 1) << n;
+    }
+    std::vector<std::string> seen(12);
+    std::vector<std::thread> savers;
+    for (size_t t = 0; t < 3; ++t)
+      savers.emplace_back([&, t] {
+        for (size_t n = t; n < seen.size(); n += 3) seen[n] = save(t == 1 ? dir.file("link.ini") : path, n % 2);
+      });
+    for (std::thread& t : savers) t.join();
+    EXPECT_EQ(seen, std::vector<std::string>(seen.size(), held));
+    EXPECT_LE(CountOf("task"), threads + 1);
+    EXPECT_LE(CountOf("fd"), descriptors + 1);
+  }
+  LockWait wait(60000);
+  std::atomic<pid_t> tid{0};
+  std::string waited;
+  std::thread waiting([&] {
+    tid = ::gettid();
+    waited = save(path, false);
+  });
+  for (int look = 0, asleep = 0; look < 20000 && asleep < 3; ++look) {
+    asleep = tid != 0 && SleepsOnAFutex(tid) ? asleep + 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  testing_support::ChildProcess forked([&](testing_support::ChildProcess& self) {
+    TIniFile::SetLockWaitMilliseconds(20);
+    const bool gaveUp = save(path, false) == held;
+    self.Signal();
+    TIniFile::SetLockWaitMilliseconds(60000);
+    return gaveUp ? SaveInChild(self, path, "child") : 3;
+  });
+  ASSERT_TRUE(forked.AwaitSignal());
+  holder.Kill();
+  EXPECT_EQ(forked.Wait(), 0) << forked.Received();
+  waiting.join();
+  EXPECT_EQ(waited, "saved");
+  EXPECT_EQ(save(path, false), "saved");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=given up\n");
+  bool ended = false;
+  for (int look = 0; look < 20000 && !ended; ++look) {
+    ended = CountOf("task") <= threads;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(ended) << CountOf("task") << " threads, " << threads << " before the saves";
 }
 
 // A save that must wait for the lock but cannot (no thread or no descriptor to be had for
