@@ -63,12 +63,16 @@ struct FileStamp {
   timespec mtime{}, ctime{};
 
   static FileStamp Of(const std::string& path, int dir = AT_FDCWD, bool follow = true) {
-    FileStamp f;
     struct stat st;
     if (::fstatat(dir, path.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+      FileStamp f;
       f.error = errno;
       return f;
     }
+    return Of(st);
+  }
+  static FileStamp Of(const struct stat& st) {
+    FileStamp f;
     f.dev = st.st_dev;
     f.ino = st.st_ino;
     f.mode = st.st_mode;
@@ -86,10 +90,19 @@ struct FileStamp {
 
 const char* const kTooLarge = "it is larger than 16 MiB";
 
+// Why a file of that stamp, which exists, is no settings file to be read: not a regular file,
+// or too large; empty when it may be read.
+std::string NotReadable(const FileStamp& stamp) {
+  if (!S_ISREG(stamp.mode)) return S_ISDIR(stamp.mode) ? ErrnoText(EISDIR) : "it is not a regular file";
+  if (static_cast<size_t>(stamp.size) > TIniFile::kMaxFileSize) return kTooLarge;
+  return "";
+}
+
 // Opens a file of a known stamp (looked up as FileStamp::Of did) for reading: the descriptor,
 // -1 for a missing file, or -2 with the reason when it exists but cannot be read (not a
-// regular file, a link, too large, no permission).
-int OpenStamped(const std::string& path, const FileStamp& stamp, std::string& why, int dir = AT_FDCWD,
+// regular file, a link, too large, no permission). The open never blocks, even where a pipe
+// or a device took the name since the stat; the stamp becomes that of the file opened.
+int OpenStamped(const std::string& path, FileStamp& stamp, std::string& why, int dir = AT_FDCWD,
                 bool follow = true) {
   why.clear();
   if (stamp.error == ENOENT || stamp.error == ENOTDIR) return -1;
@@ -97,24 +110,35 @@ int OpenStamped(const std::string& path, const FileStamp& stamp, std::string& wh
     why = ErrnoText(stamp.error);
     return -2;
   }
-  if (!S_ISREG(stamp.mode)) {
-    why = S_ISDIR(stamp.mode) ? ErrnoText(EISDIR) : "it is not a regular file";
+  why = NotReadable(stamp);
+  if (!why.empty()) return -2;
+  const int fd =
+      ::openat(dir, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT) {  // removed since the stat
+      stamp = FileStamp{};
+      stamp.error = error;
+      return -1;
+    }
+    why = ErrnoText(error);
     return -2;
   }
-  if (static_cast<size_t>(stamp.size) > TIniFile::kMaxFileSize) {
-    why = kTooLarge;
-    return -2;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    why = ErrnoText(errno);
+  } else {
+    stamp = FileStamp::Of(st);
+    why = NotReadable(stamp);
   }
-  const int fd = ::openat(dir, path.c_str(), O_RDONLY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
-  if (fd >= 0) return fd;
-  if (errno == ENOENT) return -1;  // removed since the stat
-  why = ErrnoText(errno);
+  if (why.empty()) return fd;
+  ::close(fd);
   return -2;
 }
 
 // Reads a file of a known stamp whole; empty when it was read or is missing, else why it
-// exists but cannot be read (the bytes are then empty).
-std::string ReadStamped(const std::string& path, const FileStamp& stamp, std::string& bytes, int dir,
+// exists but cannot be read (the bytes are then empty). The stamp becomes that of the file read.
+std::string ReadStamped(const std::string& path, FileStamp& stamp, std::string& bytes, int dir,
                         bool follow) {
   bytes.clear();
   std::string why;
@@ -297,8 +321,9 @@ struct Document {
 };
 
 // Reads a file of a known stamp into the document and parses it; empty when it was read or
-// is missing, else why it exists but cannot be read (the document is then empty).
-std::string LoadDocument(const std::string& path, const FileStamp& stamp, Document& d, int dir = AT_FDCWD,
+// is missing, else why it exists but cannot be read (the document is then empty). The stamp
+// becomes that of the file read.
+std::string LoadDocument(const std::string& path, FileStamp& stamp, Document& d, int dir = AT_FDCWD,
                          bool follow = true) {
   std::string bytes;
   const std::string why = ReadStamped(path, stamp, bytes, dir, follow);
@@ -319,7 +344,7 @@ class ParseCache {
   using Doc = std::shared_ptr<const Document>;
 
   Doc Get(const std::string& path) {
-    const FileStamp stamp = FileStamp::Of(path);
+    FileStamp stamp = FileStamp::Of(path);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -335,7 +360,7 @@ class ParseCache {
     const timespec readAt = Now();
     auto d = std::make_shared<Document>();
     d->useIndex = true;
-    LoadDocument(path, stamp, *d);
+    LoadDocument(path, stamp, *d);  // kept under the stamp of the file read
     d->BuildIndex();  // shared read-only from here on
     ++parses_;
     if (Settled(stamp, readAt)) {
@@ -1185,8 +1210,8 @@ Document SaveFile(const std::string& fileName, const std::function<bool(Document
   Document d;
   d.useIndex = true;
   // Read as it is now, not through a link that took its name since it was checked.
-  const std::string why =
-      LoadDocument(place.name, FileStamp::Of(place.name, place.dir, false), d, place.dir, false);
+  FileStamp stamp = FileStamp::Of(place.name, place.dir, false);
+  const std::string why = LoadDocument(place.name, stamp, d, place.dir, false);
   if (!why.empty()) throw IniError(NotReplaced(path, why));
   unflushed.clear();
   if (edit(d)) {
@@ -1216,7 +1241,8 @@ TCustomIniFile::TCustomIniFile(std::string fileName) : fileName_(std::move(fileN
 
 std::string TCustomIniFile::ReadErrorOf(const std::string& fileName) {
   std::string why;
-  const int fd = OpenStamped(fileName, FileStamp::Of(fileName), why);
+  FileStamp stamp = FileStamp::Of(fileName);
+  const int fd = OpenStamped(fileName, stamp, why);
   if (fd >= 0) ::close(fd);
   return why;
 }
@@ -1362,7 +1388,8 @@ struct TMemIniFile::Doc : Document {
 TMemIniFile::TMemIniFile(std::string fileName)
     : TCustomIniFile(std::move(fileName)), doc_(std::make_unique<Doc>()) {
   doc_->useIndex = true;
-  readError_ = LoadDocument(FileName(), FileStamp::Of(FileName()), *doc_);
+  FileStamp stamp = FileStamp::Of(FileName());
+  readError_ = LoadDocument(FileName(), stamp, *doc_);
 }
 
 TMemIniFile::~TMemIniFile() = default;

@@ -8,7 +8,8 @@
 // - Lines before the first section header and lines without '=' are never matched.
 // - A missing file reads as empty. A file that exists but cannot be read (no permission, not
 //   a regular file, larger than kMaxFileSize) reads as empty too, and says why
-//   (TMemIniFile::ReadError, ReadErrorOf); an empty section or key reads as missing.
+//   (TMemIniFile::ReadError, ReadErrorOf); an empty section or key reads as missing. A pipe
+//   or a device at the name, even one put there while the file is opened, blocks no read.
 // - Every TIniFile read sees the file as it is on disk: one stat per read, and the parse of
 //   the file is reused only while its identity, size and times are those it was parsed with
 //   (and it had not changed in the seconds before; a missing file is remembered the same

@@ -1549,6 +1549,61 @@ TEST(IniSave, ALinkedFileIsReplacedWhereTheLinkLeads) {
   EXPECT_TRUE(fs::is_symlink(dir.file("links/loop2.ini")));
 }
 
+// A named pipe that takes a file's name between the look at it and the open blocks neither a
+// load nor a save: each reads the file whole, or reads nothing and says the name is no
+// regular file (a save is then refused). No save ever takes the pipe for an empty file and
+// replaces the file with its own edits alone. Here a thread swaps the file and a pipe to and
+// fro; a reader that did open the pipe would be let go by the swapper opening it to write.
+TEST(IniSave, APipeSwappedInAtTheNameBlocksNoLoadAndNoSave) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini"), pipe = dir.file("pipe");
+  dir.write("a.ini", "[A]\nk=1\n");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  const auto isRegular = [](const std::string& name) {
+    struct stat st;
+    return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  std::atomic<bool> done{false};
+  std::atomic<long> swaps{0};
+  std::thread swapper([&] {
+    while (!done) {
+      if (::syscall(SYS_renameat2, AT_FDCWD, path.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
+      for (const std::string& name : {path, pipe}) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+      }
+      // A save that replaced the pipe by its file: a new pipe, in place of the older file.
+      if (isRegular(path) && isRegular(pipe)) {
+        ::unlink(pipe.c_str());
+        ::mkfifo(pipe.c_str(), 0666);
+      }
+    }
+  });
+  const std::string notRegular = "it is not a regular file";
+  const std::string refused = "cannot read '" + path + "': " + notRegular + "; it is not replaced";
+  const std::string notReplaced = "cannot replace '" + path + "': " + notRegular;
+  for (int n = 0; n < 3000 && !HasFailure(); ++n) {
+    TMemIniFile mem(path);
+    const std::string why = TIniFile::ReadErrorOf(path);
+    EXPECT_TRUE(why.empty() || why == notRegular) << why;
+    if (mem.ReadError().empty())
+      EXPECT_EQ(mem.ReadString("A", "k", "none"), "1") << n;
+    else
+      EXPECT_EQ(mem.ReadError(), notRegular);
+    if (n % 10 == 0) {
+      const std::string seen = SaveOnce(path, n % 20 == 0, "B", "k" + std::to_string(n), "1");
+      EXPECT_TRUE(seen == "saved" || seen == refused || seen == notReplaced) << seen;
+    }
+  }
+  done = true;
+  swapper.join();
+  EXPECT_GT(swaps, 0);
+  for (const std::string& name : {path, pipe}) {
+    if (!isRegular(name)) continue;
+    EXPECT_TRUE(StateOf(name).bytes.starts_with("[A]\nk=1\n")) << StateOf(name).bytes;
+  }
+}
+
 // Links other users may have planted. A save follows a link only where it is owned by the
 // saver (or root) or by the owner of the file the links lead to; links that lead to no file
 // only where each is the saver's (or root's). Otherwise the save is refused, naming the link,
