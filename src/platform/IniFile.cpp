@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -472,9 +474,11 @@ std::string LinkText(int fd, off_t size) {
 // existing file the links lead to; where they lead to no file, only links of this process's
 // user (or root). So a user who may write the folder cannot make another user's save replace
 // or create a file of the first one's choosing; links a user makes for its own files are
-// followed for any saver. A link not to be followed refuses the save, naming it, before
-// anything is touched. Each link's owner and text are read from the same open link, each next
-// folder opened from the one before.
+// followed for any saver. A link of the process file system leads to an open file, not to the
+// name its text shows, and is not followed either. A link not to be followed, or an existing
+// file that is no settings file to be read, refuses the save, naming it, before anything is
+// touched. Each link's owner and text are read from the same open link, each next folder
+// opened from the one before.
 void SaveTarget(const std::string& fileName, Place& place) {
   struct Hop {
     std::string path;
@@ -486,6 +490,7 @@ void SaveTarget(const std::string& fileName, Place& place) {
   int folderError = place.Open(AT_FDCWD, place.folder) ? 0 : errno;
   bool exists = false;
   uid_t owner = 0;
+  std::string notReadable;
   while (folderError == 0) {
     // A name that ends in '/' names a folder, which is never replaced.
     if (place.name.empty()) throw IniError(NotReplaced(place.Path(), ErrnoText(EISDIR)));
@@ -501,10 +506,16 @@ void SaveTarget(const std::string& fileName, Place& place) {
       ::close(fd);
       exists = true;
       owner = st.st_uid;
+      notReadable = NotReadable(FileStamp::Of(st));
       break;
     }
-    if (hops.size() == 40) {
+    struct statfs fs;
+    const bool process = ::fstatfs(fd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+    if (hops.size() == 40 || process) {
       ::close(fd);
+      if (process)
+        throw IniError("cannot save '" + fileName + "': the symbolic link '" + place.Path() +
+                       "' of the process file system leads to an open file, not to a name; it is not followed");
       throw IniError("cannot follow the link '" + place.Path() + "': " + ErrnoText(ELOOP));
     }
     const std::string to = LinkText(fd, st.st_size);
@@ -532,6 +543,7 @@ void SaveTarget(const std::string& fileName, Place& place) {
   if (folderError != 0)
     throw IniError("cannot save '" + fileName + "': its folder '" + place.folder +
                    "' cannot be opened: " + ErrnoText(folderError));
+  if (!notReadable.empty()) throw IniError(NotReplaced(place.Path(), notReadable));
 }
 
 // --- Names beside a saved file: its save lock ".<name>.lock" and its temporary files

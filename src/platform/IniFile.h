@@ -32,9 +32,10 @@
 //   - A symbolic link is followed: the file it leads to is replaced, the link stays. Only a
 //     link owned by the saver's effective user, root, or the owner of that file is followed
 //     (where the links lead to no file, the saver's or root's only); a save through another
-//     link is refused. The save works in the folder of the file as found when its links were
-//     checked, never through a link at the file's name: a folder or link swapped meanwhile
-//     redirects nothing.
+//     link, or a link of the process file system (/proc), is refused. The save works in the
+//     folder of the file as found when its links were checked, never through a link at the
+//     file's name: a folder or link swapped meanwhile redirects nothing. A name that is, or
+//     whose links lead to, anything but a regular file is refused before a lock file is made.
 //   - The new file takes the owner, group and permission bits of the one it replaces; a
 //     save that cannot give it those, or whose process may not write the file, is refused.
 //   - The temporary file is ".<name>.tmp<pid>_<n>" beside the file; a save removes those

@@ -740,7 +740,9 @@ std::string UnreadableFileSeen(const std::string& path) {
 }
 
 // A file that exists but cannot be read is empty to its readers, who learn why, and no save
-// replaces it: each says which file and why. A missing file reads as empty without a word.
+// replaces it: each says which file and why, and makes nothing beside it (a reason found only
+// by opening the file is found under the save lock, whose file stays). A named pipe blocks
+// neither. A missing file reads as empty without a word.
 TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
   namespace fs = std::filesystem;
   TempDir dir;
@@ -749,6 +751,7 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
   big.replace(0, 8, "[A]\nk=1\n");
   dir.write("big.ini", big);
   fs::create_directory(dir.file("isdir.ini"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe.ini").c_str(), 0666), 0);
   // Writable by all, readable by none but root.
   dir.write("noread.ini", "[A]\nk=1\n");
   fs::permissions(dir.file("noread.ini"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -757,11 +760,13 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
     const char* name;
     std::string reason;
     bool unprivileged;  // tried by a process that file permissions hold for
+    bool underTheLock;  // the reason shows only when the file is opened
   };
   const Case cases[] = {
-      {"big.ini", "it is larger than 16 MiB", false},
-      {"isdir.ini", std::strerror(EISDIR), false},
-      {"noread.ini", std::strerror(EACCES), true},
+      {"big.ini", "it is larger than 16 MiB", false, false},
+      {"isdir.ini", std::strerror(EISDIR), false, false},
+      {"pipe.ini", "it is not a regular file", false, false},
+      {"noread.ini", std::strerror(EACCES), true, true},
   };
   TMemIniFile missing(dir.file("missing.ini"));
   EXPECT_EQ(missing.ReadError(), "");
@@ -771,6 +776,11 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
   for (const Case& c : cases) {
     const std::string path = dir.file(c.name);
     const auto size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+    std::vector<std::string> listing = Listing(dir.path());
+    if (c.underTheLock && !fs::exists(dir.file(std::string(".") + c.name + ".lock"))) {
+      listing.push_back(std::string(".") + c.name + ".lock");
+      std::sort(listing.begin(), listing.end());
+    }
     std::string seen;
     if (c.unprivileged) {
       const int status = AsTheUser([&] { return UnreadableFileSeen(path); }, seen);
@@ -786,6 +796,7 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
     if (size > 0) {
       EXPECT_EQ(fs::file_size(path), size) << c.name;
     }
+    EXPECT_EQ(Listing(dir.path()), listing) << c.name;
   }
 }
 
@@ -1602,6 +1613,90 @@ TEST(IniSave, APipeSwappedInAtTheNameBlocksNoLoadAndNoSave) {
     if (!isRegular(name)) continue;
     EXPECT_TRUE(StateOf(name).bytes.starts_with("[A]\nk=1\n")) << StateOf(name).bytes;
   }
+}
+
+// Links of the saver's own that lead out of the ordinary. A load reads what the system's own
+// open of the name gives (a chain of links too, up to the system's limit of 40). A save goes
+// where the load reads, or is refused before anything is made beside the file or the links:
+// where that is no regular file (naming it), and at a link of the process file system, which
+// leads to an open file rather than to the name its text shows (a file since replaced shows
+// as "<name> (deleted)").
+TEST(IniSave, LinksToAFolderADeviceProcOrALongChainLoadAndSaveAsTheSystemOpensThem) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directory(dir.file("links"));
+  fs::create_directory(dir.file("real"));
+  fs::create_directory(dir.file("real/sub"));
+  dir.write("real/a.ini", "[A]\nk=0\n");
+  const int opened = ::open(dir.file("real/a.ini").c_str(), O_RDONLY | O_CLOEXEC);
+  int pipe[2];
+  ASSERT_GE(opened, 0);
+  ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+  const std::string proc = "/proc/" + std::to_string(::getpid()) + "/fd/";
+  // A chain of `n` links in links/, the last one leading to real/a.ini.
+  const auto chain = [&](const std::string& stem, int n) {
+    for (int i = 0; i < n; ++i)
+      fs::create_symlink(i + 1 < n ? stem + std::to_string(i + 1) : "../real/a.ini",
+                         dir.file("links/" + stem + std::to_string(i)));
+    return dir.file("links/" + stem + "0");
+  };
+  const std::string notRegular = "it is not a regular file";
+  const auto processLink = [&](int fd) {
+    return "the symbolic link '" + proc + std::to_string(fd) +
+           "' of the process file system leads to an open file, not to a name; it is not followed";
+  };
+  struct Case {
+    const char* what;
+    std::string link;     // what is saved
+    std::string unread;   // why a load reads nothing; empty: it reads the file
+    std::string refused;  // the single write's error (after "cannot save '<name>': " where it
+                          // starts with "the"); empty: saved to real/a.ini
+  };
+  const Case cases[] = {
+      {"a link to a folder", "sub", std::strerror(EISDIR),
+       "cannot read '" + dir.file("links/../real/sub") + "': " + std::strerror(EISDIR) + "; it is not replaced"},
+      {"a link to a device", "/dev/null", notRegular, "cannot read '/dev/null': " + notRegular + "; it is not replaced"},
+      {"a link into /proc to an open pipe", proc + std::to_string(pipe[0]), notRegular, processLink(pipe[0])},
+      {"a link into /proc to an open file", proc + std::to_string(opened), "", processLink(opened)},
+      {"a chain of 40 links", chain("c", 40), "", ""},
+      {"a chain of 41 links", chain("d", 41), std::strerror(ELOOP),
+       "cannot follow the link '" + dir.file("links/d40") + "': " + std::strerror(ELOOP)},
+  };
+  fs::create_symlink("../real/sub", dir.file("links/sub"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = c.link;
+    if (!path.starts_with(dir.path())) {
+      path = dir.file("links/x.ini");
+      fs::remove(path);
+      fs::create_symlink(c.link, path);
+    }
+    const std::vector<std::string> links = Listing(dir.file("links")), real = Listing(dir.file("real")),
+                                   dev = Listing("/dev");
+    EXPECT_EQ(TIniFile::ReadErrorOf(path), c.unread);
+    EXPECT_EQ(TMemIniFile(path).ReadError(), c.unread);
+    EXPECT_EQ(TIniFile(path).ReadString("A", "k", "none"), c.unread.empty() ? "0" : "none");
+    const std::string seen = SaveBothWays(path);
+    if (c.refused.empty()) {
+      EXPECT_EQ(seen, "saved\nsaved\n");
+      EXPECT_EQ(dir.read("real/a.ini"), "[A]\nk=1\n[B]\nj=2\n");
+      EXPECT_EQ(TIniFile(path).ReadString("B", "j", "none"), "2");
+      dir.write("real/a.ini", "[A]\nk=0\n");
+    } else {
+      const std::string single = c.refused.starts_with("the ") ? "cannot save '" + path + "': " + c.refused : c.refused;
+      // A copy that could not read the file refuses to save it, naming the name it read.
+      const std::string copy =
+          c.unread.empty() ? single : "cannot read '" + path + "': " + c.unread + "; it is not replaced";
+      EXPECT_EQ(seen, single + "\n" + copy + "\n");
+      EXPECT_EQ(dir.read("real/a.ini"), "[A]\nk=0\n");
+      EXPECT_EQ(Listing(dir.file("real")), real);
+    }
+    EXPECT_EQ(Listing(dir.file("links")), links);
+    EXPECT_EQ(Listing("/dev"), dev);
+  }
+  ::close(opened);
+  ::close(pipe[0]);
+  ::close(pipe[1]);
 }
 
 // Links other users may have planted. A save follows a link only where it is owned by the
