@@ -24,7 +24,6 @@
 #include <mutex>
 #include <new>
 #include <string_view>
-#include <system_error>
 #include <thread>
 
 #include "platform/Text.h"
@@ -146,21 +145,26 @@ std::string ReadStamped(const std::string& path, FileStamp& stamp, std::string& 
   std::string why;
   const int fd = OpenStamped(path, stamp, why, dir, follow);
   if (fd < 0) return why;
-  bytes.resize(static_cast<size_t>(stamp.size) + 1);
   size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      if (bytes.size() > TIniFile::kMaxFileSize) {
-        why = kTooLarge;
-        break;
+  try {
+    bytes.resize(static_cast<size_t>(stamp.size) + 1);
+    for (;;) {
+      if (done == bytes.size()) {
+        if (bytes.size() > TIniFile::kMaxFileSize) {
+          why = kTooLarge;
+          break;
+        }
+        bytes.resize(std::min(bytes.size() * 2, TIniFile::kMaxFileSize + 1));
       }
-      bytes.resize(std::min(bytes.size() * 2, TIniFile::kMaxFileSize + 1));
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) why = ErrnoText(errno);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
     }
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) why = ErrnoText(errno);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
   ::close(fd);
   bytes.resize(why.empty() ? done : 0);
@@ -518,7 +522,13 @@ void SaveTarget(const std::string& fileName, Place& place) {
                        "' of the process file system leads to an open file, not to a name; it is not followed");
       throw IniError("cannot follow the link '" + place.Path() + "': " + ErrnoText(ELOOP));
     }
-    const std::string to = LinkText(fd, st.st_size);
+    std::string to;
+    try {
+      to = LinkText(fd, st.st_size);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
     const int error = errno;
     ::close(fd);
     if (to.empty()) throw IniError("cannot follow the link '" + place.Path() + "': " + ErrnoText(error));
@@ -790,6 +800,25 @@ class SaveLock {
     const std::string lockName = LockNameOf(place);
     lockPath_ = place.folder + lockName;
     fd_ = OpenLockFile(place, lockName);
+    try {
+      Take(deadline);
+    } catch (...) {
+      LeaveGate();
+      ::close(fd_);
+      throw;
+    }
+  }
+  // Let go before the close: a child forked meanwhile holds the same open file, which the
+  // close alone would leave locked.
+  ~SaveLock() {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+ private:
+  void Take(std::chrono::steady_clock::time_point deadline) {
     struct stat st;
     if (::fstat(fd_, &st) != 0) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
     const GivenUpWaits::Key key{st.st_dev, st.st_ino};
@@ -818,27 +847,15 @@ class SaveLock {
       if (!givenUpBlocks || !givenUp.AwaitNone(key, deadline)) Fail(HeldAllTheTime());
     }
   }
-  // Let go before the close: a child forked meanwhile holds the same open file, which the
-  // close alone would leave locked.
-  ~SaveLock() {
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
-  }
-  SaveLock(const SaveLock&) = delete;
-  SaveLock& operator=(const SaveLock&) = delete;
 
- private:
   // The gate is let go explicitly, as the lock is: a child forked meanwhile keeps the open file.
   void LeaveGate() {
     if (gateHeld_) Gate(fd_, F_UNLCK, false);
     gateHeld_ = false;
   }
 
-  [[noreturn]] void Fail(const std::string& why) {
-    LeaveGate();
-    ::close(fd_);
-    throw IniError("cannot save '" + file_ + "': " + why);
-  }
+  // The constructor lets the gate go and closes the lock file.
+  [[noreturn]] void Fail(const std::string& why) { throw IniError("cannot save '" + file_ + "': " + why); }
 
   std::string HeldAllTheTime() const {
     return "its lock '" + lockPath_ + "' was held by other saves for all of the " + std::to_string(waitMs_) +
@@ -848,9 +865,9 @@ class SaveLock {
   // The gate, where held, passes to the helper, which lets it go.
   void Wait(bool takeGate, const GivenUpWaits::Key& key, GivenUpWaits& givenUp,
             std::chrono::steady_clock::time_point deadline) {
+    auto waiter = std::make_shared<LockWaiter>();
     const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) Fail("cannot wait for its lock '" + lockPath_ + "': " + ErrnoText(errno));
-    auto waiter = std::make_shared<LockWaiter>();
     waiter->fd = fd;
     waiter->key = key;
     waiter->givenUp = &givenUp;
@@ -858,7 +875,7 @@ class SaveLock {
     waiter->gateHeld = gateHeld_;
     try {
       std::thread([waiter] { waiter->Run(); }).detach();
-    } catch (const std::system_error& e) {
+    } catch (const std::exception& e) {
       ::close(fd);
       Fail("cannot wait for its lock '" + lockPath_ + "': " + e.what());
     }

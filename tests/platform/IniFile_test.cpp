@@ -1448,6 +1448,65 @@ TEST(IniSave, SavesGivenUpWhileALockIsKeptLeaveOneWaitBehind) {
   EXPECT_TRUE(ended) << CountOf("task") << " threads, " << threads << " before the saves";
 }
 
+// Saves and loads that fail, each its own way, many times over, leave no descriptor open:
+// neither the folder's nor the lock file's nor a temporary's, nor a link's looked at.
+TEST(IniSave, FailedSavesAndLoadsLeaveNoDescriptorOpen) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directory(dir.file("isdir.ini"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe.ini").c_str(), 0666), 0);
+  fs::create_symlink("loop2.ini", dir.file("loop1.ini"));
+  fs::create_symlink("loop1.ini", dir.file("loop2.ini"));
+  fs::create_symlink("/proc/self/fd/0", dir.file("proc.ini"));
+  fs::create_directory(dir.file("locklink"));
+  dir.write("locklink/a.ini", "[A]\nk=0\n");
+  fs::create_symlink("elsewhere", dir.file("locklink/.a.ini.lock"));
+  dir.write("readonly.ini", "[A]\nk=0\n");
+  ::chmod(dir.file("readonly.ini").c_str(), 0444);
+  dir.write("hooked.ini", "[A]\nk=0\n");
+  std::vector<std::string> names = {"isdir.ini", "pipe.ini", "loop1.ini", "proc.ini", "no/such/a.ini",
+                                    "locklink/a.ini", "readonly.ini", "hooked.ini"};
+  if (::geteuid() == 0) {  // a link of another user to a file of root's
+    dir.write("root.ini", "[A]\nk=0\n");
+    fs::create_symlink("root.ini", dir.file("planted.ini"));
+    ASSERT_EQ(::lchown(dir.file("planted.ini").c_str(), 65534, 65534), 0);
+    names.push_back("planted.ini");
+  }
+  const std::vector<std::string> listing = Listing(dir.path());
+  HookScope hook([&](const std::string& temp) {
+    if (temp.find("hooked") != std::string::npos) throw std::runtime_error("injected");
+  });
+  const auto failAll = [&] {
+    for (const std::string& name : names) {
+      const std::string path = dir.file(name);
+      TMemIniFile mem(path);
+      (void)TIniFile::ReadErrorOf(path);
+      (void)TIniFile(path).ReadString("A", "k", "");
+      mem.WriteString("A", "k", "1");
+      for (const bool copy : {false, true}) {
+        try {
+          if (copy)
+            mem.UpdateFile();
+          else
+            TIniFile(path).WriteString("A", "k", "1");
+          ADD_FAILURE() << name << " saved";
+        } catch (const std::exception&) {
+        }
+      }
+    }
+  };
+  failAll();  // whatever is made once (lock files) is made
+  const size_t descriptors = CountOf("fd");
+  for (int round = 0; round < 20; ++round) failAll();
+  EXPECT_EQ(CountOf("fd"), descriptors);
+  for (const char* name : {"readonly.ini", "hooked.ini"})
+    EXPECT_EQ(dir.read(name), "[A]\nk=0\n") << name;
+  std::vector<std::string> locks = {".hooked.ini.lock", ".readonly.ini.lock"};
+  std::vector<std::string> now = Listing(dir.path());
+  for (const std::string& lock : locks) std::erase(now, lock);
+  EXPECT_EQ(now, listing);
+}
+
 // A save that must wait for the lock but cannot (no thread or no descriptor to be had for
 // the wait) fails at once saying why, writes nothing and leaves no lock held behind it.
 TEST(IniSave, AWaitThatCannotBeSetUpFailsSayingWhy) {
