@@ -3,7 +3,7 @@
 # page's image, the two-chart wheel, both again with every data file of the program folder
 # present, and the largest image. For each: instructions (callgrind) with the share of each
 # stage, peak memory, and wall time beside an empty program linked the same way. Then the
-# hot-path benchmarks.
+# settings saves (eight savers at once, the colour palette) and the hot-path benchmarks.
 # usage: bench/run.sh <build folder>
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -17,7 +17,8 @@ big_q="width=8192&height=8192&ctype=1005&$place1"
 
 # A program folder with every data file the request reads, beside a copy of the program.
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+saves=$(mktemp -d)
+trap 'rm -rf "$data" "$saves"' EXIT
 cp "$build/orvana.cgi" "$data/"
 ln -s "$(readlink -f "$build/Ephe")" "$data/Ephe"
 "$build/bench_data_files" "$data"
@@ -110,6 +111,9 @@ check "two-chart: instructions" "${instr[two-chart]}" 20000000 ""
 check "root with data files: instructions" "${instr[root+data]}" $((instr[root] * 11 / 10)) "(+10%)"
 check "two-chart with data files: instructions" "${instr[two-chart+data]}" $((instr[two-chart] * 11 / 10)) "(+10%)"
 check "8192x8192: peak memory" "${peak[8192x8192]}" 102400 KiB
+
+echo "== settings saves (each save flushed to the disk of $saves)"
+"$build/bench_settings_saves" "$saves" 100
 
 if [ -x "$build/orvana_bench" ]; then
   echo "== hot paths (Google Benchmark)"

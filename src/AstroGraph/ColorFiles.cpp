@@ -150,7 +150,9 @@ void GlobColors::SaveToFile(bool monochrome, bool whiteBackground, const std::st
     if (!SettingsSkipFolders()) host::MakeDirs(folder);
     host::TIniFile index(folder + name + ".c");
     index.WriteString(kIndexSection, IndexKey(whiteBackground), name);
-    host::TIniFile ini(folder + name + (whiteBackground ? ".cw" : ".cb"));
+    // Every colour goes into one copy of the palette, saved once at the end: one lock and one
+    // replacement for all of them, and a failure or a kill leaves the older file whole.
+    host::TMemIniFile ini(folder + name + (whiteBackground ? ".cw" : ".cb"));
 
     BackgroundColor = FillSymbolColor = whiteBackground ? clWhite : clBlack;
     ini.WriteString(kBackgroundSection, "BackgroundColor", Qor_ColorToHexString(BackgroundColor));
@@ -176,6 +178,9 @@ void GlobColors::SaveToFile(bool monochrome, bool whiteBackground, const std::st
     for (int s = 1; s <= 12; ++s) put(kSignSection, SignKey(s), SignGlyphColor[s]);
     for (int h = 1; h <= 12; ++h) put(kHouseSection, HouseKey(h), HouseGlyphColor[h]);
     for (int a = 1; a < kAspects; ++a) put(kAspectSection, AspectKey(a), AspectColor[a]);
+    ini.UpdateFile();
+  } catch (const std::exception& e) {
+    utl_AddErrLogLine(std::string("GlobColors::SaveToFile(...) --> failed (") + e.what() + ")");
   } catch (...) {
     utl_AddErrLogLine("GlobColors::SaveToFile(...) --> failed");
   }

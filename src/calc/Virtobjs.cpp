@@ -268,7 +268,8 @@ void TVirtObjectRecords::LoadDefs(int n, const std::string& path) {
 
 void TVirtObjectRecords::SaveDefsActiveState(const std::string& path) {
   try {
-    host::TIniFile defs(path);
+    // One save for all the switches: one lock and one replacement.
+    host::TMemIniFile defs(path);
     for (int k = 1; k <= 24 && k <= FCount; ++k) {
       TVirtActiveBodyRecord& rec = FRecords[k - 1];
       const std::string sec = "Virtual body No " + std::to_string(k);
@@ -282,6 +283,7 @@ void TVirtObjectRecords::SaveDefsActiveState(const std::string& path) {
       if (rec.Index < 0) rec.ActiveState = false;
       defs.WriteBool(sec, "Active", rec.ActiveState);
     }
+    defs.UpdateFile();
   } catch (...) {
     utl_AddErrLogLine("TVirtObjectRecords::SaveDefsActiveState(" + path + ") --> failed!", true);
   }

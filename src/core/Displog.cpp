@@ -254,9 +254,11 @@ void utl_AddErrLogLine(const std::string& text, bool showMessage) {
   }
 }
 
-void utl_AddUnreadableFileLogLine(const std::string& who, const std::string& fileName, const std::string& why) {
+void utl_AddUnreadableFileLogLine(const std::string& who, const std::string& fileName, const std::string& why,
+                                  bool showMessage) {
   if (host::TCustomIniFile::FirstToTell(fileName, why, "log"))
-    utl_AddErrLogLine(who + " --> cannot read '" + fileName + "': " + why + "; every key takes its default");
+    utl_AddErrLogLine(who + " --> cannot read '" + fileName + "': " + why + "; every key takes its default",
+                      showMessage);
 }
 
 void utl_AddLogLineErrMsg(const std::string& text) {

@@ -97,5 +97,7 @@ void utl_AddErrLogLine(const std::string& text, bool showMessage = false);
 void utl_AddLogLineErrMsg(const std::string& text);
 // A settings file that exists but cannot be read, whose keys took their defaults: the error
 // line "<who> --> cannot read '<file>': <why>; every key takes its default", written by the
-// first reader that finds the file so as it stands now; its later readers add none.
-void utl_AddUnreadableFileLogLine(const std::string& who, const std::string& fileName, const std::string& why);
+// first reader that finds the file so as it stands now (with its message box when asked);
+// its later readers add none.
+void utl_AddUnreadableFileLogLine(const std::string& who, const std::string& fileName, const std::string& why,
+                                  bool showMessage = false);

@@ -2,21 +2,27 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <list>
-#include <mutex>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string_view>
 #include <thread>
 
@@ -47,7 +53,8 @@ struct Parsed {
 };
 
 // What one stat tells of a file: its identity, size and times, or the error that stat gave
-// (a missing file is remembered by that error).
+// (a missing file is remembered by that error). A path from the working folder, a link
+// followed; or, for a save, a name in the folder `dir` holds open, a link not followed.
 struct FileStamp {
   int error = 0;
   dev_t dev = 0;
@@ -56,13 +63,17 @@ struct FileStamp {
   off_t size = 0;
   timespec mtime{}, ctime{};
 
-  static FileStamp Of(const std::string& path) {
-    FileStamp f;
+  static FileStamp Of(const std::string& path, int dir = AT_FDCWD, bool follow = true) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::fstatat(dir, path.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+      FileStamp f;
       f.error = errno;
       return f;
     }
+    return Of(st);
+  }
+  static FileStamp Of(const struct stat& st) {
+    FileStamp f;
     f.dev = st.st_dev;
     f.ino = st.st_ino;
     f.mode = st.st_mode;
@@ -80,63 +91,92 @@ struct FileStamp {
 
 const char* const kTooLarge = "it is larger than 16 MiB";
 
-// Opens a file of a known stamp for reading: the descriptor, -1 for a missing file, or -2
-// with the reason when it exists but cannot be read (not a regular file, too large, no
-// permission).
-int OpenStamped(const std::string& path, const FileStamp& stamp, std::string& why) {
+// Why a file of that stamp, which exists, is no settings file to be read: not a regular file,
+// or too large; empty when it may be read.
+std::string NotReadable(const FileStamp& stamp) {
+  if (!S_ISREG(stamp.mode)) return S_ISDIR(stamp.mode) ? ErrnoText(EISDIR) : "it is not a regular file";
+  if (static_cast<size_t>(stamp.size) > TIniFile::kMaxFileSize) return kTooLarge;
+  return "";
+}
+
+// Opens a file of a known stamp (looked up as FileStamp::Of did) for reading: the descriptor,
+// -1 for a missing file, or -2 with the reason when it exists but cannot be read (not a
+// regular file, a link, too large, no permission). The open never blocks, even where a pipe
+// or a device took the name since the stat; the stamp becomes that of the file opened.
+int OpenStamped(const std::string& path, FileStamp& stamp, std::string& why, int dir = AT_FDCWD,
+                bool follow = true) {
   why.clear();
   if (stamp.error == ENOENT || stamp.error == ENOTDIR) return -1;
   if (stamp.error != 0) {
     why = ErrnoText(stamp.error);
     return -2;
   }
-  if (!S_ISREG(stamp.mode)) {
-    why = S_ISDIR(stamp.mode) ? ErrnoText(EISDIR) : "it is not a regular file";
+  why = NotReadable(stamp);
+  if (!why.empty()) return -2;
+  const int fd =
+      ::openat(dir, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT) {  // removed since the stat
+      stamp = FileStamp{};
+      stamp.error = error;
+      return -1;
+    }
+    why = ErrnoText(error);
     return -2;
   }
-  if (static_cast<size_t>(stamp.size) > TIniFile::kMaxFileSize) {
-    why = kTooLarge;
-    return -2;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    why = ErrnoText(errno);
+  } else {
+    stamp = FileStamp::Of(st);
+    why = NotReadable(stamp);
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) return fd;
-  if (errno == ENOENT) return -1;  // removed since the stat
-  why = ErrnoText(errno);
+  if (why.empty()) return fd;
+  ::close(fd);
   return -2;
 }
 
 // Reads a file of a known stamp whole; empty when it was read or is missing, else why it
-// exists but cannot be read (the bytes are then empty).
-std::string ReadStamped(const std::string& path, const FileStamp& stamp, std::string& bytes) {
+// exists but cannot be read (the bytes are then empty). The stamp becomes that of the file read.
+std::string ReadStamped(const std::string& path, FileStamp& stamp, std::string& bytes, int dir,
+                        bool follow) {
   bytes.clear();
   std::string why;
-  const int fd = OpenStamped(path, stamp, why);
+  const int fd = OpenStamped(path, stamp, why, dir, follow);
   if (fd < 0) return why;
-  bytes.resize(static_cast<size_t>(stamp.size) + 1);
   size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) {
-      if (bytes.size() > TIniFile::kMaxFileSize) {
-        why = kTooLarge;
-        break;
+  try {
+    bytes.resize(static_cast<size_t>(stamp.size) + 1);
+    for (;;) {
+      if (done == bytes.size()) {
+        if (bytes.size() > TIniFile::kMaxFileSize) {
+          why = kTooLarge;
+          break;
+        }
+        bytes.resize(std::min(bytes.size() * 2, TIniFile::kMaxFileSize + 1));
       }
-      bytes.resize(std::min(bytes.size() * 2, TIniFile::kMaxFileSize + 1));
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) why = ErrnoText(errno);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
     }
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) why = ErrnoText(errno);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
   ::close(fd);
   bytes.resize(why.empty() ? done : 0);
   return why;
 }
 
-std::vector<Line> SplitLines(const std::string& bytes) {
+// The UTF-8 byte-order mark some editors put before the first line; it is no part of it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::vector<Line> SplitLines(const std::string& bytes, size_t pos = 0) {
   std::vector<Line> lines;
   lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  size_t pos = 0;
   while (pos < bytes.size()) {
     size_t nl = bytes.find('\n', pos);
     Line line;
@@ -187,19 +227,18 @@ Parsed ParseLine(const std::string& text) {
   return p;
 }
 
+// FNV-1a over the bytes, continuing from `h`; ASCII letters folded to lower case when asked.
+std::uint64_t Fnv1a(std::string_view v, bool foldCase, std::uint64_t h = 14695981039346656037ull) {
+  for (char c : v) {
+    if (foldCase && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return h;
+}
+
 // A hash of a section and a key name without regard to ASCII case.
 size_t SectionKeyHash(std::string_view section, std::string_view key) {
-  size_t h = 14695981039346656037ull;
-  auto mix = [&h](std::string_view v) {
-    for (char c : v) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-  };
-  mix(section);
-  mix("\n");
-  mix(key);
-  return h;
+  return static_cast<size_t>(Fnv1a(key, true, Fnv1a("\n", true, Fnv1a(section, true))));
 }
 
 // The file as lines, each with its parse and the index of its section (-1 before the
@@ -210,6 +249,7 @@ struct Document {
   std::vector<std::string> sectionNames;  // by section index
   std::vector<int> sectionOf;             // by line
   bool existed = false;
+  bool byteOrderMark = false;  // the file begins with one; a save keeps it
   // A document that serves many lookups keeps an index of its key lines: (hash of section
   // and key, line), sorted, so the lines of one hash stand in file order. Build() drops it.
   bool useIndex = false;
@@ -277,18 +317,24 @@ struct Document {
   }
 
   std::string Join() const {
-    std::string out;
-    for (const Line& l : lines) out += l.text + l.eol;
+    std::string out(byteOrderMark ? kByteOrderMark : "");
+    size_t size = out.size();
+    for (const Line& l : lines) size += l.text.size() + l.eol.size();
+    out.reserve(size);
+    for (const Line& l : lines) out.append(l.text).append(l.eol);
     return out;
   }
 };
 
 // Reads a file of a known stamp into the document and parses it; empty when it was read or
-// is missing, else why it exists but cannot be read (the document is then empty).
-std::string LoadDocument(const std::string& path, const FileStamp& stamp, Document& d) {
+// is missing, else why it exists but cannot be read (the document is then empty). The stamp
+// becomes that of the file read.
+std::string LoadDocument(const std::string& path, FileStamp& stamp, Document& d, int dir = AT_FDCWD,
+                         bool follow = true) {
   std::string bytes;
-  const std::string why = ReadStamped(path, stamp, bytes);
-  d.lines = SplitLines(bytes);
+  const std::string why = ReadStamped(path, stamp, bytes, dir, follow);
+  d.byteOrderMark = std::string_view(bytes).starts_with(kByteOrderMark);
+  d.lines = SplitLines(bytes, d.byteOrderMark ? kByteOrderMark.size() : 0);
   d.existed = stamp.error == 0;
   d.Build();
   return why;
@@ -304,7 +350,7 @@ class ParseCache {
   using Doc = std::shared_ptr<const Document>;
 
   Doc Get(const std::string& path) {
-    const FileStamp stamp = FileStamp::Of(path);
+    FileStamp stamp = FileStamp::Of(path);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -320,7 +366,7 @@ class ParseCache {
     const timespec readAt = Now();
     auto d = std::make_shared<Document>();
     d->useIndex = true;
-    LoadDocument(path, stamp, *d);
+    LoadDocument(path, stamp, *d);  // kept under the stamp of the file read
     d->BuildIndex();  // shared read-only from here on
     ++parses_;
     if (Settled(stamp, readAt)) {
@@ -385,76 +431,164 @@ std::string NotReplaced(const std::string& path, const std::string& why) {
   return "cannot read '" + path + "': " + why + "; it is not replaced";
 }
 
-// The file a path leads to: each symbolic link followed from the folder it sits in. A link
-// to a missing file leads to that file.
-std::string FollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string to(static_cast<size_t>(std::max<off_t>(st.st_size, 255)) + 1, '\0');
-    for (;;) {
-      const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-      if (n < 0) throw IniError("cannot follow the link '" + path + "': " + ErrnoText(errno));
-      if (static_cast<size_t>(n) < to.size()) {
-        to.resize(static_cast<size_t>(n));
-        break;
-      }
-      to.resize(to.size() * 2);
-    }
-    path = !to.empty() && to[0] == '/' ? to : FolderOf(path) + to;
-  }
-  throw IniError("cannot follow the link '" + path + "': " + ErrnoText(ELOOP));
-}
+// Where a save writes: the folder of the file that the saved name leads to, held open from
+// the moment the links were checked, and the file's name in it. Everything the save does
+// happens in that folder, a name in it never followed if a link: a folder on the path
+// swapped for a link meanwhile redirects nothing.
+struct Place {
+  std::string folder;  // as the path names it, with its '/'
+  std::string name;
+  int dir = -1;  // read-only; a path-only descriptor where the folder may be searched, not read
 
-// The save lock of a file: an exclusive flock on ".<name>.lock" beside it, waited for a
-// bounded time and released when the descriptor closes (a killed saver releases it too).
-// The lock file is never deleted: a saver that deleted it could leave another holding the
-// lock of a file no later saver opens.
-class SaveLock {
- public:
-  explicit SaveLock(const std::string& file) {
-    const std::string lockPath = FolderOf(file) + "." + NameOf(file) + ".lock";
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-      const int error = errno;
-      // A lock file made by another user, or on a read-only file system, locks all the same.
-      if (error == EACCES || error == EROFS) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd_ < 0)
-        throw IniError("cannot save '" + file + "': cannot open its lock file '" + lockPath + "': " +
-                       ErrnoText(error));
-    }
-    // Readable by all, whatever the umask, so that every user who may save the file can lock
-    // it (a lock needs no more than a read-only descriptor; the file holds nothing).
-    struct stat st;
-    if (::fstat(fd_, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0444) != 0444)
-      ::fchmod(fd_, (st.st_mode & 07777) | 0444);
-    const int waitMs = gLockWaitMs;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    auto pause = std::chrono::milliseconds(1);
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      if (error == EINTR) continue;
-      if (error == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(10));
-        continue;
-      }
-      ::close(fd_);
-      if (error != EWOULDBLOCK)
-        throw IniError("cannot save '" + file + "': cannot lock '" + lockPath + "': " + ErrnoText(error));
-      throw IniError("cannot save '" + file + "': another save held its lock '" + lockPath + "' for " +
-                     std::to_string(waitMs) + " ms");
-    }
+  Place() = default;
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  ~Place() {
+    if (dir >= 0) ::close(dir);
   }
-  ~SaveLock() { ::close(fd_); }
-  SaveLock(const SaveLock&) = delete;
-  SaveLock& operator=(const SaveLock&) = delete;
+  std::string Path() const { return folder + name; }
 
- private:
-  int fd_ = -1;
+  // Opens the folder `path` (from `at`) as the place's folder; false with errno set when it cannot.
+  bool Open(int at, const std::string& path) {
+    const int fd = ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int opened = fd >= 0 || errno != EACCES ? fd : ::openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) return false;
+    if (dir >= 0) ::close(dir);
+    dir = opened;
+    return true;
+  }
 };
 
-// The process id in the name of a temporary file of `file` (".<name>.tmp<pid>_<n>"), or 0.
+// The text of the link open as `fd` (O_PATH, not followed), `size` long by its stat.
+std::string LinkText(int fd, off_t size) {
+  std::string to(static_cast<size_t>(std::max<off_t>(size, 255)) + 1, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(fd, "", to.data(), to.size());
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < to.size()) {
+      to.resize(static_cast<size_t>(n));
+      return to;
+    }
+    to.resize(to.size() * 2);
+  }
+}
+
+// The place a save of `fileName` writes to: each symbolic link followed from the folder it sits
+// in, but only a link owned by this process's effective user (or root) or by the owner of the
+// existing file the links lead to; where they lead to no file, only links of this process's
+// user (or root). So a user who may write the folder cannot make another user's save replace
+// or create a file of the first one's choosing; links a user makes for its own files are
+// followed for any saver. A link of the process file system leads to an open file, not to the
+// name its text shows, and is not followed either. A link not to be followed, or an existing
+// file that is no settings file to be read, refuses the save, naming it, before anything is
+// touched. Each link's owner and text are read from the same open link, each next folder
+// opened from the one before.
+void SaveTarget(const std::string& fileName, Place& place) {
+  struct Hop {
+    std::string path;
+    uid_t owner;
+  };
+  std::vector<Hop> hops;
+  place.folder = FolderOf(fileName);
+  place.name = NameOf(fileName);
+  int folderError = place.Open(AT_FDCWD, place.folder) ? 0 : errno;
+  bool exists = false;
+  uid_t owner = 0;
+  std::string notReadable;
+  while (folderError == 0) {
+    // A name that ends in '/' names a folder, which is never replaced.
+    if (place.name.empty()) throw IniError(NotReplaced(place.Path(), ErrnoText(EISDIR)));
+    const int fd = ::openat(place.dir, place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) break;
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      const int error = errno;
+      if (fd >= 0) ::close(fd);
+      throw IniError("cannot save '" + fileName + "': '" + place.Path() + "' cannot be looked at: " + ErrnoText(error));
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      ::close(fd);
+      exists = true;
+      owner = st.st_uid;
+      notReadable = NotReadable(FileStamp::Of(st));
+      break;
+    }
+    struct statfs fs;
+    const bool process = ::fstatfs(fd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+    if (hops.size() == 40 || process) {
+      ::close(fd);
+      if (process)
+        throw IniError("cannot save '" + fileName + "': the symbolic link '" + place.Path() +
+                       "' of the process file system leads to an open file, not to a name; it is not followed");
+      throw IniError("cannot follow the link '" + place.Path() + "': " + ErrnoText(ELOOP));
+    }
+    std::string to;
+    try {
+      to = LinkText(fd, st.st_size);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (to.empty()) throw IniError("cannot follow the link '" + place.Path() + "': " + ErrnoText(error));
+    hops.push_back({place.Path(), st.st_uid});
+    const bool absolute = to[0] == '/';
+    const std::string next = absolute ? to : place.folder + to;
+    folderError = place.Open(absolute ? AT_FDCWD : place.dir, FolderOf(to)) ? 0 : errno;
+    place.folder = FolderOf(next);
+    place.name = NameOf(next);
+  }
+  const uid_t self = ::geteuid();
+  for (const Hop& hop : hops) {
+    if (hop.owner == self || hop.owner == 0 || (exists && hop.owner == owner)) continue;
+    const std::string link = "cannot save '" + fileName + "': the symbolic link '" + hop.path + "' is owned by user " +
+                             std::to_string(hop.owner);
+    if (exists)
+      throw IniError(link + ", neither this process's user (" + std::to_string(self) + ") nor the owner (" +
+                     std::to_string(owner) + ") of '" + place.Path() + "' it leads to; it is not followed");
+    throw IniError(link + ", not this process's user (" + std::to_string(self) + "), and leads to '" + place.Path() +
+                   "', which does not exist; it is not followed");
+  }
+  if (folderError != 0)
+    throw IniError("cannot save '" + fileName + "': its folder '" + place.folder +
+                   "' cannot be opened: " + ErrnoText(folderError));
+  if (!notReadable.empty()) throw IniError(NotReplaced(place.Path(), notReadable));
+}
+
+// --- Names beside a saved file: its save lock ".<name>.lock" and its temporary files
+// ".<name>.tmp<pid>_<n>". Where such a name would be longer than the folder takes, the
+// file's name is cut short and followed by "~" and a hash of the whole name.
+
+constexpr std::string_view kLockTail = ".lock";
+constexpr std::string_view kTempTail = ".tmp";
+constexpr size_t kTempNumbers = 18;  // "<pid>_<n>": a pid of up to 7 digits, n of up to 10
+
+// The longest file name the folder takes (255 where the system does not say).
+size_t NameMaxOf(const Place& place) {
+  const long n = ::fpathconf(place.dir, _PC_NAME_MAX);
+  return n > 0 ? static_cast<size_t>(n) : 255;
+}
+
+// "." + name + tail, with `room` bytes left for what follows, within `nameMax`.
+std::string BesideName(const std::string& name, std::string_view tail, size_t room, size_t nameMax) {
+  std::string out = "." + name + std::string(tail);
+  if (out.size() + room <= nameMax) return out;
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(name, false)));
+  const size_t fixed = 1 + 1 + 16 + tail.size() + room;
+  const size_t cut = nameMax > fixed ? std::min(name.size(), nameMax - fixed) : 0;
+  return "." + name.substr(0, cut) + "~" + hash + std::string(tail);
+}
+
+std::string LockNameOf(const Place& place) { return BesideName(place.name, kLockTail, 0, NameMaxOf(place)); }
+
+// What the temporary files of a place's file are named up to their numbers.
+std::string TemporaryPrefixOf(const Place& place) {
+  return BesideName(place.name, kTempTail, kTempNumbers, NameMaxOf(place));
+}
+
+// The process id in the name of a temporary file ("<prefix><pid>_<n>"), or 0.
 long TemporaryOwner(std::string_view entry, std::string_view prefix) {
   if (!entry.starts_with(prefix)) return 0;
   entry.remove_prefix(prefix.size());
@@ -469,13 +603,314 @@ long TemporaryOwner(std::string_view entry, std::string_view prefix) {
   return pid;
 }
 
+// Whether a name has the form of another file's save lock or temporary file. No settings
+// file is saved under such a name: its replacement would break that file's lock, or a save of
+// that file would take it for a left-over temporary.
+bool IsBesideName(std::string_view name) {
+  if (!name.starts_with('.')) return false;
+  if (name.ends_with(kLockTail)) return true;
+  const size_t tail = name.rfind(kTempTail);
+  return tail != std::string_view::npos && TemporaryOwner(name.substr(tail), kTempTail) > 0;
+}
+
+// Opens the save lock file of `file` without following a link: made here when missing (and
+// then readable by all whatever the umask, so that every user who may save the file can lock
+// it: a lock needs no more than a read-only descriptor); an existing one is opened as it is,
+// read-only where it may not be written. A link, or anything but a regular file, is refused.
+int OpenLockFile(const Place& place, const std::string& lockName) {
+  const auto refused = [&](const std::string& why) {
+    return IniError("cannot save '" + place.Path() + "': its lock file '" + place.folder + lockName + "' " + why);
+  };
+  const char* const lockPath = lockName.c_str();
+  const int flags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  int createError = 0;
+  for (int attempt = 0; attempt < 8; ++attempt) {  // the lock file removed while looked at
+    int fd = ::openat(place.dir, lockPath, O_RDWR | O_CREAT | O_EXCL | flags, 0666);
+    if (fd >= 0) {
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && (st.st_mode & 0444) != 0444) ::fchmod(fd, (st.st_mode & 07777) | 0444);
+      return fd;
+    }
+    if (errno != EEXIST) {
+      createError = errno;  // may still exist: a folder that cannot be written, a read-only system
+      if (createError != EACCES && createError != EROFS) break;
+    }
+    struct stat st;
+    if (::fstatat(place.dir, lockPath, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT && createError == 0) continue;
+      break;
+    }
+    if (S_ISLNK(st.st_mode)) throw refused("is a symbolic link");
+    if (!S_ISREG(st.st_mode)) throw refused("is not a regular file");
+    // Never blocks, even if a device or a pipe took the name since the look.
+    fd = ::openat(place.dir, lockPath, O_RDWR | O_NONBLOCK | flags);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::openat(place.dir, lockPath, O_RDONLY | O_NONBLOCK | flags);
+    if (fd < 0) {
+      if (errno == ELOOP) throw refused("is a symbolic link");
+      if (errno == ENOENT && createError == 0) continue;
+      throw refused("cannot be opened: " + ErrnoText(errno));
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      throw refused("is not a regular file");
+    }
+    return fd;
+  }
+  throw refused("cannot be created: " + ErrnoText(createError != 0 ? createError : errno));
+}
+
+// The gate in front of the save lock: a write lock of the lock file's first byte, owned by the
+// open file (not the process), so that it is let go when the lock file is closed. A saver
+// takes the gate, then the lock, then lets the gate go: only the one saver that holds the
+// gate waits for the lock, and a saver that let the lock go and saves again waits at the gate
+// among the others instead of taking the lock again before them. Savers are thus served
+// roughly in turn. The lock itself stays a plain flock of the whole file, which other
+// programs saving these files take too; where the gate cannot be had (a lock file this
+// process may only read, a file system without such locks) the lock is waited for alone.
+int Gate(int fd, short type, bool wait) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  int result;
+  do result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
+  while (result != 0 && errno == EINTR && wait);
+  return result;
+}
+
+// Waits for a lock that saves gave up on and that still block, by lock file. A saver that
+// gives up leaves its helper blocked until the lock comes; so that a host retrying while
+// another process keeps the lock does not pile up a thread and a descriptor per retry, a new
+// save of that file starts no wait of its own while such a wait blocks: it waits for it to
+// end (up to its own deadline), then tries the lock again. A forked child has none of its
+// parent's threads: its record starts empty, with a mutex the fork found free and a condition
+// made anew (threads that waited on it in the parent are gone).
+class GivenUpWaits {
+ public:
+  struct Key {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const Key&) const = default;
+  };
+
+  // This process's record; never destroyed, as helpers may still end while the process exits.
+  static GivenUpWaits& Get() {
+    static const bool once = [] {
+      record_ = new GivenUpWaits;
+      ::pthread_atfork([] { record_->mutex_.lock(); }, [] { record_->mutex_.unlock(); },
+                       [] {
+                         record_->blocked_.clear();
+                         // Made anew, not destroyed: that would wait for waiters that are gone.
+                         new (&record_->ended_) std::condition_variable;
+                         record_->mutex_.unlock();
+                       });
+      return true;
+    }();
+    (void)once;
+    return *record_;
+  }
+
+  void Add(const Key& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = Find(key);
+    if (it != blocked_.end())
+      ++it->second;
+    else
+      blocked_.emplace_back(key, 1);
+  }
+  void End(const Key& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = Find(key);
+    if (it == blocked_.end()) return;
+    if (--it->second == 0) blocked_.erase(it);
+    ended_.notify_all();
+  }
+  bool Any(const Key& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return Find(key) != blocked_.end();
+  }
+  // False when the deadline came while one still blocked.
+  bool AwaitNone(const Key& key, std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return ended_.wait_until(lock, deadline, [&] { return Find(key) == blocked_.end(); });
+  }
+
+ private:
+  std::vector<std::pair<Key, int>>::iterator Find(const Key& key) {
+    return std::find_if(blocked_.begin(), blocked_.end(), [&](const auto& b) { return b.first == key; });
+  }
+
+  static inline GivenUpWaits* record_ = nullptr;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::vector<std::pair<Key, int>> blocked_;  // lock files with given-up waits blocked, and how many
+};
+
+// The wait for a lock that another save holds: a second descriptor of the lock file waits at
+// the gate and for the lock, each a blocking call, in a helper thread, while the saver waits
+// for the helper on a condition a bounded time. All of it waits in the kernel, so a lock let
+// go is had at once, and no signal is sent: the process's signal handlers and masks are none
+// of this code's business. A saver that gives up leaves its helper waiting, counted among the
+// given-up waits of its lock file; the helper lets gate and lock go the moment it has them.
+struct LockWaiter {
+  std::mutex mutex;
+  std::condition_variable done;
+  int fd = -1;  // the helper's descriptor, closed by the helper
+  GivenUpWaits::Key key{};
+  GivenUpWaits* givenUp = nullptr;
+  bool takeGate = false, gateHeld = false;
+  bool finished = false, abandoned = false;
+  int error = 0;
+
+  void Run() {
+    // A gate that fails to come (no such locks after all) leaves the lock to be waited for alone.
+    if (takeGate) gateHeld = Gate(fd, F_WRLCK, true) == 0;
+    int result;
+    do result = ::flock(fd, LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    const int why = result == 0 ? 0 : errno;
+    if (gateHeld) Gate(fd, F_UNLCK, false);
+    std::lock_guard<std::mutex> lock(mutex);
+    // Had for the saver, the lock stays with the saver's descriptor; had for a saver that gave
+    // up, it is let go at once (not by the close alone: a child forked meanwhile holds the same
+    // open file).
+    if (abandoned && result == 0) ::flock(fd, LOCK_UN);
+    ::close(fd);
+    fd = -1;
+    if (abandoned) {
+      givenUp->End(key);
+      return;
+    }
+    finished = true;
+    error = why;
+    done.notify_one();
+  }
+};
+
+// The save lock of a file: an exclusive flock on its lock file, waited for (behind the gate)
+// a bounded time and let go when the save ends (a killed saver's by the system).
+// The lock file is never deleted: a saver that deleted it could leave another holding the
+// lock of a file no later saver opens.
+class SaveLock {
+ public:
+  explicit SaveLock(const Place& place) : file_(place.Path()) {
+    waitMs_ = gLockWaitMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs_);
+    const std::string lockName = LockNameOf(place);
+    lockPath_ = place.folder + lockName;
+    fd_ = OpenLockFile(place, lockName);
+    try {
+      Take(deadline);
+    } catch (...) {
+      LeaveGate();
+      ::close(fd_);
+      throw;
+    }
+  }
+  // Let go before the close: a child forked meanwhile holds the same open file, which the
+  // close alone would leave locked.
+  ~SaveLock() {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+ private:
+  void Take(std::chrono::steady_clock::time_point deadline) {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
+    const GivenUpWaits::Key key{st.st_dev, st.st_ino};
+    GivenUpWaits& givenUp = GivenUpWaits::Get();
+    for (;;) {
+      bool gate = (::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR;
+      if (gate) {
+        gateHeld_ = Gate(fd_, F_WRLCK, false) == 0;
+        if (!gateHeld_ && errno != EAGAIN && errno != EACCES) gate = false;
+      }
+      if (!gate || gateHeld_) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+          LeaveGate();
+          return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
+      }
+      const bool givenUpBlocks = givenUp.Any(key);
+      if (!givenUpBlocks && std::chrono::steady_clock::now() < deadline) {
+        Wait(gate && !gateHeld_, key, givenUp, deadline);
+        return;
+      }
+      // A wait given up on still blocks (holding the gate, or waiting for it): this save waits
+      // for it to end instead of adding another, then tries again.
+      LeaveGate();
+      if (!givenUpBlocks || !givenUp.AwaitNone(key, deadline)) Fail(HeldAllTheTime());
+    }
+  }
+
+  // The gate is let go explicitly, as the lock is: a child forked meanwhile keeps the open file.
+  void LeaveGate() {
+    if (gateHeld_) Gate(fd_, F_UNLCK, false);
+    gateHeld_ = false;
+  }
+
+  // The constructor lets the gate go and closes the lock file.
+  [[noreturn]] void Fail(const std::string& why) { throw IniError("cannot save '" + file_ + "': " + why); }
+
+  std::string HeldAllTheTime() const {
+    return "its lock '" + lockPath_ + "' was held by other saves for all of the " + std::to_string(waitMs_) +
+           " ms this save waited";
+  }
+
+  // The gate, where held, passes to the helper, which lets it go.
+  void Wait(bool takeGate, const GivenUpWaits::Key& key, GivenUpWaits& givenUp,
+            std::chrono::steady_clock::time_point deadline) {
+    auto waiter = std::make_shared<LockWaiter>();
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) Fail("cannot wait for its lock '" + lockPath_ + "': " + ErrnoText(errno));
+    waiter->fd = fd;
+    waiter->key = key;
+    waiter->givenUp = &givenUp;
+    waiter->takeGate = takeGate;
+    waiter->gateHeld = gateHeld_;
+    try {
+      std::thread([waiter] { waiter->Run(); }).detach();
+    } catch (const std::exception& e) {
+      ::close(fd);
+      Fail("cannot wait for its lock '" + lockPath_ + "': " + e.what());
+    }
+    gateHeld_ = false;
+    std::unique_lock<std::mutex> lock(waiter->mutex);
+    if (!waiter->done.wait_until(lock, deadline, [&] { return waiter->finished; })) {
+      waiter->abandoned = true;
+      givenUp.Add(key);  // before the helper, which needs this mutex, can end
+      lock.unlock();
+      Fail(HeldAllTheTime());
+    }
+    if (waiter->error != 0) {
+      const int error = waiter->error;
+      lock.unlock();
+      Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(error));
+    }
+  }
+
+  std::string file_, lockPath_;
+  int fd_ = -1;
+  int waitMs_ = 0;
+  bool gateHeld_ = false;
+};
+
 // Removes the temporary files of `file` that processes which no longer exist left behind
 // (a saver killed before its rename). Runs under the save lock, so no save of the file is
 // under way: a file of this process is a left-over too, one of a running process is kept.
-void RemoveLeftTemporaries(const std::string& file) {
-  const std::string prefix = "." + NameOf(file) + ".tmp";
-  DIR* dir = ::opendir(FolderOf(file).c_str());
-  if (!dir) return;
+void RemoveLeftTemporaries(const Place& place) {
+  const std::string prefix = TemporaryPrefixOf(place);
+  const int fd = ::openat(place.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!dir) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
   while (const dirent* e = ::readdir(dir)) {
     const long pid = TemporaryOwner(e->d_name, prefix);
     if (pid <= 0) continue;
@@ -485,35 +920,82 @@ void RemoveLeftTemporaries(const std::string& file) {
   ::closedir(dir);
 }
 
-// Flushes the folder's entries after a rename. A folder that cannot be opened or a file
-// system that cannot flush one leaves the rename as it stands; a failed flush gives its
-// message (empty when flushed).
-std::string FlushFolder(const std::string& path) {
-  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "";
-  const int error = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  if (error == 0 || error == EINVAL || error == ENOTSUP) return "";
-  return "'" + path + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
+// Flushes the folder's entries after a rename. A folder that could not be opened for reading
+// (held by path only: EBADF) or a file system that cannot flush one leaves the rename as it
+// stands; a failed flush gives its message (empty when flushed).
+std::string FlushFolder(const Place& place) {
+  const int error = ::fsync(place.dir) == 0 ? 0 : errno;
+  if (error == 0 || error == EBADF || error == EINVAL || error == ENOTSUP) return "";
+  return "'" + place.Path() + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
+}
+
+// What a replacement must keep of the file it replaces: its permission bits, owner and group.
+struct Keep {
+  mode_t mode = 0644;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  bool owner = false;  // false for a new file: it takes this process's owner and umask
+};
+
+// What a save must keep of an existing file. A file without any write permission bit is not
+// replaced, nor one this process may not write by the system's own rules (its effective
+// user and groups, access lists; root may write any file that has a write bit), nor a name
+// that became anything but a regular file since it was read.
+Keep KeepOf(const Place& place) {
+  Keep k;
+  const std::string path = place.Path();
+  struct stat st;
+  if (::fstatat(place.dir, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return k;
+  if (!S_ISREG(st.st_mode)) throw IniError("cannot replace '" + path + "': it is not a regular file");
+  if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
+  if (::faccessat(place.dir, place.name.c_str(), W_OK, AT_EACCESS) != 0)
+    throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
+  k.mode = st.st_mode & 07777;
+  k.uid = st.st_uid;
+  k.gid = st.st_gid;
+  k.owner = true;
+  return k;
+}
+
+// Gives the new file the owner, group and permission bits of the one it replaces; false with
+// the reason when the system does not let this process do that.
+bool TakeOver(int fd, const Keep& keep, std::string& why) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    why = ErrnoText(errno);
+    return false;
+  }
+  if ((st.st_uid != keep.uid || st.st_gid != keep.gid) && ::fchown(fd, keep.uid, keep.gid) != 0) {
+    why = "its owner " + std::to_string(keep.uid) + " and group " + std::to_string(keep.gid) +
+          " cannot be kept: " + ErrnoText(errno);
+    return false;
+  }
+  // After the owner: a change of owner may clear bits.
+  if (::fchmod(fd, keep.mode) != 0) {
+    why = "its permissions cannot be kept: " + ErrnoText(errno);
+    return false;
+  }
+  return true;
 }
 
 // Gives FlushFolder's message: the file is replaced whatever it says.
-std::string ReplaceFile(const std::string& path, const std::string& bytes, bool existed) {
+std::string ReplaceFile(const Place& place, const std::string& bytes, bool existed) {
   static std::atomic<unsigned> counter{0};
-  const std::string temp = FolderOf(path) + "." + NameOf(path) + ".tmp" + std::to_string(::getpid()) + "_" +
-                           std::to_string(++counter);
-  mode_t mode = 0644;
-  if (existed) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-      if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
-      mode = st.st_mode & 07777;
-    }
-  }
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  const std::string path = place.Path();
+  const std::string tempName = TemporaryPrefixOf(place) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  const std::string temp = place.folder + tempName;
+  const auto removeTemp = [&] { ::unlinkat(place.dir, tempName.c_str(), 0); };
+  const Keep keep = existed ? KeepOf(place) : Keep{};
+  // Private until it has the file's owner and permissions.
+  int fd = ::openat(place.dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    keep.owner ? 0600 : keep.mode);
   if (fd < 0) throw IniError("cannot create '" + temp + "': " + ErrnoText(errno));
-  // The file keeps its permission bits whatever the umask.
-  if (existed) ::fchmod(fd, mode);
+  std::string why;
+  if (keep.owner && !TakeOver(fd, keep, why)) {
+    ::close(fd);
+    removeTemp();
+    throw IniError("cannot replace '" + path + "': " + why);
+  }
   int error = 0;
   size_t done = 0;
   while (done < bytes.size()) {
@@ -529,7 +1011,7 @@ std::string ReplaceFile(const std::string& path, const std::string& bytes, bool 
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    ::unlink(temp.c_str());
+    removeTemp();
     throw IniError("cannot write '" + temp + "': " + ErrnoText(error));
   }
   try {
@@ -540,16 +1022,17 @@ std::string ReplaceFile(const std::string& path, const std::string& bytes, bool 
     }
     if (hook) hook(temp);
   } catch (...) {
-    ::unlink(temp.c_str());
+    removeTemp();
     throw;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  // Replaces the name in the folder checked, whatever it is now; never through a link.
+  if (::renameat(place.dir, tempName.c_str(), place.dir, place.name.c_str()) != 0) {
     error = errno;
-    ::unlink(temp.c_str());
+    removeTemp();
     throw IniError("cannot replace '" + path + "': " + ErrnoText(error));
   }
   Parses().Clear();
-  return FlushFolder(path);
+  return FlushFolder(place);
 }
 
 std::string Blanked(std::string s) {
@@ -708,12 +1191,26 @@ bool DocEraseSection(Document& d, const std::string& section) {
 struct Edit {
   enum Kind { Write, Delete, Erase } kind;
   std::string section, key, value;
+  // A write made only where the file lacks the key or still holds `was` (`had`: the copy
+  // held the key when the write was made).
+  bool unlessChanged = false, had = false;
+  std::string was{};
 };
+
+// Whether a write made unless changed is to be made on the document: where it lacks the key,
+// or holds what the copy held and not yet the value.
+bool Unchanged(const Document& d, const Edit& e) {
+  const auto [section, key] = CheckedNames(e.section, e.key);
+  const long i = d.FindKey(section, key);
+  if (i < 0) return true;
+  return e.had && d.parsed[i].value == e.was && d.parsed[i].value != Blanked(e.value);
+}
 
 // Applies an edit to a document, its parse kept in step; false when it changed nothing.
 bool Apply(Document& d, const Edit& e) {
   switch (e.kind) {
     case Edit::Write:
+      if (e.unlessChanged && !Unchanged(d, e)) return false;
       DocWriteString(d, e.section, e.key, e.value);
       return true;
     case Edit::Delete:
@@ -732,16 +1229,27 @@ bool Apply(Document& d, const Edit& e) {
 // in `unflushed` why the folder was not flushed after the replacement (empty when it was).
 Document SaveFile(const std::string& fileName, const std::function<bool(Document&)>& edit,
                   std::string& unflushed) {
-  const std::string path = FollowLinks(fileName);
-  const SaveLock lock(path);
-  RemoveLeftTemporaries(path);
+  Place place;
+  SaveTarget(fileName, place);
+  const std::string path = place.Path();
+  if (IsBesideName(place.name))
+    throw IniError("cannot save '" + path + "': it is named as the save lock or a temporary file of another file");
+  const SaveLock lock(place);
+  RemoveLeftTemporaries(place);
   Document d;
   d.useIndex = true;
-  const std::string why = LoadDocument(path, FileStamp::Of(path), d);
+  // Read as it is now, not through a link that took its name since it was checked.
+  FileStamp stamp = FileStamp::Of(place.name, place.dir, false);
+  const std::string why = LoadDocument(place.name, stamp, d, place.dir, false);
   if (!why.empty()) throw IniError(NotReplaced(path, why));
   unflushed.clear();
   if (edit(d)) {
-    unflushed = ReplaceFile(path, d.Join(), d.existed);
+    const std::string bytes = d.Join();
+    // What could not be read back is not written.
+    if (bytes.size() > TIniFile::kMaxFileSize)
+      throw IniError("cannot save '" + path + "': it would be " + std::to_string(bytes.size()) +
+                     " bytes, larger than 16 MiB; it is not replaced");
+    unflushed = ReplaceFile(place, bytes, d.existed);
     d.existed = true;
   }
   return d;
@@ -762,7 +1270,8 @@ TCustomIniFile::TCustomIniFile(std::string fileName) : fileName_(std::move(fileN
 
 std::string TCustomIniFile::ReadErrorOf(const std::string& fileName) {
   std::string why;
-  const int fd = OpenStamped(fileName, FileStamp::Of(fileName), why);
+  FileStamp stamp = FileStamp::Of(fileName);
+  const int fd = OpenStamped(fileName, stamp, why);
   if (fd >= 0) ::close(fd);
   return why;
 }
@@ -908,7 +1417,8 @@ struct TMemIniFile::Doc : Document {
 TMemIniFile::TMemIniFile(std::string fileName)
     : TCustomIniFile(std::move(fileName)), doc_(std::make_unique<Doc>()) {
   doc_->useIndex = true;
-  readError_ = LoadDocument(FileName(), FileStamp::Of(FileName()), *doc_);
+  FileStamp stamp = FileStamp::Of(FileName());
+  readError_ = LoadDocument(FileName(), stamp, *doc_);
 }
 
 TMemIniFile::~TMemIniFile() = default;
@@ -921,6 +1431,17 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
 void TMemIniFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
   doc_->Add({Edit::Write, section, key, value}, modified_);
+}
+
+void TMemIniFile::WriteStringUnlessChanged(const std::string& section, const std::string& key,
+                                           const std::string& value) {
+  const auto [s, k] = CheckedNames(section, key);
+  const long i = doc_->FindKey(s, k);
+  Edit e{Edit::Write, section, key, value};
+  e.unlessChanged = true;
+  e.had = i >= 0;
+  if (e.had) e.was = doc_->parsed[i].value;
+  doc_->Add(std::move(e), modified_);
 }
 
 std::vector<std::string> TMemIniFile::ReadSections() const { return DocSections(*doc_); }
@@ -958,8 +1479,9 @@ void TMemIniFile::UpdateFile() {
   Document saved = SaveFile(
       FileName(),
       [&](Document& d) {
-        for (const Edit& e : doc_->edits) Apply(d, e);
-        return true;
+        bool changed = false;
+        for (const Edit& e : doc_->edits) changed = Apply(d, e) || changed;
+        return changed;
       },
       unflushed);
   static_cast<Document&>(*doc_) = std::move(saved);

@@ -8,7 +8,8 @@
 // - Lines before the first section header and lines without '=' are never matched.
 // - A missing file reads as empty. A file that exists but cannot be read (no permission, not
 //   a regular file, larger than kMaxFileSize) reads as empty too, and says why
-//   (TMemIniFile::ReadError, ReadErrorOf); an empty section or key reads as missing.
+//   (TMemIniFile::ReadError, ReadErrorOf); an empty section or key reads as missing. A pipe
+//   or a device at the name, even one put there while the file is opened, blocks no read.
 // - Every TIniFile read sees the file as it is on disk: one stat per read, and the parse of
 //   the file is reused only while its identity, size and times are those it was parsed with
 //   (and it had not changed in the seconds before; a missing file is remembered the same
@@ -19,24 +20,43 @@
 // - A save (every TIniFile write, TMemIniFile::UpdateFile) is: take the save lock, read the
 //   file as it is now, apply this save's edits, write a temporary file, flush it to disk,
 //   rename it over the file, flush the folder, release the lock. Edits of other processes
-//   saved in between are kept; loading takes no lock.
+//   saved in between are kept; loading takes no lock. A save whose edits change nothing
+//   replaces nothing.
 //   - The lock is an exclusive flock on ".<name>.lock" beside the file (it outlives the
-//     replacement and is never deleted). A save waits for it a bounded time (5 s), then
-//     fails without writing anything.
-//   - A symbolic link is followed: the file it leads to is replaced, the link stays.
+//     replacement and is never deleted). It is opened without following a link and must be
+//     a regular file; a save that makes it gives it read permission for all, an existing
+//     one is left as it is. A save waits for it in the kernel, savers being served roughly
+//     in turn, a bounded time (5 s), then fails without writing anything. A save that gave up
+//     leaves its wait (a thread and a descriptor) until the lock comes; while it does, later
+//     saves of that file in this process wait for it to end rather than add waits of their own.
+//   - A symbolic link is followed: the file it leads to is replaced, the link stays. Only a
+//     link owned by the saver's effective user, root, or the owner of that file is followed
+//     (where the links lead to no file, the saver's or root's only); a save through another
+//     link, or a link of the process file system (/proc), is refused. The save works in the
+//     folder of the file as found when its links were checked, never through a link at the
+//     file's name: a folder or link swapped meanwhile redirects nothing. A name that is, or
+//     whose links lead to, anything but a regular file is refused before a lock file is made.
+//   - The new file takes the owner, group and permission bits of the one it replaces; a
+//     save that cannot give it those, or whose process may not write the file, is refused.
 //   - The temporary file is ".<name>.tmp<pid>_<n>" beside the file; a save removes those
-//     left by processes that no longer exist.
+//     left by processes that no longer exist. Where the lock's or a temporary's name would
+//     be longer than the folder takes, the name in it is cut short and followed by "~" and
+//     a hash of the whole name. No file is saved under a name of either form.
+//   - A save whose result would be larger than kMaxFileSize is refused.
+// - A UTF-8 byte-order mark at the start of a file is no part of its first line; a save
+//   keeps it.
 // - A write keeps every other line byte for byte, replaces the value of the first matching
 //   key or inserts the key after the last non-blank line of its first section, or appends
 //   the section. New lines take the file's line ending (CRLF when its first line has one).
 // - CR or LF inside a written key or value becomes a blank. A value that reading would
 //   change (blanks at either end, a pair of enclosing quotes) is written inside one more
 //   pair of double quotes, so every written value reads back as written.
-// - A save that cannot be done (lock not had, folder missing, file unreadable, a file
-//   without any write permission bit, no space, read-only file system, empty or malformed
-//   section or key name) throws host::IniError naming the file and the reason the system
-//   gave, and leaves the file as it was. A folder that cannot be flushed after the file was
-//   replaced throws too, saying the file was replaced.
+// - A save that cannot be done (a link not to be followed, lock not had, or a link or not a
+//   regular file, folder missing, file unreadable, a file without any write permission bit or that the process
+//   may not write, owner not kept, result too large, no space, read-only file system, empty
+//   or malformed section or key name) throws host::IniError naming the file and the reason
+//   the system gave, and leaves the file as it was. A folder that cannot be flushed after
+//   the file was replaced throws too, saying the file was replaced.
 #pragma once
 #include <functional>
 #include <memory>
@@ -155,6 +175,11 @@ class TMemIniFile : public TCustomIniFile {
   // Checks the names at once (IniError) and changes the copy only.
   void WriteString(const std::string& section, const std::string& key,
                    const std::string& value) override;
+  // The same, for a value stored back where it was read: the save writes it only where the
+  // file then lacks the key or still holds what this copy held for it, so a value another
+  // saver stored meanwhile stays. Where the copy holds the value already, nothing is recorded.
+  void WriteStringUnlessChanged(const std::string& section, const std::string& key,
+                                const std::string& value);
   std::vector<std::string> ReadSections() const override;
   std::vector<std::pair<std::string, std::string>> ReadSectionValues(
       const std::string& section) const override;

@@ -161,14 +161,16 @@ const cfg::Key kLogAndOptions[] = {
     CS_KEY("Options", EnableWWWExport, Is(false)),
 };
 
-// Stores one key back into the loader's copy of the file, on its own.
-void WriteBack(host::TCustomIniFile& ini, const std::string& section, const std::string& key,
+// Stores one key back into the loader's copy of the file, on its own. The save writes it only
+// where the file then lacks it or still holds what was read: a value another process saved
+// since is not undone, and a key that holds its value already costs no save.
+void WriteBack(host::TMemIniFile& ini, const std::string& section, const std::string& key,
                const std::string& value) {
-  cfg::Guarded([&] { ini.WriteString(section, key, value); });
+  cfg::Guarded([&] { ini.WriteStringUnlessChanged(section, key, value); });
 }
 
 // The timer interval and the birthday switch, read and stored back.
-void ReadClockAndBirthday(host::TCustomIniFile& ini, TChartSettings& cs) {
+void ReadClockAndBirthday(host::TMemIniFile& ini, TChartSettings& cs) {
   const int interval = ini.ReadInteger("Clock settings", "TimerInterval", ToIntClamped(cs.TimerInterval));
   cs.TimerInterval = interval;
   cs.ShowBirthdayOnlyIfPersonBirthChart = ini.ReadBool(
@@ -180,7 +182,7 @@ void ReadClockAndBirthday(host::TCustomIniFile& ini, TChartSettings& cs) {
 }
 
 // The confirmation switches, read and stored back; untouched while folders are not created.
-void ReadConfirmations(host::TCustomIniFile& ini, TChartSettings& cs) {
+void ReadConfirmations(host::TMemIniFile& ini, TChartSettings& cs) {
   if (cs.SkipFolderCreation != 0) return;
   struct Switch {
     const char* key;
@@ -226,8 +228,8 @@ void set_Qor_UILanguage(const std::string& text) {
 void TChartSettings::LoadFromIniFile() {
   std::string fileName;
   if (!cfg::FormCfgFileName(fileName, "Error:", cfg::LoadFailureText("LoadFromIniFile()", 200))) return;
-  // The keys read and stored back at once go into this copy, whose edits are saved at the end;
-  // a file that cannot be written keeps its values.
+  // The keys read and stored back at once go into this copy, whose edits are saved at the end
+  // (none when the file holds them as they are); a file that cannot be written keeps its values.
   const char* const who = "TChartSettings::LoadFromIniFile()";
   std::unique_ptr<host::TMemIniFile> ini;
   cfg::Guarded([&] {

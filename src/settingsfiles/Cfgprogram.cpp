@@ -136,15 +136,17 @@ void TChartSettings::GlyphwrightLoadFromIniFile() {
   cfg::Guarded([&] {
     host::TMemIniFile ini(fileName);
     cfg::ReportIfUnreadable(who, ini);
+    // Stored back only where the file still holds what was read: what another process saved
+    // since stays.
     EnableInterpret = ini.ReadBool("Options", "EnableInterpret", false);
     if (!EnableInterpret) {
       EnableInterpret = true;
-      ini.WriteBool("Options", "EnableInterpret", true);
+      ini.WriteStringUnlessChanged("Options", "EnableInterpret", "1");
     }
     InterpretTextsPath = ini.ReadString("Options", "InterpretTextsPath", "");
     if (InterpretTextsPath.empty()) {
       InterpretTextsPath = ".\\TEXTS";
-      ini.WriteString("Options", "InterpretTextsPath", InterpretTextsPath);
+      ini.WriteStringUnlessChanged("Options", "InterpretTextsPath", InterpretTextsPath);
     }
     // An unreadable file is left as it is (said above).
     if (!ini.ReadError().empty()) return;

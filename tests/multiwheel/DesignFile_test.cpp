@@ -535,7 +535,7 @@ TEST_F(DesignFileTest, BuiltInDesignsStopAtTheFirstFileThatCannotBeWritten) {
 }
 
 // A design file that exists but cannot be read: a load keeps the design and says which file
-// and why; a save refuses to overwrite it and says why.
+// and why, once however often it is loaded; a save refuses to overwrite it and says why.
 TEST_F(DesignFileTest, AnUnreadableDesignFileIsSaidAndNeverOverwritten) {
   std::string big = "[Wheel design]\nDesign name=Too big\n[Filler]\nx=";
   big += std::string(host::TCustomIniFile::kMaxFileSize, 'x') + "\n";
@@ -545,6 +545,7 @@ TEST_F(DesignFileTest, AnUnreadableDesignFileIsSaidAndNeverOverwritten) {
   w.BCDims->DesignName = "Mine";
   testing_support::LogScope log;
   testing_support::MessageCapture boxes;
+  w.W1_LoadDesignByNameOnly("Big.w1");
   w.W1_LoadDesignByNameOnly("Big.w1");
   w.SaveActualDesign("Big");
   const std::string cannot = "cannot read '" + Forms("Big.w1") + "': it is larger than 16 MiB";
@@ -560,20 +561,20 @@ TEST_F(DesignFileTest, AnUnreadableDesignFileIsSaidAndNeverOverwritten) {
 }
 
 // The design writer saves under the file's lock and keeps what others saved meanwhile:
-// another process adding keys of its own to the same file while designs are saved, both for
-// the same time, loses none.
+// another process adds keys of its own to the same file while designs are saved, until at
+// least kRounds design saves each found a key added since the one before, and the other
+// process saved at least kRounds keys; none of its keys is lost.
 TEST_F(DesignFileTest, ADesignSaveBesideAnotherProcessKeepsItsKeys) {
+  constexpr int kRounds = 25;
   TMultiWheel w(nullptr);
   w.SetNumberOfWheels(2);
   w.SaveActualDesign("Shared");
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  const std::string stop = dir_.file("stop");
   testing_support::ChildProcess notes([&](testing_support::ChildProcess& self) {
     int written = 0;
     try {
-      while (std::chrono::steady_clock::now() < until) {
+      for (; written < kRounds || !fs::exists(stop); ++written)
         host::TIniFile(Forms("Shared.w2")).WriteInteger("Notes", "n" + std::to_string(written), written);
-        ++written;
-      }
     } catch (...) {
       return 1;
     }
@@ -581,12 +582,19 @@ TEST_F(DesignFileTest, ADesignSaveBesideAnotherProcessKeepsItsKeys) {
     return 0;
   });
   testing_support::LogScope log;
-  int saved = 0;
-  while (std::chrono::steady_clock::now() < until) {
-    w.BCDims->DesignName = "Round " + std::to_string(++saved);
+  int saved = 0, interleaved = 0;
+  size_t notesSeen = 0;
+  // Bounded for a process that fails to run; a run that passes stops at the rounds.
+  for (; (saved < kRounds || interleaved < kRounds) && saved < 20000; ++saved) {
+    w.BCDims->DesignName = "Round " + std::to_string(saved + 1);
     w.SaveActualDesign("Shared");
+    const size_t notes = host::TIniFile(Forms("Shared.w2")).ReadSection("Notes").size();
+    interleaved += notes > notesSeen;
+    notesSeen = notes;
   }
+  std::ofstream{stop};
   ASSERT_EQ(notes.Wait(), 0);
+  EXPECT_GE(interleaved, kRounds);
   EXPECT_TRUE(log.lines().empty());
   const int written = std::stoi(notes.Received());
   const host::TIniFile file(Forms("Shared.w2"));

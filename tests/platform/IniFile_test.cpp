@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -284,6 +292,32 @@ TEST(IniFile, MissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
 
   ini.WriteString("A", "k", "v");
   EXPECT_EQ(dir.read("new.ini"), "[A]\nk=v\n");
+}
+
+// A UTF-8 byte-order mark before the first line is no part of it: the first section is
+// found, and saves keep the mark, once, where it was. A file that holds nothing else gets
+// its first section after it.
+TEST(IniFile, AByteOrderMarkIsNoPartOfTheFirstLineAndSavesKeepIt) {
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const std::string eol : {"\n", "\r\n"}) {
+    TempDir dir;
+    dir.write("a.ini", mark + "[Startup]" + eol + "MainWindowHeight=777" + eol);
+    EXPECT_EQ(TIniFile(dir.file("a.ini")).ReadInteger("Startup", "MainWindowHeight", 620), 777);
+    EXPECT_EQ(TMemIniFile(dir.file("a.ini")).ReadInteger("Startup", "MainWindowHeight", 620), 777);
+    EXPECT_EQ(TIniFile(dir.file("a.ini")).ReadSections(), std::vector<std::string>{"Startup"});
+    TIniFile(dir.file("a.ini")).WriteInteger("Startup", "MainWindowHeight", 778);
+    TMemIniFile copy(dir.file("a.ini"));
+    copy.WriteInteger("Startup", "MainWindowWidth", 900);
+    copy.WriteInteger("Other", "k", 1);
+    copy.UpdateFile();
+    EXPECT_EQ(dir.read("a.ini"), mark + "[Startup]" + eol + "MainWindowHeight=778" + eol + "MainWindowWidth=900" +
+                                     eol + "[Other]" + eol + "k=1" + eol);
+  }
+  TempDir dir;
+  dir.write("mark.ini", mark);
+  EXPECT_TRUE(TIniFile(dir.file("mark.ini")).ReadSections().empty());
+  TIniFile(dir.file("mark.ini")).WriteString("A", "k", "v");
+  EXPECT_EQ(dir.read("mark.ini"), mark + "[A]\nk=v\n");
 }
 
 TEST(IniFile, LastLineWithoutEndingGetsOne) {
@@ -596,6 +630,21 @@ TEST(MemIniFile, EditsAreReplayedOntoTheFileAsItIsWhenSaved) {
       {"case, the first of two keys, comments and line endings",
        [](TMemIniFile& m) { m.WriteString("A", "x", "2"); }, "; note\r\n[a]\r\nX=1\r\nx=dup\r\n\r\n[B]\r\ny=1\r\n",
        "; note\r\n[a]\r\nX=2\r\nx=dup\r\n\r\n[B]\r\ny=1\r\n"},
+      // Values stored back where they were read land only where the file lacks the key or
+      // still holds what the copy read.
+      {"stored back over the value read", [](TMemIniFile& m) { m.WriteStringUnlessChanged("A", "x", "2"); },
+       "; c\n[A]\nx=1\n[B]\ny=9\n", "; c\n[A]\nx=2\n[B]\ny=9\n"},
+      {"stored back where another saver changed the key: its value stays",
+       [](TMemIniFile& m) { m.WriteStringUnlessChanged("a", "X", "2"); }, "; c\n[A]\nx=9\n[B]\ny=1\n",
+       "; c\n[A]\nx=9\n[B]\ny=1\n"},
+      {"stored back where another saver removed the key",
+       [](TMemIniFile& m) { m.WriteStringUnlessChanged("A", "x", "2"); }, "; c\n[B]\ny=1\n", "; c\n[B]\ny=1\n[A]\nx=2\n"},
+      {"a key the copy lacked stored back where another saver added it: its value stays",
+       [](TMemIniFile& m) { m.WriteStringUnlessChanged("A", "z", "3"); }, "; c\n[A]\nx=1\nz=9\n[B]\ny=1\n",
+       "; c\n[A]\nx=1\nz=9\n[B]\ny=1\n"},
+      {"a key the copy lacked stored back where it is still missing",
+       [](TMemIniFile& m) { m.WriteStringUnlessChanged("A", "z", "3"); }, "; c\n[A]\nx=1\n[B]\ny=9\n",
+       "; c\n[A]\nx=1\nz=3\n[B]\ny=9\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -619,6 +668,15 @@ TEST(MemIniFile, NothingIsWrittenUnlessTheCopyChanged) {
   missing.WriteString("A", "k", "v");
   missing.UpdateFile();
   EXPECT_EQ(dir.read("new.ini"), "[A]\nk=v\n");
+
+  // Values stored back as the copy holds them already: no lock taken, nothing written.
+  dir.write("held.ini", "[A]\nk=v\nq=\"  spaced \"\n");
+  TMemIniFile held(dir.file("held.ini"));
+  held.WriteStringUnlessChanged("a", "K", "v");
+  held.WriteStringUnlessChanged("A", "q", "  spaced ");
+  EXPECT_FALSE(held.Modified());
+  held.UpdateFile();
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".new.ini.lock", "held.ini", "new.ini"}));
 }
 
 TEST(MemIniFile, AFailedUpdateLeavesTheFileAndKeepsTheCopy) {
@@ -636,6 +694,19 @@ TEST(MemIniFile, AFailedUpdateLeavesTheFileAndKeepsTheCopy) {
   EXPECT_TRUE(mem.Modified());
   mem.UpdateFile();
   EXPECT_EQ(dir.read("a.ini"), "[A]\nx=2\n[B]\ny=3\n");
+}
+
+// Runs `look` in a child that is the user "nobody" and gives what it returned in `seen`; the
+// child's status: 0, or 1 when root cannot become that user here.
+int AsTheUser(const std::function<std::string()>& look, std::string& seen) {
+  testing_support::ChildProcess child([&](testing_support::ChildProcess& self) {
+    if (!testing_support::DropRootPrivileges()) return 1;
+    self.Send(look());
+    return 0;
+  });
+  const int status = child.Wait();
+  seen = child.Received();
+  return status;
 }
 
 // What a file that exists but cannot be read gives a reader and a saver, as seen by the
@@ -669,7 +740,9 @@ std::string UnreadableFileSeen(const std::string& path) {
 }
 
 // A file that exists but cannot be read is empty to its readers, who learn why, and no save
-// replaces it: each says which file and why. A missing file reads as empty without a word.
+// replaces it: each says which file and why, and makes nothing beside it (a reason found only
+// by opening the file is found under the save lock, whose file stays). A named pipe blocks
+// neither. A missing file reads as empty without a word.
 TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
   namespace fs = std::filesystem;
   TempDir dir;
@@ -678,6 +751,7 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
   big.replace(0, 8, "[A]\nk=1\n");
   dir.write("big.ini", big);
   fs::create_directory(dir.file("isdir.ini"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe.ini").c_str(), 0666), 0);
   // Writable by all, readable by none but root.
   dir.write("noread.ini", "[A]\nk=1\n");
   fs::permissions(dir.file("noread.ini"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -686,11 +760,13 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
     const char* name;
     std::string reason;
     bool unprivileged;  // tried by a process that file permissions hold for
+    bool underTheLock;  // the reason shows only when the file is opened
   };
   const Case cases[] = {
-      {"big.ini", "it is larger than 16 MiB", false},
-      {"isdir.ini", std::strerror(EISDIR), false},
-      {"noread.ini", std::strerror(EACCES), true},
+      {"big.ini", "it is larger than 16 MiB", false, false},
+      {"isdir.ini", std::strerror(EISDIR), false, false},
+      {"pipe.ini", "it is not a regular file", false, false},
+      {"noread.ini", std::strerror(EACCES), true, true},
   };
   TMemIniFile missing(dir.file("missing.ini"));
   EXPECT_EQ(missing.ReadError(), "");
@@ -700,17 +776,16 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
   for (const Case& c : cases) {
     const std::string path = dir.file(c.name);
     const auto size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+    std::vector<std::string> listing = Listing(dir.path());
+    if (c.underTheLock && !fs::exists(dir.file(std::string(".") + c.name + ".lock"))) {
+      listing.push_back(std::string(".") + c.name + ".lock");
+      std::sort(listing.begin(), listing.end());
+    }
     std::string seen;
     if (c.unprivileged) {
-      testing_support::ChildProcess child([&](testing_support::ChildProcess& self) {
-        if (!testing_support::DropRootPrivileges()) return 1;
-        self.Send(UnreadableFileSeen(path));
-        return 0;
-      });
-      const int status = child.Wait();
+      const int status = AsTheUser([&] { return UnreadableFileSeen(path); }, seen);
       if (status == 1) GTEST_SKIP() << "root cannot become another user here: " << c.name << " is not tried";
       ASSERT_EQ(status, 0) << c.name;
-      seen = child.Received();
     } else {
       seen = UnreadableFileSeen(path);
     }
@@ -721,6 +796,7 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
     if (size > 0) {
       EXPECT_EQ(fs::file_size(path), size) << c.name;
     }
+    EXPECT_EQ(Listing(dir.path()), listing) << c.name;
   }
 }
 
@@ -852,35 +928,394 @@ TEST(IniSave, SaversKilledAtRandomMomentsNeverLeaveAPartFile) {
       << leftTemporaries << " temporary files were left by the kills";
 }
 
-// Saves by two users: one saving under a strict umask keeps the file's permissions and leaves
-// a lock that the other, who may write the file too, can take.
-TEST(IniSave, ASaveUnderAStrictUmaskLetsAnotherUserSaveAfterIt) {
-  namespace fs = std::filesystem;
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can act as two users here";
-  TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  const std::string path = dir.file("a.ini");
-  dir.write("a.ini", "[A]\nk=0\n");
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-  const mode_t umask = ::umask(077);
-  TIniFile(path).WriteString("A", "k", "1");
-  ::umask(umask);
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0666));
-  testing_support::ChildProcess other([&](testing_support::ChildProcess& self) {
-    if (!testing_support::DropRootPrivileges()) return 1;
-    try {
-      TIniFile(path).WriteString("A", "j", "2");
-    } catch (const IniError& e) {
-      self.Send(e.what());
-      return 2;
+// A file's owner, group and permissions as they stand, with its identity and bytes (a link's
+// text for a link).
+struct FileState {
+  ino_t ino = 0;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  mode_t mode = 0;
+  std::string bytes;
+  bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::string& path) {
+  FileState f;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return f;
+  f.ino = st.st_ino;
+  f.uid = st.st_uid;
+  f.gid = st.st_gid;
+  f.mode = st.st_mode & 07777;
+  if (S_ISLNK(st.st_mode)) {
+    f.bytes = std::filesystem::read_symlink(path).string();
+  } else if (S_ISREG(st.st_mode)) {
+    std::ifstream in(path, std::ios::binary);
+    f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return f;
+}
+
+// In a child: saves "k" of section "A"; 0, or 2 with the error sent to the parent.
+int SaveInChild(testing_support::ChildProcess& self, const std::string& path, const std::string& value) {
+  try {
+    TIniFile(path).WriteString("A", "k", value);
+  } catch (const IniError& e) {
+    self.Send(e.what());
+    return 2;
+  }
+  return 0;
+}
+
+// One save of a key at `path`, through a copy or as a single write: "saved", or the error.
+std::string SaveOnce(const std::string& path, bool copy, const std::string& section, const std::string& key,
+                     const std::string& value) {
+  try {
+    if (copy) {
+      TMemIniFile mem(path);
+      mem.WriteString(section, key, value);
+      mem.UpdateFile();
+    } else {
+      TIniFile(path).WriteString(section, key, value);
     }
+    return "saved";
+  } catch (const IniError& e) {
+    return e.what();
+  }
+}
+
+// A save at `path` as a single write ("k" of "A"), then through a copy ("j" of "B"): each
+// one's outcome, a line each.
+std::string SaveBothWays(const std::string& path) {
+  const std::string single = SaveOnce(path, false, "A", "k", "1");
+  return single + "\n" + SaveOnce(path, true, "B", "j", "2") + "\n";
+}
+
+// Saves of a file by root and by another user ("nobody"), each under a strict umask: the
+// file keeps its owner, group and permissions (those of the file a link leads to, where the
+// save goes through one; a group the saver is not in, where the folder gives it to new files). A saver that may not write the file, or that cannot give the new
+// file the file's owner and group, is refused with the reason and the file is as it was. A
+// lock file that root made under the strict umask can be taken by the other user all the same.
+TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNogroup = 65534;
+  struct Case {
+    const char* what;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool rootSaves, userSaves;
+    std::string refused;  // the end of the user's message; empty: saved
+    bool throughLink = false;  // both save through a link of root's to the file
+    bool setgidFolder = false;  // new files in the folder take its group (root's)
+  };
+  const Case cases[] = {
+      {"root saves a user's private file", kNobody, kNogroup, 0600, true, false, ""},
+      {"root saves a file of root and a group", 0, kNogroup, 0664, true, false, ""},
+      {"the user saves its file after root did", kNobody, kNogroup, 0640, true, true, ""},
+      {"both save the user's file through a link", kNobody, kNogroup, 0640, true, true, "", true},
+      {"the user saves its file of root's group in a folder that gives that group", kNobody, 0, 0664, false, true,
+       "", false, true},
+      {"the user saves root's file that it may only read", 0, 0, 0644, false, true,
+       "this process may not write it: " + std::string(std::strerror(EACCES))},
+      {"the user saves root's file that its group may write", 0, kNogroup, 0664, false, true,
+       "its owner 0 and group 65534 cannot be kept: " + std::string(std::strerror(EPERM))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    if (c.setgidFolder) {
+      ASSERT_EQ(::chmod(dir.path().c_str(), 02777), 0);
+    }
+    const std::string path = dir.file("a.ini");
+    dir.write("a.ini", "[A]\nk=0\n");
+    ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    std::vector<std::string> listing{".a.ini.lock", "a.ini"};
+    if (c.throughLink) {
+      std::filesystem::create_symlink("a.ini", dir.file("link.ini"));
+      listing.push_back("link.ini");
+    }
+    const std::string saved = c.throughLink ? dir.file("link.ini") : path;
+    std::string expected = "[A]\nk=0\n";
+    if (c.rootSaves) {
+      const mode_t umask = ::umask(077);
+      TIniFile(saved).WriteString("A", "root", "1");
+      ::umask(umask);
+      expected = "[A]\nk=0\nroot=1\n";
+      EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0644u);
+    }
+    const FileState before = StateOf(path);
+    EXPECT_EQ(before.bytes, expected);
+    EXPECT_EQ(before.uid, c.uid);
+    EXPECT_EQ(before.gid, c.gid);
+    EXPECT_EQ(before.mode, c.mode);
+    if (!c.userSaves) continue;
+    testing_support::ChildProcess user([&](testing_support::ChildProcess& self) {
+      if (!testing_support::DropRootPrivileges()) return 1;
+      ::umask(077);
+      return SaveInChild(self, saved, "user");
+    });
+    const int status = user.Wait();
+    if (status == 1) GTEST_SKIP() << "root cannot become another user here: the other user's saves are not tried";
+    const FileState after = StateOf(path);
+    if (c.refused.empty()) {
+      EXPECT_EQ(status, 0) << user.Received();
+      EXPECT_EQ(after.bytes, c.rootSaves ? "[A]\nk=user\nroot=1\n" : "[A]\nk=user\n");
+      EXPECT_EQ(after.uid, c.uid);
+      EXPECT_EQ(after.gid, c.gid);
+      EXPECT_EQ(after.mode, c.mode);
+    } else {
+      EXPECT_EQ(status, 2);
+      EXPECT_EQ(user.Received(), "cannot replace '" + path + "': " + c.refused);
+      EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(Listing(dir.path()), listing);
+  }
+}
+
+// A save lock path that is a symbolic link (to a private file, or to none) or not a regular
+// file fails the save with a message naming it, and nothing is touched: not the file, not the
+// link's target, nor anything else in the folder. A lock file made before is used as it is,
+// its permissions kept.
+TEST(IniSave, ALockPathThatIsNoPlainFileFailsTheSaveAndTouchesNothing) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> plant;
+    const char* refused;  // how the message ends; null: saved
+  };
+  const Case cases[] = {
+      {"a link to a private file",
+       [](const TempDir& d) { fs::create_symlink(d.file("private.txt"), d.file(".a.ini.lock")); },
+       "is a symbolic link"},
+      {"a link to a missing file", [](const TempDir& d) { fs::create_symlink("planted.txt", d.file(".a.ini.lock")); },
+       "is a symbolic link"},
+      {"a folder", [](const TempDir& d) { fs::create_directory(d.file(".a.ini.lock")); }, "is not a regular file"},
+      {"a named pipe", [](const TempDir& d) { ::mkfifo(d.file(".a.ini.lock").c_str(), 0666); },
+       "is not a regular file"},
+      {"a private lock file made before",
+       [](const TempDir& d) {
+         d.write(".a.ini.lock", "");
+         ::chmod(d.file(".a.ini.lock").c_str(), 0600);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.file("a.ini");
+    dir.write("a.ini", "[A]\nk=0\n");
+    dir.write("private.txt", "secret\n");
+    ::chmod(dir.file("private.txt").c_str(), 0600);
+    c.plant(dir);
+    const FileState file = StateOf(path), target = StateOf(dir.file("private.txt"));
+    const FileState lock = StateOf(dir.file(".a.ini.lock"));
+    const std::vector<std::string> listing = Listing(dir.path());
+    const std::string refused =
+        c.refused ? "cannot save '" + path + "': its lock file '" + dir.file(".a.ini.lock") + "' " + c.refused : "";
+    EXPECT_EQ(SaveBothWays(path), c.refused ? refused + "\n" + refused + "\n" : "saved\nsaved\n");
+    EXPECT_EQ(StateOf(dir.file("private.txt")), target);
+    EXPECT_EQ(Listing(dir.path()), listing);
+    if (c.refused) {
+      EXPECT_EQ(StateOf(path), file);
+    } else {
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\n[B]\nj=2\n");
+      EXPECT_EQ(StateOf(dir.file(".a.ini.lock")), lock);
+    }
+  }
+}
+
+// Files with names up to the longest the folder takes are saved: the names of their locks and
+// temporaries fit too (cut short, with a hash of the whole name, where they must), stay the
+// same from save to save, and differ for two long names alike at the start; a saver killed
+// before its rename leaves a temporary that the next save clears. No file is saved under a
+// name of a lock's or a temporary's form, so none can break another file's lock.
+TEST(IniSave, LongNamesAreSavedAndNoFileIsSavedUnderALocksName) {
+  TempDir dir;
+  const size_t nameMax = static_cast<size_t>(::pathconf(dir.path().c_str(), _PC_NAME_MAX));
+  ASSERT_GE(nameMax, 64u);
+  std::vector<std::string> names;
+  for (const size_t length : {nameMax - 60, nameMax - 12, nameMax - 5, nameMax})
+    for (const char last : {'m', 'n'}) names.push_back(std::string(length - 5, 'x') + last + ".ini");
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& name : names) {
+      TIniFile(dir.file(name)).WriteInteger("A", "k", round);
+      TMemIniFile copy(dir.file(name));
+      copy.WriteInteger("B", "j", round);
+      copy.UpdateFile();
+      EXPECT_EQ(dir.read(name), "[A]\nk=" + std::to_string(round) + "\n[B]\nj=" + std::to_string(round) + "\n");
+    }
+  }
+  // One lock per file, each named as the file where that fits.
+  const std::vector<std::string> listing = Listing(dir.path());
+  EXPECT_EQ(listing.size(), 2 * names.size());
+  int locks = 0;
+  for (const std::string& entry : listing) {
+    EXPECT_LE(entry.size(), nameMax) << entry;
+    locks += entry.starts_with(".") && entry.ends_with(".lock");
+  }
+  EXPECT_EQ(locks, static_cast<int>(names.size()));
+  EXPECT_TRUE(std::count(listing.begin(), listing.end(), "." + names[0] + ".lock"));
+
+  // A saver of the longest name killed before its rename.
+  const std::string longest = dir.file(names.back());
+  testing_support::ChildProcess saver([&](testing_support::ChildProcess& self) {
+    TIniFile::SetBeforeReplaceHook([&](const std::string& temp) {
+      self.Send(std::filesystem::path(temp).filename().string());
+      self.Signal();
+      for (;;) ::pause();
+    });
+    TIniFile(longest).WriteString("A", "k", "killed");
     return 0;
   });
-  const int status = other.Wait();
-  if (status == 1) GTEST_SKIP() << "root cannot become another user here";
-  EXPECT_EQ(status, 0) << other.Received();
-  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\nj=2\n");
+  ASSERT_TRUE(saver.AwaitSignal());
+  saver.Kill();
+  const std::string temp = saver.Received();
+  EXPECT_LE(temp.size(), nameMax);
+  const std::vector<std::string> left = Listing(dir.path());
+  EXPECT_TRUE(std::count(left.begin(), left.end(), temp)) << temp;
+  TIniFile(longest).WriteString("A", "k", "after");
+  EXPECT_EQ(Listing(dir.path()), listing);
+
+  // Names of a lock's or a temporary's form are not saved to.
+  dir.write("a.ini", "[A]\nk=0\n");
+  TIniFile(dir.file("a.ini")).WriteString("A", "k", "1");
+  const FileState lock = StateOf(dir.file(".a.ini.lock"));
+  for (const char* name : {".a.ini.lock", ".a.ini.tmp123_4", ".b.ini.lock"}) {
+    try {
+      TIniFile(dir.file(name)).WriteString("A", "k", "2");
+      ADD_FAILURE() << "saved " << name;
+    } catch (const IniError& e) {
+      EXPECT_EQ(e.what(), "cannot save '" + dir.file(name) +
+                              "': it is named as the save lock or a temporary file of another file");
+    }
+  }
+  EXPECT_EQ(StateOf(dir.file(".a.ini.lock")), lock);
+  EXPECT_FALSE(std::filesystem::exists(dir.file(".b.ini.lock")));
+}
+
+// A save whose result would be larger than a file may be is refused, the file as it was and
+// a copy's edits kept; a save up to that size goes through and reads back.
+TEST(IniSave, AResultLargerThanTheLimitIsRefused) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  const std::string head = "[A]\nk=";
+  // 20 bytes short of the limit: room for "[B]\nv=" + 13 bytes + "\n".
+  const std::string original = head + std::string(TIniFile::kMaxFileSize - head.size() - 21, 'x') + "\n";
+  dir.write("a.ini", original);
+  const std::string tooLarge = "cannot save '" + path + "': it would be " + std::to_string(TIniFile::kMaxFileSize + 1) +
+                               " bytes, larger than 16 MiB; it is not replaced";
+  try {
+    TIniFile(path).WriteString("B", "v", std::string(14, 'y'));
+    ADD_FAILURE() << "saved";
+  } catch (const IniError& e) {
+    EXPECT_EQ(e.what(), tooLarge);
+  }
+  TMemIniFile copy(path);
+  copy.WriteString("B", "v", std::string(14, 'y'));
+  try {
+    copy.UpdateFile();
+    ADD_FAILURE() << "saved";
+  } catch (const IniError& e) {
+    EXPECT_EQ(e.what(), tooLarge);
+  }
+  EXPECT_TRUE(copy.Modified());
+  EXPECT_TRUE(dir.read("a.ini") == original);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
+
+  TIniFile(path).WriteString("B", "v", std::string(13, 'y'));
+  EXPECT_EQ(std::filesystem::file_size(path), TIniFile::kMaxFileSize);
+  EXPECT_EQ(TIniFile(path).ReadString("B", "v", ""), std::string(13, 'y'));
+}
+
+// Looks at the system's table of file locks until it shows a request blocked on the file of
+// inode `ino` (`blocked`), or none (!`blocked`); false when it never did.
+bool AwaitBlockedRequest(ino_t ino, bool blocked) {
+  const std::string onFile = ":" + std::to_string(ino) + " ";
+  for (int look = 0; look < 20000; ++look) {
+    std::ifstream locks("/proc/locks");
+    bool seen = false;
+    for (std::string line; std::getline(locks, line);)
+      seen = seen || (line.find("->") != std::string::npos && line.find(onFile) != std::string::npos);
+    if (seen == blocked) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// A child that holds the save lock of `lockPath` as another program would, until killed.
+int HoldLock(const std::string& lockPath, testing_support::ChildProcess& self) {
+  const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 1;
+  self.Signal();
+  for (;;) ::pause();
+}
+
+// A save waiting for the lock waits in the kernel: while another process holds the lock the
+// waiting save shows in the system's table of file locks as a blocked request (a save that
+// slept between attempts would not), and it goes through once the holder lets go.
+TEST(IniSave, AWaitingSaveIsABlockedRequestForTheLock) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  dir.write("a.ini", "[A]\nk=0\n");
+  TIniFile(path).WriteString("A", "k", "1");  // makes the lock file
+  const ino_t lockIno = StateOf(dir.file(".a.ini.lock")).ino;
+  testing_support::ChildProcess holder([&](testing_support::ChildProcess& self) {
+    const int fd = ::open(dir.file(".a.ini.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 1;
+    self.Signal();
+    // Lets go once a request blocked on this lock file shows.
+    return AwaitBlockedRequest(lockIno, true) ? 0 : 2;
+  });
+  ASSERT_TRUE(holder.AwaitSignal());
+  LockWait wait(60000);
+  TIniFile(path).WriteString("A", "k", "2");
+  EXPECT_EQ(holder.Wait(), 0) << "no blocked request seen";
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=2\n");
+}
+
+// A child forked while this process holds the lock, or while a save that gave up still waits
+// for it, keeps copies of the lock file's descriptors; the lock is let go all the same, so the
+// next save does not wait for a child that never saves.
+TEST(IniSave, ALockIsLetGoThoughAForkedChildKeepsItsDescriptors) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  const std::string lockPath = dir.file(".a.ini.lock");
+  dir.write("a.ini", "[A]\nk=0\n");
+  const auto idle = [](testing_support::ChildProcess&) -> int {
+    for (;;) ::pause();
+  };
+  std::unique_ptr<testing_support::ChildProcess> forkedWhileHeld;
+  TIniFile::SetBeforeReplaceHook(
+      [&](const std::string&) { forkedWhileHeld = std::make_unique<testing_support::ChildProcess>(idle); });
+  TIniFile(path).WriteString("A", "k", "1");
+  TIniFile::SetBeforeReplaceHook(nullptr);
+  const ino_t lockIno = StateOf(lockPath).ino;
+  {
+    LockWait wait(2000);
+    TIniFile(path).WriteString("A", "k", "2");
+  }
+
+  testing_support::ChildProcess holder([&](testing_support::ChildProcess& self) { return HoldLock(lockPath, self); });
+  ASSERT_TRUE(holder.AwaitSignal());
+  {
+    LockWait wait(50);
+    EXPECT_THROW(TIniFile(path).WriteString("A", "k", "3"), IniError);
+  }
+  // The given-up save's wait is still a request in the kernel when the child is forked.
+  ASSERT_TRUE(AwaitBlockedRequest(lockIno, true));
+  testing_support::ChildProcess forkedWhileWaiting(idle);
+  holder.Kill();
+  // Had by that wait and let go.
+  ASSERT_TRUE(AwaitBlockedRequest(lockIno, false));
+  {
+    LockWait wait(2000);
+    TIniFile(path).WriteString("A", "k", "4");
+  }
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=4\n");
 }
 
 // While another save holds the lock, a save waits a bounded time, then fails saying so and
@@ -904,8 +1339,8 @@ TEST(IniSave, ASaveWaitsForTheLockABoundedTimeThenFailsWritingNothing) {
 
   TMemIniFile copy(path);
   copy.WriteString("B", "y", "2");
-  const std::string held = "cannot save '" + path + "': another save held its lock '" + dir.file(".a.ini.lock") +
-                           "' for 300 ms";
+  const std::string held = "cannot save '" + path + "': its lock '" + dir.file(".a.ini.lock") +
+                           "' was held by other saves for all of the 300 ms this save waited";
   for (int attempt = 0; attempt < 2; ++attempt) {
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -927,6 +1362,207 @@ TEST(IniSave, ASaveWaitsForTheLockABoundedTimeThenFailsWritingNothing) {
   holder.Kill();
   copy.UpdateFile();
   EXPECT_EQ(dir.read("a.ini"), "[A]\nx=1\n[B]\ny=2\n");
+}
+
+// How many entries a folder of /proc/self holds (threads in "task", descriptors in "fd").
+size_t CountOf(const char* folder) {
+  const auto entries = std::filesystem::directory_iterator(std::string("/proc/self/") + folder);
+  return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// Whether the thread `tid` of this process sleeps in a futex call (a wait on a condition).
+bool SleepsOnAFutex(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long call = -1;
+  return (in >> call) && call == SYS_futex;
+}
+
+// Saves retried while another process keeps the lock, each giving up after its bound: the
+// first leaves its wait blocked in a helper thread (with a descriptor); the later ones, one
+// after another or from several threads at once, through the file's name or a link to it,
+// wait for that wait instead of adding their own, and fail with the same true message. A
+// child forked while a thread waits for that wait has neither the wait nor the waiting thread
+// to wait for: a save of its own gives up and leaves its own wait, which ends once the holder
+// lets go, and its next save goes through. So do the waiting thread's save and the next save
+// here, and the given-up waits are gone.
+TEST(IniSave, SavesGivenUpWhileALockIsKeptLeaveOneWaitBehind) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini");
+  const std::string lockPath = dir.file(".a.ini.lock");
+  dir.write("a.ini", "[A]\nk=0\n");
+  std::filesystem::create_symlink("a.ini", dir.file("link.ini"));
+  TIniFile(path).WriteString("A", "k", "1");  // makes the lock file
+  testing_support::ChildProcess holder([&](testing_support::ChildProcess& self) { return HoldLock(lockPath, self); });
+  ASSERT_TRUE(holder.AwaitSignal());
+  const size_t threads = CountOf("task"), descriptors = CountOf("fd");
+  const std::string held =
+      "cannot save '" + path + "': its lock '" + lockPath + "' was held by other saves for all of the 20 ms this save waited";
+  const auto save = [](const std::string& name, bool copy) { return SaveOnce(name, copy, "A", "k", "given up"); };
+  {
+    LockWait wait(20);
+    for (int n = 0; n < 16; ++n) {
+      EXPECT_EQ(save(n % 2 ? dir.file("link.ini") : path, n % 3 == 0), held) << n;
+      EXPECT_LE(CountOf("task"), threads + 1) << n;
+    }
+    std::vector<std::string> seen(12);
+    std::vector<std::thread> savers;
+    for (size_t t = 0; t < 3; ++t)
+      savers.emplace_back([&, t] {
+        for (size_t n = t; n < seen.size(); n += 3) seen[n] = save(t == 1 ? dir.file("link.ini") : path, n % 2);
+      });
+    for (std::thread& t : savers) t.join();
+    EXPECT_EQ(seen, std::vector<std::string>(seen.size(), held));
+    EXPECT_LE(CountOf("task"), threads + 1);
+    EXPECT_LE(CountOf("fd"), descriptors + 1);
+  }
+  LockWait wait(60000);
+  std::atomic<pid_t> tid{0};
+  std::string waited;
+  std::thread waiting([&] {
+    tid = ::gettid();
+    waited = save(path, false);
+  });
+  for (int look = 0, asleep = 0; look < 20000 && asleep < 3; ++look) {
+    asleep = tid != 0 && SleepsOnAFutex(tid) ? asleep + 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  testing_support::ChildProcess forked([&](testing_support::ChildProcess& self) {
+    TIniFile::SetLockWaitMilliseconds(20);
+    const bool gaveUp = save(path, false) == held;
+    self.Signal();
+    TIniFile::SetLockWaitMilliseconds(60000);
+    return gaveUp ? SaveInChild(self, path, "child") : 3;
+  });
+  ASSERT_TRUE(forked.AwaitSignal());
+  holder.Kill();
+  EXPECT_EQ(forked.Wait(), 0) << forked.Received();
+  waiting.join();
+  EXPECT_EQ(waited, "saved");
+  EXPECT_EQ(save(path, false), "saved");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=given up\n");
+  bool ended = false;
+  for (int look = 0; look < 20000 && !ended; ++look) {
+    ended = CountOf("task") <= threads;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(ended) << CountOf("task") << " threads, " << threads << " before the saves";
+}
+
+// Saves and loads that fail, each its own way, many times over, leave no descriptor open:
+// neither the folder's nor the lock file's nor a temporary's, nor a link's looked at.
+TEST(IniSave, FailedSavesAndLoadsLeaveNoDescriptorOpen) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directory(dir.file("isdir.ini"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe.ini").c_str(), 0666), 0);
+  fs::create_symlink("loop2.ini", dir.file("loop1.ini"));
+  fs::create_symlink("loop1.ini", dir.file("loop2.ini"));
+  fs::create_symlink("/proc/self/fd/0", dir.file("proc.ini"));
+  fs::create_directory(dir.file("locklink"));
+  dir.write("locklink/a.ini", "[A]\nk=0\n");
+  fs::create_symlink("elsewhere", dir.file("locklink/.a.ini.lock"));
+  dir.write("readonly.ini", "[A]\nk=0\n");
+  ::chmod(dir.file("readonly.ini").c_str(), 0444);
+  dir.write("hooked.ini", "[A]\nk=0\n");
+  std::vector<std::string> names = {"isdir.ini", "pipe.ini", "loop1.ini", "proc.ini", "no/such/a.ini",
+                                    "locklink/a.ini", "readonly.ini", "hooked.ini"};
+  if (::geteuid() == 0) {  // a link of another user to a file of root's
+    dir.write("root.ini", "[A]\nk=0\n");
+    fs::create_symlink("root.ini", dir.file("planted.ini"));
+    ASSERT_EQ(::lchown(dir.file("planted.ini").c_str(), 65534, 65534), 0);
+    names.push_back("planted.ini");
+  }
+  const std::vector<std::string> listing = Listing(dir.path());
+  HookScope hook([&](const std::string& temp) {
+    if (temp.find("hooked") != std::string::npos) throw std::runtime_error("injected");
+  });
+  const auto failAll = [&] {
+    for (const std::string& name : names) {
+      const std::string path = dir.file(name);
+      TMemIniFile mem(path);
+      (void)TIniFile::ReadErrorOf(path);
+      (void)TIniFile(path).ReadString("A", "k", "");
+      mem.WriteString("A", "k", "1");
+      for (const bool copy : {false, true}) {
+        try {
+          if (copy)
+            mem.UpdateFile();
+          else
+            TIniFile(path).WriteString("A", "k", "1");
+          ADD_FAILURE() << name << " saved";
+        } catch (const std::exception&) {
+        }
+      }
+    }
+  };
+  failAll();  // whatever is made once (lock files) is made
+  const size_t descriptors = CountOf("fd");
+  for (int round = 0; round < 20; ++round) failAll();
+  EXPECT_EQ(CountOf("fd"), descriptors);
+  for (const char* name : {"readonly.ini", "hooked.ini"})
+    EXPECT_EQ(dir.read(name), "[A]\nk=0\n") << name;
+  std::vector<std::string> locks = {".hooked.ini.lock", ".readonly.ini.lock"};
+  std::vector<std::string> now = Listing(dir.path());
+  for (const std::string& lock : locks) std::erase(now, lock);
+  EXPECT_EQ(now, listing);
+}
+
+// A save that must wait for the lock but cannot (no thread or no descriptor to be had for
+// the wait) fails at once saying why, writes nothing and leaves no lock held behind it.
+TEST(IniSave, AWaitThatCannotBeSetUpFailsSayingWhy) {
+  TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  const std::string path = dir.file("a.ini");
+  const std::string lockPath = dir.file(".a.ini.lock");
+  dir.write("a.ini", "[A]\nk=0\n");
+  ::chmod(path.c_str(), 0666);
+  TIniFile(path).WriteString("A", "k", "1");  // makes the lock file
+  struct Case {
+    const char* what;
+    bool asAnotherUser;  // root is not held to the limit of processes
+    int resource;
+    int error;
+  };
+  const Case cases[] = {
+      {"no descriptor", false, RLIMIT_NOFILE, EMFILE},
+      {"no thread", true, RLIMIT_NPROC, EAGAIN},
+  };
+  std::string skipped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::ChildProcess holder([&](testing_support::ChildProcess& self) { return HoldLock(lockPath, self); });
+    ASSERT_TRUE(holder.AwaitSignal());
+    testing_support::ChildProcess saver([&](testing_support::ChildProcess& self) {
+      if (c.asAnotherUser && !testing_support::DropRootPrivileges()) return 3;
+      // Room for the descriptors of the save's folder and lock file and no more (the two
+      // lowest free numbers, which need not be next to each other); no further process or
+      // thread.
+      rlimit limit{0, 0};
+      if (c.resource == RLIMIT_NOFILE) {
+        const int first = ::open("/dev/null", O_RDONLY), second = ::open("/dev/null", O_RDONLY);
+        ::close(first);
+        ::close(second);
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(second) + 1;
+      }
+      if (::setrlimit(c.resource, &limit) != 0) return 4;
+      return SaveInChild(self, path, "2");
+    });
+    const int status = saver.Wait();
+    if (status == 3) {
+      skipped += std::string(c.what) + ": root cannot become another user here; ";
+      continue;
+    }
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(saver.Received(), "cannot save '" + path + "': cannot wait for its lock '" + lockPath +
+                                    "': " + std::strerror(c.error));
+    holder.Kill();
+    LockWait wait(2000);
+    EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\n");
+    TIniFile(path).WriteString("A", "k", "3");
+    EXPECT_EQ(dir.read("a.ini"), "[A]\nk=3\n");
+    TIniFile(path).WriteString("A", "k", "1");
+  }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // A file reached through a symbolic link is replaced where the link leads; the link stays,
@@ -983,6 +1619,304 @@ TEST(IniSave, ALinkedFileIsReplacedWhereTheLinkLeads) {
   EXPECT_TRUE(fs::is_symlink(dir.file("links/loop2.ini")));
 }
 
+// A named pipe that takes a file's name between the look at it and the open blocks neither a
+// load nor a save: each reads the file whole, or reads nothing and says the name is no
+// regular file (a save is then refused). No save ever takes the pipe for an empty file and
+// replaces the file with its own edits alone. Here a thread swaps the file and a pipe to and
+// fro; a reader that did open the pipe would be let go by the swapper opening it to write.
+TEST(IniSave, APipeSwappedInAtTheNameBlocksNoLoadAndNoSave) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini"), pipe = dir.file("pipe");
+  dir.write("a.ini", "[A]\nk=1\n");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  const auto isRegular = [](const std::string& name) {
+    struct stat st;
+    return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  std::atomic<bool> done{false};
+  std::atomic<long> swaps{0};
+  std::thread swapper([&] {
+    while (!done) {
+      if (::syscall(SYS_renameat2, AT_FDCWD, path.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
+      for (const std::string& name : {path, pipe}) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+      }
+      // A save that replaced the pipe by its file: a new pipe, in place of the older file.
+      if (isRegular(path) && isRegular(pipe)) {
+        ::unlink(pipe.c_str());
+        ::mkfifo(pipe.c_str(), 0666);
+      }
+    }
+  });
+  const std::string notRegular = "it is not a regular file";
+  const std::string refused = "cannot read '" + path + "': " + notRegular + "; it is not replaced";
+  const std::string notReplaced = "cannot replace '" + path + "': " + notRegular;
+  for (int n = 0; n < 3000 && !HasFailure(); ++n) {
+    TMemIniFile mem(path);
+    const std::string why = TIniFile::ReadErrorOf(path);
+    EXPECT_TRUE(why.empty() || why == notRegular) << why;
+    if (mem.ReadError().empty())
+      EXPECT_EQ(mem.ReadString("A", "k", "none"), "1") << n;
+    else
+      EXPECT_EQ(mem.ReadError(), notRegular);
+    if (n % 10 == 0) {
+      const std::string seen = SaveOnce(path, n % 20 == 0, "B", "k" + std::to_string(n), "1");
+      EXPECT_TRUE(seen == "saved" || seen == refused || seen == notReplaced) << seen;
+    }
+  }
+  done = true;
+  swapper.join();
+  EXPECT_GT(swaps, 0);
+  for (const std::string& name : {path, pipe}) {
+    if (!isRegular(name)) continue;
+    EXPECT_TRUE(StateOf(name).bytes.starts_with("[A]\nk=1\n")) << StateOf(name).bytes;
+  }
+}
+
+// Links of the saver's own that lead out of the ordinary. A load reads what the system's own
+// open of the name gives (a chain of links too, up to the system's limit of 40). A save goes
+// where the load reads, or is refused before anything is made beside the file or the links:
+// where that is no regular file (naming it), and at a link of the process file system, which
+// leads to an open file rather than to the name its text shows (a file since replaced shows
+// as "<name> (deleted)").
+TEST(IniSave, LinksToAFolderADeviceProcOrALongChainLoadAndSaveAsTheSystemOpensThem) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directory(dir.file("links"));
+  fs::create_directory(dir.file("real"));
+  fs::create_directory(dir.file("real/sub"));
+  dir.write("real/a.ini", "[A]\nk=0\n");
+  const int opened = ::open(dir.file("real/a.ini").c_str(), O_RDONLY | O_CLOEXEC);
+  int pipe[2];
+  ASSERT_GE(opened, 0);
+  ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+  const std::string proc = "/proc/" + std::to_string(::getpid()) + "/fd/";
+  // A chain of `n` links in links/, the last one leading to real/a.ini.
+  const auto chain = [&](const std::string& stem, int n) {
+    for (int i = 0; i < n; ++i)
+      fs::create_symlink(i + 1 < n ? stem + std::to_string(i + 1) : "../real/a.ini",
+                         dir.file("links/" + stem + std::to_string(i)));
+    return dir.file("links/" + stem + "0");
+  };
+  const std::string notRegular = "it is not a regular file";
+  const auto processLink = [&](int fd) {
+    return "the symbolic link '" + proc + std::to_string(fd) +
+           "' of the process file system leads to an open file, not to a name; it is not followed";
+  };
+  struct Case {
+    const char* what;
+    std::string link;     // what is saved
+    std::string unread;   // why a load reads nothing; empty: it reads the file
+    std::string refused;  // the single write's error (after "cannot save '<name>': " where it
+                          // starts with "the"); empty: saved to real/a.ini
+  };
+  const Case cases[] = {
+      {"a link to a folder", "sub", std::strerror(EISDIR),
+       "cannot read '" + dir.file("links/../real/sub") + "': " + std::strerror(EISDIR) + "; it is not replaced"},
+      {"a link to a device", "/dev/null", notRegular, "cannot read '/dev/null': " + notRegular + "; it is not replaced"},
+      {"a link into /proc to an open pipe", proc + std::to_string(pipe[0]), notRegular, processLink(pipe[0])},
+      {"a link into /proc to an open file", proc + std::to_string(opened), "", processLink(opened)},
+      {"a chain of 40 links", chain("c", 40), "", ""},
+      {"a chain of 41 links", chain("d", 41), std::strerror(ELOOP),
+       "cannot follow the link '" + dir.file("links/d40") + "': " + std::strerror(ELOOP)},
+  };
+  fs::create_symlink("../real/sub", dir.file("links/sub"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = c.link;
+    if (!path.starts_with(dir.path())) {
+      path = dir.file("links/x.ini");
+      fs::remove(path);
+      fs::create_symlink(c.link, path);
+    }
+    const std::vector<std::string> links = Listing(dir.file("links")), real = Listing(dir.file("real")),
+                                   dev = Listing("/dev");
+    EXPECT_EQ(TIniFile::ReadErrorOf(path), c.unread);
+    EXPECT_EQ(TMemIniFile(path).ReadError(), c.unread);
+    EXPECT_EQ(TIniFile(path).ReadString("A", "k", "none"), c.unread.empty() ? "0" : "none");
+    const std::string seen = SaveBothWays(path);
+    if (c.refused.empty()) {
+      EXPECT_EQ(seen, "saved\nsaved\n");
+      EXPECT_EQ(dir.read("real/a.ini"), "[A]\nk=1\n[B]\nj=2\n");
+      EXPECT_EQ(TIniFile(path).ReadString("B", "j", "none"), "2");
+      dir.write("real/a.ini", "[A]\nk=0\n");
+    } else {
+      const std::string single = c.refused.starts_with("the ") ? "cannot save '" + path + "': " + c.refused : c.refused;
+      // A copy that could not read the file refuses to save it, naming the name it read.
+      const std::string copy =
+          c.unread.empty() ? single : "cannot read '" + path + "': " + c.unread + "; it is not replaced";
+      EXPECT_EQ(seen, single + "\n" + copy + "\n");
+      EXPECT_EQ(dir.read("real/a.ini"), "[A]\nk=0\n");
+      EXPECT_EQ(Listing(dir.file("real")), real);
+    }
+    EXPECT_EQ(Listing(dir.file("links")), links);
+    EXPECT_EQ(Listing("/dev"), dev);
+  }
+  ::close(opened);
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+}
+
+// Links other users may have planted. A save follows a link only where it is owned by the
+// saver (or root) or by the owner of the file the links lead to; links that lead to no file
+// only where each is the saver's (or root's). Otherwise the save is refused, naming the link,
+// and nothing is touched: the file it leads to, nor anything in either folder (no lock, no
+// temporary, no file made). Reading through such a link is not affected.
+TEST(IniSave, ALinkOfAnotherUserIsFollowedOnlyToThatUsersOwnFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make links owned by other users here";
+  namespace fs = std::filesystem;
+  constexpr uid_t kNobody = 65534, kOther = 1234;
+  struct Link {
+    const char* name;  // in home/
+    const char* to;    // "/" at the start: the test folder's absolute path
+    uid_t owner;
+  };
+  struct Case {
+    const char* what;
+    bool userSaves;  // the user "nobody" saves; else root
+    std::vector<Link> links;  // the first is home/a.ini
+    const char* file;         // in real/, where the links lead
+    const char* refusedLink;  // null: saved
+    const char* reached;      // as the refusal names the end of the links
+  };
+  const Case cases[] = {
+      {"root, a user's link to root's file", false, {{"a.ini", "/real/root.ini", kNobody}}, "root.ini", "home/a.ini",
+       "real/root.ini"},
+      {"root, a user's link to no file", false, {{"a.ini", "../real/new.ini", kNobody}}, "new.ini", "home/a.ini",
+       "home/../real/new.ini"},
+      {"root, a user's link to the user's file", false, {{"a.ini", "../real/user.ini", kNobody}}, "user.ini",
+       nullptr, nullptr},
+      {"root, its own link to no file", false, {{"a.ini", "../real/new.ini", 0}}, "new.ini", nullptr, nullptr},
+      {"root, a user's link to root's link to the user's file", false,
+       {{"a.ini", "b.ini", kNobody}, {"b.ini", "../real/user.ini", 0}}, "user.ini", nullptr, nullptr},
+      {"root, its link to a user's link to root's file", false,
+       {{"a.ini", "b.ini", 0}, {"b.ini", "../real/root.ini", kNobody}}, "root.ini", "home/b.ini",
+       "home/../real/root.ini"},
+      {"root, its link to a user's link to no file", false,
+       {{"a.ini", "b.ini", 0}, {"b.ini", "../real/new.ini", kNobody}}, "new.ini", "home/b.ini",
+       "home/../real/new.ini"},
+      {"the user, another user's link to the user's file", true, {{"a.ini", "../real/user.ini", kOther}}, "user.ini",
+       "home/a.ini", "home/../real/user.ini"},
+      {"the user, another user's link to no file", true, {{"a.ini", "../real/new.ini", kOther}}, "new.ini",
+       "home/a.ini", "home/../real/new.ini"},
+      {"the user, root's link to the user's file", true, {{"a.ini", "../real/user.ini", 0}}, "user.ini", nullptr,
+       nullptr},
+      {"the user, its own link to no file", true, {{"a.ini", "/real/new.ini", kNobody}}, "new.ini", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const char* folder : {"", "home", "real"}) {
+      if (*folder) fs::create_directory(dir.file(folder));
+      ASSERT_EQ(::chmod(dir.file(folder).c_str(), 0777), 0);
+    }
+    for (const auto& [name, owner] : {std::pair<const char*, uid_t>{"real/root.ini", 0}, {"real/user.ini", kNobody}}) {
+      dir.write(name, "[A]\nk=0\n");
+      ASSERT_EQ(::chown(dir.file(name).c_str(), owner, owner), 0);
+    }
+    for (const Link& l : c.links) {
+      const std::string to = l.to[0] == '/' ? dir.file(l.to + 1) : l.to;
+      fs::create_symlink(to, dir.file(std::string("home/") + l.name));
+      ASSERT_EQ(::lchown(dir.file(std::string("home/") + l.name).c_str(), l.owner, l.owner), 0);
+    }
+    const std::string path = dir.file("home/a.ini"), file = dir.file(std::string("real/") + c.file);
+    const std::vector<std::string> home = Listing(dir.file("home")), real = Listing(dir.file("real"));
+    const FileState before = StateOf(file);
+    const std::string read = TIniFile(path).ReadString("A", "k", "none");
+    EXPECT_EQ(read, fs::exists(file) ? "0" : "none");
+
+    std::string seen;
+    if (c.userSaves) {
+      const int status = AsTheUser([&] { return SaveBothWays(path); }, seen);
+      if (status == 1) GTEST_SKIP() << "root cannot become another user here: the other user's saves are not tried";
+      ASSERT_EQ(status, 0);
+    } else {
+      seen = SaveBothWays(path);
+    }
+    EXPECT_EQ(Listing(dir.file("home")), home);
+    EXPECT_EQ(fs::read_symlink(path).string(), c.links[0].to[0] == '/' ? dir.file(c.links[0].to + 1) : c.links[0].to);
+    if (c.refusedLink) {
+      const uid_t self = c.userSaves ? kNobody : 0;
+      uid_t owner = 0;
+      for (const Link& l : c.links)
+        if (std::string("home/") + l.name == c.refusedLink) owner = l.owner;
+      std::string refused = "cannot save '" + path + "': the symbolic link '" + dir.file(c.refusedLink) +
+                            "' is owned by user " + std::to_string(owner);
+      if (before.ino != 0)
+        refused += ", neither this process's user (" + std::to_string(self) + ") nor the owner (" +
+                   std::to_string(before.uid) + ") of '" + dir.file(c.reached) + "' it leads to; it is not followed";
+      else
+        refused += ", not this process's user (" + std::to_string(self) + "), and leads to '" + dir.file(c.reached) +
+                   "', which does not exist; it is not followed";
+      EXPECT_EQ(seen, refused + "\n" + refused + "\n");
+      EXPECT_EQ(StateOf(file), before);
+      EXPECT_EQ(Listing(dir.file("real")), real);
+      EXPECT_EQ(TIniFile(path).ReadString("A", "k", "none"), read);
+    } else {
+      EXPECT_EQ(seen, "saved\nsaved\n");
+      const FileState after = StateOf(file);
+      EXPECT_EQ(after.bytes, "[A]\nk=1\n[B]\nj=2\n");
+      EXPECT_EQ(after.uid, before.ino ? before.uid : (c.userSaves ? kNobody : 0));
+      EXPECT_TRUE(fs::exists(dir.file(std::string("real/.") + c.file + ".lock")));
+    }
+  }
+}
+
+// A folder on the way or a link swapped while a save is under way (after its links were
+// checked, its file read and its temporary written) redirects nothing: the new file takes the
+// name in the folder that was checked, and replaces a link that took that name instead of
+// writing through it. The files the swapped links lead to are not touched.
+TEST(IniSave, AFolderOrLinkSwappedDuringASaveRedirectsNothing) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> swap;
+    const char* saved;  // where the save's file is found afterwards
+  };
+  const Case cases[] = {
+      {"the folder the link leads to is moved and a link to another folder takes its name",
+       [](const TempDir& d) {
+         fs::rename(d.file("real"), d.file("moved"));
+         fs::create_symlink("victim", d.file("real"));
+       },
+       "moved/a.ini"},
+      {"the saved link is pointed at another file",
+       [](const TempDir& d) {
+         fs::remove(d.file("home/a.ini"));
+         fs::create_symlink("../victim/a.ini", d.file("home/a.ini"));
+       },
+       "real/a.ini"},
+      {"the file is replaced by a link to another file",
+       [](const TempDir& d) {
+         fs::remove(d.file("real/a.ini"));
+         fs::create_symlink("../victim/a.ini", d.file("real/a.ini"));
+       },
+       "real/a.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const char* folder : {"home", "real", "victim"}) fs::create_directory(dir.file(folder));
+    dir.write("real/a.ini", "[A]\nk=0\n");
+    dir.write("victim/a.ini", "[A]\nk=victim\n");
+    ::chmod(dir.file("victim/a.ini").c_str(), 0600);
+    fs::create_symlink("../real/a.ini", dir.file("home/a.ini"));
+    const FileState victim = StateOf(dir.file("victim/a.ini"));
+    TIniFile::SetBeforeReplaceHook([&](const std::string&) { c.swap(dir); });
+    try {
+      TIniFile(dir.file("home/a.ini")).WriteString("A", "k", "1");
+    } catch (const IniError& e) {
+      ADD_FAILURE() << e.what();
+    }
+    TIniFile::SetBeforeReplaceHook(nullptr);
+    EXPECT_FALSE(fs::is_symlink(dir.file(c.saved)));
+    EXPECT_EQ(dir.read(c.saved), "[A]\nk=1\n");
+    EXPECT_EQ(StateOf(dir.file("victim/a.ini")), victim);
+    EXPECT_EQ(Listing(dir.file("victim")), std::vector<std::string>{"a.ini"});
+  }
+}
+
 // Runs this test program's test `test` under strace with `options`, the variable `variable`
 // set to `value` (the traced run does the save); the trace, or "" with `skip` saying why
 // strace cannot trace here (the test checks first that strace is installed).
@@ -1005,8 +1939,8 @@ std::string RunTraced(const std::string& test, const std::string& variable, cons
   return trace;
 }
 
-// Seen from outside by strace: one save locks, writes its temporary file and flushes it before
-// the rename, then flushes the folder.
+// Seen from outside by strace: one save opens the folder, locks, writes its temporary file and
+// flushes it before the rename, then flushes the folder.
 TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   if (const char* target = std::getenv("ORVANA_TRACED_SAVE")) {  // the run under strace
     TIniFile(target).WriteString("A", "k", "traced");
@@ -1029,9 +1963,10 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   for (std::string line; std::getline(lines, line);) {
     auto fdOf = [&line] { return line.substr(line.rfind("= ") + 2); };
     if (line.find("openat(") != std::string::npos && line.find("= -1") == std::string::npos) {
-      if (line.find("/.a.ini.lock\"") != std::string::npos) lockFd = fdOf(), calls.push_back("open lock");
-      if (line.find("/.a.ini.tmp") != std::string::npos) tempFd = fdOf(), calls.push_back("open temp");
-      if (line.find("O_DIRECTORY") != std::string::npos && !calls.empty() && calls.back() == "rename")
+      if (line.find("\".a.ini.lock\"") != std::string::npos) lockFd = fdOf(), calls.push_back("open lock");
+      if (line.find("\".a.ini.tmp") != std::string::npos) tempFd = fdOf(), calls.push_back("open temp");
+      if (line.find("\"" + dir.path() + "\", O_RDONLY") != std::string::npos &&
+          line.find("O_DIRECTORY") != std::string::npos)
         folderFd = fdOf(), calls.push_back("open folder");
     }
     auto on = [&line](const char* call, const std::string& fd) {
@@ -1045,14 +1980,14 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     if (on("write", tempFd) && !calls.empty() && calls.back() != "write temp") calls.push_back("write temp");
     if (fsyncOf(tempFd)) calls.push_back("fsync temp");
     if (line.find("rename") != std::string::npos && line.find(".a.ini.tmp") != std::string::npos &&
-        line.find("/a.ini\"") != std::string::npos && line.find("= 0") != std::string::npos) {
+        line.find("\"a.ini\"") != std::string::npos && line.find("= 0") != std::string::npos) {
       calls.push_back("rename");
       tempFd.clear();  // closed: its number is free again
     }
     if (fsyncOf(folderFd)) calls.push_back("fsync folder");
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"open lock", "lock", "open temp", "write temp", "fsync temp", "rename",
-                                             "open folder", "fsync folder"}))
+  EXPECT_EQ(calls, (std::vector<std::string>{"open folder", "open lock", "lock", "open temp", "write temp",
+                                             "fsync temp", "rename", "fsync folder"}))
       << trace;
 }
 

@@ -5,16 +5,26 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
 
+#include "AstroGraph/multiwheel/Multiwheel.h"
 #include "EveryKey.h"
 #include "calc/Aspects.h"
+#include "calc/Virtobjs.h"
+#include "settingsfiles/Settingsfiles.h"
 #include "support/LogScope.h"
 #include "support/Processes.h"
 
 using namespace settingstest;
+using host::TIniFile;
 using testing_support::ChildProcess;
 
 namespace {
@@ -103,6 +113,194 @@ TEST_F(SaveTest, ASettingsSaveBesideAnAspectSaveKeepsBoth) {
   EXPECT_EQ(Cfg().ReadString("User", "UserString3", ""), round(kRounds - 1));
   EXPECT_EQ(Cfg().ReadString("NatalAspectOrbs", "Orb_0_deg", ""), host::FloatToStr(orb(kRounds - 1)));
   EXPECT_EQ(Cfg().ReadInteger("ActiveAspects", "45degrees", -1), 1);
+}
+
+// Program starts racing a sequence of saves of the timer interval, each start a process of its
+// own loading again and again until the saves are done. The saver writes its values with a
+// leading zero, which a start that reads one stores back in its plain form, so the starts do
+// save; with the saver's renames slowed, starts that read the older file wait for the lock
+// while the saver holds it. Each start looks, under the lock, at every replacement it makes:
+// none sets back a value that the file holds by then (the values only grow), and the file
+// ends with the last save.
+TEST_F(SaveTest, StartsRacingSavesUndoNone) {
+  struct Case {
+    const char* what;
+    int starts, saves, renameDelayMs;
+  };
+  const Case cases[] = {{"starts beside saves", 3, 120, 0}, {"starts beside saves with slow renames", 2, 12, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteCfg("[Startup]\nMainWindowHeight=701\n[Clock settings]\nTimerInterval=0\n");
+    const std::string stop = dir_.file("stop");
+    fs::remove(stop);
+    std::vector<std::unique_ptr<ChildProcess>> starts;
+    for (int s = 0; s < c.starts; ++s)
+      starts.push_back(std::make_unique<ChildProcess>([&](ChildProcess& self) {
+        long loads = 0, saves = 0, reverted = 0;
+        TIniFile::SetBeforeReplaceHook([&](const std::string& temp) {
+          ++saves;
+          const auto interval = [](const std::string& file) {
+            return host::TMemIniFile(file).ReadInteger("Clock settings", "TimerInterval", -1);
+          };
+          reverted += interval(temp) < interval(CfgPath());
+        });
+        // The last load begins after the saves ended: it stores back the last value.
+        for (bool last = false; !last; ++loads) {
+          last = fs::exists(stop);
+          CS().LoadFromIniFile();
+          if (CS().MainWindowHeight != 701) return 1;
+        }
+        self.Send(std::to_string(loads) + " " + std::to_string(saves) + " " + std::to_string(reverted));
+        return 0;
+      }));
+    ChildProcess saver([&](ChildProcess&) {
+      if (c.renameDelayMs > 0)
+        TIniFile::SetBeforeReplaceHook(
+            [&](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(c.renameDelayMs)); });
+      for (int i = 1; i <= c.saves; ++i) Cfg().WriteString("Clock settings", "TimerInterval", "0" + std::to_string(i));
+      return 0;
+    });
+    ASSERT_EQ(saver.Wait(), 0) << "a save failed";
+    std::ofstream{stop};
+    long loads = 0, startSaves = 0, reverted = 0;
+    for (auto& start : starts) {
+      ASSERT_EQ(start->Wait(), 0);
+      long l = 0, s = 0, r = 0;
+      std::sscanf(start->Received().c_str(), "%ld %ld %ld", &l, &s, &r);
+      loads += l;
+      startSaves += s;
+      reverted += r;
+    }
+    EXPECT_EQ(reverted, 0) << "saves undone, of " << c.saves << ", by " << startSaves << " saves of " << loads
+                           << " starts";
+    EXPECT_EQ(Cfg().ReadInteger("Clock settings", "TimerInterval", -1), c.saves);
+    EXPECT_GT(startSaves, 0) << "no start stored anything back";
+  }
+}
+
+// A start that finds every key it stores back as it would store it writes nothing and takes
+// no lock: the file keeps its identity and no lock file appears. A key it must store back is
+// written alone, every other byte kept.
+TEST_F(SaveTest, AStartThatWouldChangeNothingWritesNothing) {
+  const std::string complete =
+      "[Startup]\r\nMainWindowHeight=701\r\n[Clock settings]\r\nTimerInterval = 20\r\n[Birthday mode]\r\n"
+      "ShowBirthdayOnlyIfPersonBirthChart=0\r\n[CofirmationOnClose]\r\nCloseApplication=1\r\n"
+      "CloseTransitList=0\r\nDBSearchDialog=1\r\nWndTranSrchAdv=1\r\n";
+  WriteCfg(complete);
+  struct stat before {};
+  ::stat(CfgPath().c_str(), &before);
+  CS().LoadFromIniFile();
+  CS().LoadFromIniFile();
+  struct stat after {};
+  ::stat(CfgPath().c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadCfg(), complete);
+  EXPECT_FALSE(fs::exists(dir_.file(".Orvana.cfg.lock")));
+  EXPECT_EQ(CS().TimerInterval, 20.0);
+
+  std::string stale = complete;
+  stale.replace(stale.find("TimerInterval = 20"), 18, "TimerInterval=020");
+  stale.erase(stale.find("WndTranSrchAdv=1\r\n"));
+  WriteCfg(stale);
+  CS().LoadFromIniFile();
+  std::string expected = complete;
+  expected.replace(expected.find("TimerInterval = 20"), 18, "TimerInterval=20");
+  EXPECT_EQ(ReadCfg(), expected);
+  EXPECT_EQ(Messages().count(), 0u);
+}
+
+// A file that begins with a UTF-8 byte-order mark loads its first section, and a save keeps
+// the mark and that section, once.
+TEST_F(SaveTest, AByteOrderMarkHidesNoSectionAndIsKept) {
+  const std::string mark = "\xEF\xBB\xBF";
+  WriteCfg(mark + "[Startup]\nMainWindowHeight=777\n");
+  CS().LoadFromIniFile();
+  EXPECT_EQ(CS().MainWindowHeight, 777);
+  CS().MainWindowWidth = 999;
+  CS().WriteProgramSettings();
+  const std::string saved = ReadCfg();
+  EXPECT_TRUE(saved.starts_with(mark + "[Startup]\nMainWindowHeight=777\n")) << saved.substr(0, 60);
+  EXPECT_EQ(saved.find(mark, 1), std::string::npos);
+  EXPECT_EQ(saved.find("[Startup]", mark.size() + 1), std::string::npos);
+  EXPECT_EQ(Cfg().ReadInteger("Startup", "MainWindowWidth", 0), 999);
+  EXPECT_EQ(Messages().count(), 0u);
+}
+
+// Writers of many keys save each file they write in one step, however many keys they write:
+// one replacement per file. A writer killed just before its last replacement leaves that file
+// as it was, whole, and the files it replaced before it whole and new.
+TEST_F(SaveTest, WritersOfManyKeysReplaceEachFileOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(TChartSettings&)> write;
+    std::vector<std::string> files;  // in the order the writer saves them
+  };
+  const Case cases[] = {
+      {"the colour palette", [](TChartSettings&) { theWhiteBcg()->SaveToFile(false, true, "Mine"); },
+       {"Forms/Mine.c", "Forms/Mine.cw"}},
+      {"the glyph characters", [](TChartSettings& cs) { cs.SaveGlyphSymbols(); }, {"OrvanumOriginal.cff"}},
+      {"the bodies' switches",
+       [](TChartSettings&) { theVirtObjRecs()->SaveDefsActiveState(host::ExeFile("VirtObjs.odf")); },
+       {"VirtObjs.odf"}},
+      {"a wheel design",
+       [](TChartSettings&) {
+         TMultiWheel w(nullptr);
+         w.SetNumberOfWheels(2);
+         w.SaveActualDesign("Mine");
+       },
+       {"Forms/Mine.w2"}},
+      {"the settings", [](TChartSettings& cs) { cs.WriteProgramSettings(); }, {"Orvana.cfg"}},
+      {"the objects' weights", [](TChartSettings& cs) { cs.SaveObjectWeightsToRegistry(); }, {"Orvana.cfg"}},
+  };
+  fs::create_directories(dir_.file("Forms"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetAll();
+    dir_.write("VirtObjs.odf", "[Virtual body No 1]\nName=A\nObjectType=3\nIndex=15\nActive=0\n"
+                               "[Virtual body No 2]\nName=B\nObjectType=3\nIndex=16\nActive=0\n");
+    theVirtObjRecs()->LoadDefs(24, dir_.file("VirtObjs.odf"));
+    theVirtObjRecs()->Rec(0)->ActiveState = true;
+    // The older files: the body definitions the writer reads, or a section of their own.
+    std::vector<std::string> older;
+    for (const std::string& f : c.files) {
+      if (!fs::exists(dir_.file(f))) dir_.write(f, "; older\n[Older]\nk=1\n");
+      older.push_back(dir_.read(f));
+    }
+    // Replacements by file, the file named from its temporary's name.
+    std::map<std::string, int> replaced, once;
+    TIniFile::SetBeforeReplaceHook([&](const std::string& temp) {
+      const std::string folder = fs::relative(fs::path(temp).parent_path(), dir_.path()).string();
+      const std::string name = fs::path(temp).filename().string();
+      ++replaced[(folder == "." ? "" : folder + "/") + name.substr(1, name.rfind(".tmp") - 1)];
+    });
+    c.write(CS());
+    TIniFile::SetBeforeReplaceHook(nullptr);
+    for (const std::string& f : c.files) once[f] = 1;
+    EXPECT_EQ(replaced, once);
+    EXPECT_EQ(Messages().count(), 0u);
+
+    // Killed before the last replacement.
+    std::vector<std::string> saved;
+    for (size_t f = 0; f < c.files.size(); ++f) {
+      saved.push_back(dir_.read(c.files[f]));
+      EXPECT_NE(saved[f], older[f]) << c.files[f];
+      dir_.write(c.files[f], older[f]);
+    }
+    ChildProcess writer([&](ChildProcess& self) {
+      size_t replacements = 0;
+      TIniFile::SetBeforeReplaceHook([&](const std::string&) {
+        if (++replacements < c.files.size()) return;
+        self.Signal();
+        for (;;) ::pause();
+      });
+      c.write(CS());
+      return 0;
+    });
+    ASSERT_TRUE(writer.AwaitSignal());
+    writer.Kill();
+    for (size_t f = 0; f + 1 < c.files.size(); ++f) EXPECT_EQ(dir_.read(c.files[f]), saved[f]) << c.files[f];
+    EXPECT_EQ(dir_.read(c.files.back()), older.back());
+  }
 }
 
 // A file that exists but cannot be read loads the defaults and is said once, not by each

@@ -397,12 +397,9 @@ void TMultiWheelDims::ReadAllWheelSections(bool whiteBackground, const std::stri
   try {
     InitDefaultValues();
     // Read once: every key below comes from this copy. A file that cannot be read reads as
-    // one without keys, and says why.
+    // one without keys, and says why (once, until the file changes).
     host::TMemIniFile ini(fullPath ? host::NormalizeSlashes(name) : host::ExeFile("Forms/" + name));
-    if (!ini.ReadError().empty())
-      utl_AddErrLogLine(std::string(who) + " --> cannot read '" + ini.FileName() + "': " + ini.ReadError() +
-                            "; every key takes its default",
-                        true);
+    if (!ini.ReadError().empty()) utl_AddUnreadableFileLogLine(who, ini.FileName(), ini.ReadError(), true);
     if (BaseDims) {
       TBaseChartDims* d = BaseDims;
       const SectionReader design(ini, kDesignSection, who);
