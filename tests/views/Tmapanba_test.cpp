@@ -27,6 +27,7 @@
 namespace {
 
 using host::TCanvasOp;
+using testing_support::DifferentPixels;
 using Segment = std::tuple<int, int, int, int>;
 
 // The lines drawn in a colour, as from-to pairs.
@@ -486,13 +487,6 @@ PaintedOnRaster PaintOnRaster(TChartObjects& chart, int width, int height) {
       if (!in && out.bmp->Color(x, y) != kAround) ++out.outside;
     }
   return out;
-}
-
-int DifferentPixels(const host::TBitmap& a, const host::TBitmap& b) {
-  int n = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x) n += a.Color(x, y) != b.Color(x, y);
-  return n;
 }
 
 TEST_F(SkyMapTest, ActiveObjectsWithoutAPositionLeaveNoInk) {
