@@ -65,12 +65,18 @@ class TCustomWheel : public TAstrologyGraph {
   int ShowSolidPromil = 400;
   double TightAspectsPromil = 250.0;
   double GlyphHalfSize = 0;
+  // The fraction (at most 1) of the glyph size at which the last spreading fitted its glyphs;
+  // the wheels draw their object glyphs at this fraction of the ring's glyph size.
+  double GlyphCellScale = 1;
   bool SymbolFillWheel = false;
 
   // P(r, t): relative radius r at screen angle t (degrees) around the centre.
   TWheelPoint P(double r, double t) const;
 
   // --- Glyph collision avoidance (CustwhelSpread.cpp) ---
+  // Both variants keep every glyph cell clear of the others and every glyph within 45
+  // degrees of its object: where their passes leave it otherwise, the glyph cell shrinks in
+  // steps (GlyphHalfSize and GlyphCellScale say to what) and the passes run again.
   // Spreads the visible objects' glyphs over the ring between innerR and outerR (fractions
   // of M / 2, M the larger side); angles are replaced, radii receive fractions of M / 2.
   virtual int PoprawPozycjeObiektowRadius(double outerR, double innerR, double outerMargin,
@@ -168,7 +174,16 @@ class TCustomWheel : public TAstrologyGraph {
                                TChartObjects* chart, TQorActiveObjects* second,
                                TChartAspects* aspects);
 
+ protected:
+  // The objects a wheel places. Each needs a position in the chart's plane: an object without
+  // one is neither spread, drawn, marked nor labelled.
+  // One whose glyph the spreading counts: shown, or active while ShowHiddenGlyphIfActiveObj is set.
+  bool GlyphTakesPart(const TChartObjects* chart, int object) const;
+  // One whose glyph is shown.
+  static bool GlyphShown(const TChartObjects* chart, int object);
+  // One that is active: the marks of the aspect display, the midpoints, the aspect lines.
+  static bool ActiveAndPlaced(const TChartObjects* chart, int object);
+
  private:
-  bool GlyphTakesPart(TChartObjects* chart, int object) const;
   void DrawArrowHead(const TAxisArrow& arrow, double t, int penWidth, double outerR);
 };

@@ -1,6 +1,7 @@
 // TCustomWheel: glyph collision avoidance, on a ring of radii and on one radius.
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -8,6 +9,7 @@
 #include "AstroGraph/Custwhel.h"
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
+#include "core/Displog.h"
 
 namespace {
 
@@ -42,92 +44,12 @@ struct Sweep {
   }
 };
 
-}  // namespace
-
-bool TCustomWheel::GlyphTakesPart(TChartObjects* chart, int o) const {
-  return chart->ShowGlyph(o) || (ShowHiddenGlyphIfActiveObj && chart->IsObjectActive(o));
-}
-
-int TCustomWheel::PoprawPozycjeObiektowRadius(double outerR, double innerR, double outerMargin,
-                                              double innerMargin, double /*glyphScale*/,
-                                              double marginScale, bool outward,
-                                              TSortDisplayWheelObjsType start, double* angles,
-                                              double* radii, int showAxesGlyphs,
-                                              TChartObjects* chart) {
-  const double M = std::max(Width, Height);
-  const double halfM = std::max(Width, Height) / 2;  // integer halving
-  const double half = M * TurtleScaleArg * 0.012 * marginScale;
-  GlyphHalfSize = half;
-  if (!angles || !radii || M <= 0) return 0;
-  const double outerLim = halfM * outerR - (outerMargin + 1) * half;
-  const double innerLim = halfM * innerR + (innerMargin + 1) * half;
-
-  if (chart) {
-    if (showAxesGlyphs != 0) {
-      chart->PokazGlyphyOsi();
-      chart->PokazGlyphyDomow();
-    } else {
-      chart->SchowajGlyphyOsi();
-      chart->SchowajGlyphyDomow();
-    }
-  }
-
-  const double edge = outward ? innerLim : outerLim;
-  Sweep s;
-  bool visible[kObjects];  // by object number
-  bool any = false;
-  for (int o = 0; o < kObjects; ++o) {
-    s.obj[o] = o;
-    s.r[o] = edge;
-    s.w[o] = TAstroUtil::Mod360(360 - angles[o]);
-    visible[o] = chart && GlyphTakesPart(chart, o);
-    any = any || visible[o];
-  }
-  s.Sort();
-  if (!any) {
-    // Nothing to spread: every object gets the start edge, as a fraction like any result.
-    for (int o = 0; o < kObjects; ++o) radii[o] = 2 * edge / M;
-    return 0;
-  }
-  auto vis = [&](int pos) { return visible[s.obj[pos]]; };
-
-  // The empty arc before each visible object.
-  double gap[kObjects] = {};
-  for (int p = 0; p < kObjects - 1; ++p) {
-    for (int q = p + 1; q < kObjects; ++q) {
-      if (!vis(q)) continue;
-      if (vis(p)) gap[q] = std::max(gap[q], TAstroUtil::Mod360(s.w[q] - s.w[p]));
-      break;
-    }
-    for (int k = 1; k < kObjects; ++k) {
-      const int q = (p - k + kObjects) % kObjects;
-      if (!vis(q)) continue;
-      if (vis(p)) gap[p] = std::max(gap[p], TAstroUtil::Mod360(s.w[p] - s.w[q]));
-      break;
-    }
-  }
-  int startPos = 0;
-  if (start == sdwotByIncObjID) {
-    for (int p = 0; p < kObjects; ++p)
-      if (vis(p) && (!vis(startPos) || s.obj[p] < s.obj[startPos])) startPos = p;
-  } else {
-    for (int p = 0; p < kObjects; ++p)
-      if (gap[p] != 0 && gap[p] > gap[startPos]) startPos = p;
-  }
-
-  const double shift = s.w[startPos];
-  for (int p = 0; p < kObjects; ++p) s.w[p] = TAstroUtil::Mod360(s.w[p] - shift);
-  s.Sort();
-  for (int p = 0; p < kObjects; ++p)
-    s.w[p] = TAstroUtil::Mod360(TAstroUtil::Mod360(360 - angles[s.obj[p]]) - shift);
-
+// The passes of the radial spreading over the visible objects at the sweep positions shown[0..
+// count), with half cell `half` between the pixel limits innerLim and outerLim.
+void RadialPasses(Sweep& s, const int* shown, int count, double half, double outerLim, double innerLim,
+                  bool outward, TSortDisplayWheelObjsType start) {
   const double limit = 2 * half;
   const double step = 0.2 * std::atan(half / std::sqrt(half * half + outerLim * outerLim)) * kRadToDeg;
-  // The positions of the visible objects, in sweep order (the passes never reorder them).
-  int shown[kObjects];
-  int count = 0;
-  for (int p = 0; p < kObjects; ++p)
-    if (vis(p)) shown[count++] = p;
   // A pass is a function of the angles and radii alone: after a pass that left every one of
   // them as it was, the remaining passes would change nothing either.
   bool changed = true;
@@ -176,30 +98,11 @@ int TCustomWheel::PoprawPozycjeObiektowRadius(double outerR, double innerR, doub
       }
     }
   }
-
-  for (int k = 0; k < kObjects; ++k) {
-    const int o = s.obj[k];
-    angles[o] = TAstroUtil::Mod360(360 - TAstroUtil::Mod360(s.w[k] + shift));
-    radii[o] = 2 * s.r[k] / M;
-  }
-  return 0;
 }
 
-void TCustomWheel::PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TChartObjects* chart,
-                                         double radius) {
-  const double halfPx = TurtleScaleArg * 0.012 * std::max(Width, Height);
-  const double sep = 2 * std::asin(halfPx / ((std::max(Width, Height) / 2) * radius)) * kRadToDeg;
-  GlyphHalfSize = halfPx;
-  if (!chart || !angles) return;
-  if (showAxesGlyphs != 0)
-    chart->PokazGlyphyOsi();
-  else
-    chart->SchowajGlyphyOsi();
-
-  bool visible[kObjects] = {};
-  for (int o = 1; o < kObjects; ++o) visible[o] = GlyphTakesPart(chart, o);
-
-  const int maxPasses = 2 * GlyphSpreadPasses;
+// The passes on one radius over the visible objects, sep degrees apart at least, with every
+// move of a pass applied at once.
+void OneRadiusPasses(double* angles, const bool* visible, double sep, int maxPasses) {
   bool changed = true;
   for (int pass = 0; changed && pass < maxPasses; ++pass) {
     changed = false;
@@ -226,5 +129,234 @@ void TCustomWheel::PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TCh
         changed = true;
       }
     }
+  }
+}
+
+// The rule both spreadings keep: no two glyph cells overlap, and no glyph stands more than
+// kFarthestGlyph degrees from its object.
+constexpr double kFarthestGlyph = 45;
+
+// Two cells overlap when their centres stand less than two half cells (limit) apart; the
+// passes leave touching cells a rounding error either side of that.
+bool Overlap(double dist, double limit) { return dist < limit * (1 - 1e-9); }
+
+// Across 0/360 the nearer way round counts.
+bool TooFar(double glyphAngle, double objectAngle) {
+  const double d = TAstroUtil::Mod360(glyphAngle - objectAngle);
+  return std::min(d, 360 - d) > kFarthestGlyph;
+}
+
+// Where the passes break the rule, they run again from the objects' angles with the cell
+// shrunk by kCellStep, step by step down to the smallest cell: an eighth of the ring's own,
+// and no less than a pixel either side of the centre (a smaller glyph draws as nothing). At
+// most 20 runs.
+constexpr double kCellStep = 0.9;
+constexpr double kSmallestCellScale = 0.125;
+constexpr double kSmallestHalfCell = 1;
+
+struct TCellFit {
+  double scale = 1;  // of the ring's own cell
+  bool kept = true;  // the last run keeps the rule
+};
+
+// spread(half cell) runs the passes and says whether its result keeps the rule.
+template <class Spread>
+TCellFit FitCells(double half, Spread spread) {
+  TCellFit fit;
+  fit.kept = spread(half);
+  const double smallest = std::max(kSmallestCellScale, kSmallestHalfCell / half);
+  while (!fit.kept && fit.scale * kCellStep >= smallest) {
+    fit.scale *= kCellStep;
+    fit.kept = spread(half * fit.scale);
+  }
+  return fit;
+}
+
+void SayGlyphsOverlap(const char* who) {
+  utl_AddLogLine(std::string(who) + " --> the ring is too small for its glyphs: drawn at the smallest size, some overlap");
+}
+
+}  // namespace
+
+bool TCustomWheel::GlyphTakesPart(const TChartObjects* chart, int o) const {
+  return (chart->ShowGlyph(o) || (ShowHiddenGlyphIfActiveObj && chart->IsObjectActive(o))) &&
+         chart->HasPlanePosition(o);
+}
+
+bool TCustomWheel::GlyphShown(const TChartObjects* chart, int o) {
+  return chart->ShowGlyph(o) && chart->HasPlanePosition(o);
+}
+
+bool TCustomWheel::ActiveAndPlaced(const TChartObjects* chart, int o) {
+  return chart->IsObjectActive(o) && chart->HasPlanePosition(o);
+}
+
+int TCustomWheel::PoprawPozycjeObiektowRadius(double outerR, double innerR, double outerMargin,
+                                              double innerMargin, double /*glyphScale*/,
+                                              double marginScale, bool outward,
+                                              TSortDisplayWheelObjsType start, double* angles,
+                                              double* radii, int showAxesGlyphs,
+                                              TChartObjects* chart) {
+  const double M = std::max(Width, Height);
+  const double halfM = std::max(Width, Height) / 2;  // integer halving
+  const double half = M * TurtleScaleArg * 0.012 * marginScale;
+  GlyphHalfSize = half;
+  GlyphCellScale = 1;
+  if (!angles || !radii || M <= 0) return 0;
+  // The ring's pixel limits for a half cell h.
+  auto outerLimFor = [&](double h) { return halfM * outerR - (outerMargin + 1) * h; };
+  auto innerLimFor = [&](double h) { return halfM * innerR + (innerMargin + 1) * h; };
+
+  if (chart) {
+    if (showAxesGlyphs != 0) {
+      chart->PokazGlyphyOsi();
+      chart->PokazGlyphyDomow();
+    } else {
+      chart->SchowajGlyphyOsi();
+      chart->SchowajGlyphyDomow();
+    }
+  }
+
+  // Every object starts on the same edge; the radii are set by each run.
+  Sweep s;
+  bool visible[kObjects];  // by object number
+  bool any = false;
+  for (int o = 0; o < kObjects; ++o) {
+    s.obj[o] = o;
+    s.r[o] = 0;
+    s.w[o] = TAstroUtil::Mod360(360 - angles[o]);
+    visible[o] = chart && GlyphTakesPart(chart, o);
+    any = any || visible[o];
+  }
+  s.Sort();
+  if (!any) {
+    // Nothing to spread: every object gets the start edge, as a fraction like any result.
+    const double edge = outward ? innerLimFor(half) : outerLimFor(half);
+    for (int o = 0; o < kObjects; ++o) radii[o] = 2 * edge / M;
+    return 0;
+  }
+  auto vis = [&](int pos) { return visible[s.obj[pos]]; };
+
+  // The empty arc before each visible object.
+  double gap[kObjects] = {};
+  for (int p = 0; p < kObjects - 1; ++p) {
+    for (int q = p + 1; q < kObjects; ++q) {
+      if (!vis(q)) continue;
+      if (vis(p)) gap[q] = std::max(gap[q], TAstroUtil::Mod360(s.w[q] - s.w[p]));
+      break;
+    }
+    for (int k = 1; k < kObjects; ++k) {
+      const int q = (p - k + kObjects) % kObjects;
+      if (!vis(q)) continue;
+      if (vis(p)) gap[p] = std::max(gap[p], TAstroUtil::Mod360(s.w[p] - s.w[q]));
+      break;
+    }
+  }
+  int startPos = 0;
+  if (start == sdwotByIncObjID) {
+    for (int p = 0; p < kObjects; ++p)
+      if (vis(p) && (!vis(startPos) || s.obj[p] < s.obj[startPos])) startPos = p;
+  } else {
+    for (int p = 0; p < kObjects; ++p)
+      if (gap[p] != 0 && gap[p] > gap[startPos]) startPos = p;
+  }
+
+  const double shift = s.w[startPos];
+  for (int p = 0; p < kObjects; ++p) s.w[p] = TAstroUtil::Mod360(s.w[p] - shift);
+  s.Sort();
+  for (int p = 0; p < kObjects; ++p)
+    s.w[p] = TAstroUtil::Mod360(TAstroUtil::Mod360(360 - angles[s.obj[p]]) - shift);
+
+  // The positions of the visible objects, in sweep order (the passes never reorder them).
+  int shown[kObjects];
+  int count = 0;
+  for (int p = 0; p < kObjects; ++p)
+    if (vis(p)) shown[count++] = p;
+  double objectAngle[kObjects];
+  std::copy(angles, angles + kObjects, objectAngle);
+
+  Sweep run;
+  double edge = 0;
+  auto spread = [&](double h) {
+    run = s;
+    const double outerLim = outerLimFor(h), innerLim = innerLimFor(h);
+    edge = outward ? innerLim : outerLim;
+    std::fill(run.r, run.r + kObjects, edge);
+    RadialPasses(run, shown, count, h, outerLim, innerLim, outward, start);
+    for (int k = 0; k < kObjects; ++k) {
+      const int o = run.obj[k];
+      angles[o] = TAstroUtil::Mod360(360 - TAstroUtil::Mod360(run.w[k] + shift));
+      radii[o] = 2 * run.r[k] / M;
+    }
+    for (int a = 0; a < count; ++a) {
+      const int i = shown[a];
+      if (TooFar(angles[run.obj[i]], objectAngle[run.obj[i]])) return false;
+      for (int b = a + 1; b < count; ++b) {
+        const int j = shown[b];
+        const double dr = TAstroUtil::MinDifference(run.w[j], run.w[i]) * kDegToRad;
+        const double x = std::sin(dr) * run.r[j], y = run.r[i] - std::cos(dr) * run.r[j];
+        if (Overlap(std::sqrt(x * x + y * y), 2 * h)) return false;
+      }
+    }
+    return true;
+  };
+  const TCellFit fit = FitCells(half, spread);
+  GlyphCellScale = fit.scale;
+  GlyphHalfSize = half * fit.scale;
+  if (!fit.kept) {
+    // The smallest cell's placement stands, but no glyph is shown far from its object.
+    for (int a = 0; a < count; ++a) {
+      const int o = run.obj[shown[a]];
+      if (!TooFar(angles[o], objectAngle[o])) continue;
+      angles[o] = objectAngle[o];
+      radii[o] = 2 * edge / M;
+    }
+    SayGlyphsOverlap("TCustomWheel::PoprawPozycjeObiektowRadius(...)");
+  }
+  return 0;
+}
+
+void TCustomWheel::PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TChartObjects* chart,
+                                         double radius) {
+  const double halfPx = TurtleScaleArg * 0.012 * std::max(Width, Height);
+  const double ringPx = (std::max(Width, Height) / 2) * radius;
+  GlyphHalfSize = halfPx;
+  GlyphCellScale = 1;
+  if (!chart || !angles) return;
+  if (showAxesGlyphs != 0)
+    chart->PokazGlyphyOsi();
+  else
+    chart->SchowajGlyphyOsi();
+
+  bool visible[kObjects] = {};
+  for (int o = 1; o < kObjects; ++o) visible[o] = GlyphTakesPart(chart, o);
+  double objectAngle[kObjects];
+  std::copy(angles, angles + kObjects, objectAngle);
+  const int maxPasses = GlyphSpreadPasses > INT_MAX / 2 ? INT_MAX : 2 * GlyphSpreadPasses;
+
+  auto spread = [&](double h) {
+    std::copy(objectAngle, objectAngle + kObjects, angles);
+    // The angle whose chord on the radius is one glyph cell (no number when the cell is
+    // wider than the circle: then nothing moves).
+    const double sep = 2 * std::asin(h / ringPx) * kRadToDeg;
+    OneRadiusPasses(angles, visible, sep, maxPasses);
+    for (int j = 1; j < kObjects; ++j) {
+      if (!visible[j]) continue;
+      if (TooFar(angles[j], objectAngle[j])) return false;
+      for (int k = j + 1; k < kObjects; ++k) {
+        if (!visible[k]) continue;
+        const double chord = 2 * std::fabs(ringPx) * std::sin(TAstroUtil::MinDistance(angles[j], angles[k]) * kDegToRad / 2);
+        if (Overlap(chord, 2 * h)) return false;
+      }
+    }
+    return true;
+  };
+  const TCellFit fit = FitCells(halfPx, spread);
+  GlyphCellScale = fit.scale;
+  GlyphHalfSize = halfPx * fit.scale;
+  if (!fit.kept) {
+    for (int o = 1; o < kObjects; ++o)
+      if (visible[o] && TooFar(angles[o], objectAngle[o])) angles[o] = objectAngle[o];
+    SayGlyphsOverlap("TCustomWheel::PoprawPozycjeObiektow(...)");
   }
 }

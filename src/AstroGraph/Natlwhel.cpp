@@ -415,6 +415,7 @@ void TNatalWheel::PutPlanets() {
                                 chart);
   else
     PoprawPozycjeObiektow(GlyphAngles, ShowAxesGlyphs, chart, Rg);
+  SetObjectGlyphScale(scale * GlyphCellScale);
   auto glyphPoint = [&](int i) { return P(PlanetsOnOneRadius ? Rg : GlyphRadiusFactors[i], GlyphAngles[i]); };
 
   const TColor background = WhiteBackground ? clWhite : clBlack;
@@ -423,7 +424,7 @@ void TNatalWheel::PutPlanets() {
   SetPenColor(background);
   const double w = GlyphHalfSize;
   for (int i = kObjects - 1; i >= 0; --i) {
-    if (!chart->ShowGlyph(i)) continue;
+    if (!GlyphShown(chart, i)) continue;
     const TWheelPoint g = glyphPoint(i);
     DrawFilledEllipse(host::PixelCoord(g.x - w), host::PixelCoord(g.y - w), host::PixelCoord(g.x + w),
                       host::PixelCoord(g.y + w));
@@ -434,7 +435,7 @@ void TNatalWheel::PutPlanets() {
   // The one object whose aspects are shown gets a ring around its glyph.
   const bool markOne = ActiveAspObjects && ActiveAspObjects->ActiveCount() == 1;
   for (int i = kObjects - 1; i >= 0; --i) {
-    if (!chart->ShowGlyph(i)) continue;
+    if (!GlyphShown(chart, i)) continue;
     CurrentGlyphAngle = GlyphAngles[i];
     SetDrawColor(grey);
     if (PlanetsOnOneRadius) {
@@ -451,7 +452,7 @@ void TNatalWheel::PutPlanets() {
   }
 
   for (int i = kObjects - 1; i >= 0; --i) {
-    if (!chart->ShowGlyph(i)) continue;
+    if (!GlyphShown(chart, i)) continue;
     const double t = ObjectAngles[i];
     const TColor colour = BlackAndWhite ? cs.Foreground : cs.ColorTable[TInternalColors::kObject + i];
     if (d->ShowObjPosLines) {

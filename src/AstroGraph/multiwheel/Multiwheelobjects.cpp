@@ -56,9 +56,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     auto glyphR = [&](int k) { return radial ? belt->GlyphRadiusFactors[k] : rg; };
     auto gpx = [&](int k) { return px(belt->GlyphAngles[k], glyphR(k)); };
     auto gpy = [&](int k) { return py(belt->GlyphAngles[k], glyphR(k)); };
-    auto drawn = [&](int k) {
-      return chart->ShowGlyph(k) || (ShowHiddenGlyphIfActiveObj && chart->IsObjectActive(k));
-    };
+    auto drawn = [&](int k) { return GlyphTakesPart(chart, k); };
 
     UseObjectGlyphFont(0, false);
     SetObjectGlyphScale(belt->ObjectGlyphFontScale);
@@ -94,7 +92,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
         DrawFilledEllipse(Trunc(x - h), Trunc(y - h), Trunc(x + h), Trunc(y + h));
       }
       if (radial && belt->ObjectGlyphHalo) {
-        SetObjectGlyphScale(1.05 * belt->ObjectGlyphFontScale);
+        SetObjectGlyphScale(1.05 * belt->ObjectGlyphFontScale * GlyphCellScale);
         DrawObject(k, gpx(k), gpy(k), bg, true);
       }
     }
@@ -114,12 +112,12 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
           const int x = gpx(k), y = gpy(k);
           c.Ellipse(Trunc(x - h), Trunc(y - h), Trunc(x + h), Trunc(y + h));
         }
-        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k]);
+        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k] * GlyphCellScale);
         DrawObject(k, gpx(k), gpy(k), -1, false);
       } else {
         DrawDash(px(belt->CurrentGlyphAngle, r04), py(belt->CurrentGlyphAngle, r04),
                  px(belt->ObjectAngles[k], r02), py(belt->ObjectAngles[k], r02), 2);
-        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k]);
+        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k] * GlyphCellScale);
         DrawObject(k, px(belt->CurrentGlyphAngle, rg), py(belt->CurrentGlyphAngle, rg), -1, false);
       }
     }
@@ -143,7 +141,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     }
 
     for (int k = n - 1; k >= 0; --k) {
-      if (!chart->ShowGlyph(k)) continue;
+      if (!GlyphShown(chart, k)) continue;
       const double t = belt->ObjectAngles[k];
       const TColor colour = markColour(k);
       if (belt->ShowObjPosLines) {
@@ -164,7 +162,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     const double markerSize = BCDims ? BCDims->AspectsObjMarkerSize : 0;
     if (belt->ShowObjPosTriangles2) {
       for (int k = n - 1; k >= 0; --k) {
-        if (!chart->IsObjectActive(k)) continue;
+        if (!ActiveAndPlaced(chart, k)) continue;
         if (k >= 19 && k <= 22 && !belt->ShowAxesLines) continue;
         if (k >= 39 && k <= 50 && !belt->ShowSectorLines) continue;
         PlanetPosArrow(belt->RadiusPosTriangles2, belt->RadiusPosTriangles2 + markerSize,
@@ -175,7 +173,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     if (GetShowAspects()) {
       const double rs = belt->RSimpleMarker1Radius;
       for (int k = n - 1; k >= 0; --k) {
-        if (!chart->IsObjectActive(k)) continue;
+        if (!ActiveAndPlaced(chart, k)) continue;
         const double t = belt->ObjectAngles[k];
         const TColor colour = markColour(k);
         if (belt->RTriangleMarker1Show) PlanetPosArrow(rs, rs + markerSize, t, colour);
@@ -195,7 +193,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
   if (belt->WheelPresentationType == 1 && chart) {
     for (int i = 0; i < n; ++i) {
       for (int j = i + 1; j < n; ++j) {
-        if (!chart->IsObjectActive(i) || !chart->IsObjectActive(j)) continue;
+        if (!ActiveAndPlaced(chart, i) || !ActiveAndPlaced(chart, j)) continue;
         const double m = TAstroUtil::Midpoint(chart->getObjLongValue(i), chart->getObjLongValue(j));
         double angle = Mod360(Mod360(180.0 - m + belt->ReferenceLongitude) -
                               GetChartDrawRelativeShift() - chart->FPlanetaricRelativeShift);
@@ -230,7 +228,7 @@ void TMultiWheel::PaintCompareAspects(TComparePairDims* pair) {
   for (int i = TWheelBeltDims::kObjects - 1; i >= 0; --i) {
     for (int j = TWheelBeltDims::kObjects - 1; j >= 0; --j) {
       const int kind = asp->GetAspNumer(j, i);
-      if (kind == 0 || !first->IsObjectActive(j) || !second->IsObjectActive(i) ||
+      if (kind == 0 || !ActiveAndPlaced(first, j) || !ActiveAndPlaced(second, i) ||
           !asp->CzyWyswtlPomParaObj(j, i))
         continue;
       double orb = std::fabs(static_cast<double>(asp->GetAspOrb_Promil(j, i)));

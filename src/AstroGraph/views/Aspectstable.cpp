@@ -406,7 +406,7 @@ int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
 }
 
 bool TAspectsTable::Positioned(int object) const {
-  return ChartObjects && ChartObjects->HasPosition(object) && ChartObjects->getObjLongValue(object) >= 0;
+  return ChartObjects && ChartObjects->HasPlanePosition(object);
 }
 
 TColor TAspectsTable::SectorColor(int object) { return SignColor(SectorOf(object)); }
