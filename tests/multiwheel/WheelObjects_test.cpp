@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,114 @@ TEST_F(MultiWheelTest, BeltGlyphsApartAndNearTheirObjects) {
         }
       }
     }
+  }
+}
+
+
+// ---- What the raster shows: the glyphs as drawn ----
+
+// Each glyph drawn in a colour of its own (exact colours of the palette's cube), with position
+// marks, aspects and degree numbers off: the pairs of glyphs whose ink touches or overlaps on the
+// raster, where one glyph's pixels border another's.
+class GlyphInk {
+ public:
+  // Gives each object of the chart that has a glyph and a position its own colour in `colours`.
+  GlyphInk(const TChartObjects& chart, TInternalColors& colours) {
+    int n = 0;
+    for (int o = 0; o < 99; ++o) {
+      if (!chart.ShowGlyph(o) || !chart.HasPosition(o)) continue;
+      // 51..204 in steps of 51 per channel, greys left out.
+      int r, g, b;
+      do {
+        r = 51 * (1 + n % 4), g = 51 * (1 + n / 4 % 4), b = 51 * (1 + n / 16 % 4);
+        ++n;
+      } while (r == g && g == b);
+      const TColor c = RGBColor(r, g, b);
+      colours.ColorTable[TInternalColors::kObject + o] = c;
+      object_[c] = o;
+    }
+  }
+  std::vector<std::string> TouchingPairs(const host::TBitmap& bmp) const {
+    std::set<std::pair<int, int>> pairs;
+    for (int y = 0; y + 1 < bmp.Height(); ++y)
+      for (int x = 1; x + 1 < bmp.Width(); ++x) {
+        const auto a = object_.find(bmp.Color(x, y));
+        if (a == object_.end()) continue;
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 1}, {0, 1}, {1, 1}}) {
+          const auto b = object_.find(bmp.Color(x + dx, y + dy));
+          if (b != object_.end() && b->second != a->second)
+            pairs.insert(std::minmax(a->second, b->second));
+        }
+      }
+    std::vector<std::string> out;
+    for (auto [a, b] : pairs) out.push_back(std::to_string(a) + "/" + std::to_string(b));
+    return out;
+  }
+
+ private:
+  std::map<TColor, int> object_;
+};
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& t : v) s += " " + t;
+  return s;
+}
+
+// Crowded wheels whose glyph cells had to shrink: the glyphs are drawn at the size of the
+// shrunken cells, so no two of them touch.
+TEST_F(MultiWheelTest, CrowdedGlyphsDrawnApart) {
+  for (int place : {0, 2, 4}) {
+    const Place& p = kPlaces[place];
+    Chart chart = MakeChart(p.y, p.mo, p.d, p.h, p.mi, p.lon, p.lat);
+    ThirtyThree(*chart.chart);
+    for (bool oneRadius : {false, true}) {
+      for (int side : {480, 800}) {
+        host::TBitmap bmp(side, side);
+        bmp.Fill(clWhite);
+        Measured<TNatalWheel> w(nullptr);
+        w.Visible = false;
+        w.SetDimensions(side, side);
+        w.SetBitmapCanvas(&bmp.Canvas());
+        w.SetChartObjects(chart.chart.get());
+        w.ChartDims->SetStandardWheel();
+        w.ChartDims->SetShowAspects(false);
+        w.ChartDims->ShowObjPosTriangles = false;
+        w.ExternalWheelDesign = true;
+        w.SetPlanetsOnOneRadius(oneRadius);
+        const GlyphInk ink(*chart.chart, *w.CurrentColors);
+        w.Paint();
+        const std::string what = std::string("natal wheel at ") + p.name + ", " + std::to_string(side) +
+                                 (oneRadius ? " px, one radius" : " px");
+        ASSERT_EQ(w.spreads.size(), 1u) << what;
+        EXPECT_LT(w.spreads[0].cellScale, 1) << what;
+        EXPECT_EQ(Joined(ink.TouchingPairs(bmp)), "") << what;
+      }
+    }
+  }
+  // A belt of a multi-wheel alone.
+  for (int place : {2, 4}) {
+    const Place& p = kPlaces[place];
+    Chart chart = MakeChart(p.y, p.mo, p.d, p.h, p.mi, p.lon, p.lat);
+    ThirtyThree(*chart.chart);
+    host::TBitmap bmp(800, 800);
+    bmp.Fill(clWhite);
+    Measured<TMultiWheel> w(nullptr);
+    TWheelBeltDims* belt = w.GetWheelBeltDims(0);
+    belt->SetChartObjects(chart.chart.get());
+    w.Visible = false;
+    w.SetWidth(800);
+    w.SetHeight(800);
+    w.SetWhiteBackground(true);
+    w.SetShowAspects(false);
+    belt->ShowObjPosTriangles = false;
+    const GlyphInk ink(*chart.chart, belt->Colors);
+    w.SetBitmapCanvas(&bmp.Canvas());
+    w.Paint();
+    const std::string what = std::string("belt at ") + p.name;
+    ASSERT_EQ(w.spreads.size(), 1u) << what;
+    EXPECT_LT(w.spreads[0].cellScale, 1) << what;
+    EXPECT_EQ(Joined(ink.TouchingPairs(bmp)), "") << what;
   }
 }
 
