@@ -1,7 +1,9 @@
 // Glyph collision avoidance: the one-radius variant's values, the radial variant's rules,
 // the radial variant as a property over random longitudes, and the cell that shrinks where
 // the passes leave glyphs overlapping or far from their objects.
+#include <limits>
 #include <random>
+#include <string>
 
 #include "CustwhelFixture.h"
 #include "SpreadRule.h"
@@ -416,6 +418,30 @@ TEST_F(SpreadTest, RadialSmallestCell) {
     EXPECT_EQ(log.contains("too small for its glyphs"), c.overlapSaid) << c.name;
     if (!c.overlapSaid) {
       EXPECT_EQ(s.overlaps, 0) << c.name;
+    }
+  }
+}
+
+// A glyph size or ring no wheel draws (negative, huge, infinite, no number, a ring turned inside
+// out) ends the cell's shrinking too, in both variants, and no glyph leaves its object.
+TEST_F(SpreadTest, CellFittingEndsAtAnyGlyphSizeAndRing) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const std::pair<double, double> rings[] = {{0.8, 0.4}, {0.4, 0.8}, {0.5, 0.5}, {nan, 0.5}, {inf, -inf}};
+  for (double glyphScale : {-1.0, 1e300, inf, nan}) {
+    for (auto [outerR, innerR] : rings) {
+      const std::string what = "glyph scale " + std::to_string(glyphScale) + ", ring " + std::to_string(outerR) +
+                               " to " + std::to_string(innerR);
+      TestWheel w;
+      w.SetObjectGlyphScale(glyphScale);
+      Crowd radial(12, 100, 6), oneRadius(12, 100, 6);
+      w.PoprawPozycjeObiektowRadius(outerR, innerR, 0, 0, 1, 1.1, false, sdwotByIncLongPos, radial.angles,
+                                    radial.radii, 0, &radial.chart);
+      w.PoprawPozycjeObiektow(oneRadius.angles, 0, &oneRadius.chart, outerR);
+      for (const Crowd* c : {&radial, &oneRadius})
+        for (int k : c->shown) {
+          ASSERT_TRUE(std::isfinite(c->angles[k])) << what;
+          EXPECT_LE(wheeltest::AngleGap(c->angles[k], c->objectAngles[k]), 45) << what;
+        }
     }
   }
 }
