@@ -5,6 +5,7 @@
 // markers, glyph collision avoidance, axis, cusp and aspect lines. It paints nothing itself.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "AstroGraph/Basechartdims.h"
 #include "AstroGraph/Tgraph.h"
@@ -87,6 +88,20 @@ class TCustomWheel : public TAstrologyGraph {
   // Moves the visible objects' angles along one radius until neighbours are a glyph apart.
   virtual void PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TChartObjects* chart,
                                      double radius);
+  // A glyph as the wheel draws it (not bold): the object, the pixel it is centred on, its
+  // glyph scale, and its shape (set by FitDrawnGlyphs).
+  struct TDrawnGlyph {
+    int object = 0;
+    int x = 0, y = 0;
+    double scale = 1;
+    TObjectGlyph shape;
+  };
+  // Run after a spreading on the glyphs it placed. A glyph drawn from strokes or as its
+  // short name can be wider than its cell (a font glyph is sized with its cell and taken as
+  // it). Where such a glyph's ink touches another glyph's, each of them gets the largest
+  // scale (down to the smallest the strokes draw) at which it fits its cell. Leaves the
+  // glyph scale as it found it.
+  void FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs);
 
   // --- Rings (Custwhel.cpp) ---
   virtual void WheelsDrawCircle(double r, TColor colour, double penWidth);

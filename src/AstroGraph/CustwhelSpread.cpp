@@ -10,6 +10,7 @@
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
 #include "core/Displog.h"
+#include "platform/Bitmap.h"
 
 namespace {
 
@@ -174,6 +175,83 @@ TCellFit FitCells(double half, Spread spread) {
 
 void SayGlyphsOverlap(const char* who) {
   utl_AddLogLine(std::string(who) + " --> the ring is too small for its glyphs: drawn at the smallest size, some overlap");
+}
+
+// The pixels a drawn glyph inks, relative to the pixel it is centred on.
+struct TGlyphInk {
+  TGlyphBox box;          // their bounds; empty without ink
+  std::vector<char> set;  // over the box, row by row; empty: the whole box (too large to paint)
+  bool At(long long x, long long y) const {
+    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return false;
+    return set.empty() || set[static_cast<size_t>((y - box.top) * (box.right - box.left) + (x - box.left))];
+  }
+};
+
+// A glyph larger than this many pixels around is taken as its whole box.
+constexpr long long kMaxInkPixels = 1LL << 20;
+
+// The pixels of a bitmap other than its background (the colour of its first pixel before
+// drawing), relative to (cx, cy).
+TGlyphInk InkOn(const host::TBitmap& bmp, std::uint8_t background, int cx, int cy) {
+  TGlyphBox found{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (int y = 0; y < bmp.Height(); ++y) {
+    const std::uint8_t* row = bmp.ScanLine(y);
+    for (int x = 0; x < bmp.Width(); ++x)
+      if (row[x] != background)
+        found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x + 1), std::max(found.bottom, y + 1)};
+  }
+  TGlyphInk ink;
+  if (found.Empty()) return ink;
+  const int w = found.right - found.left;
+  ink.box = {found.left - cx, found.top - cy, found.right - cx, found.bottom - cy};
+  ink.set.resize(static_cast<size_t>(w) * (found.bottom - found.top));
+  for (int y = found.top; y < found.bottom; ++y)
+    for (int x = found.left; x < found.right; ++x)
+      ink.set[static_cast<size_t>(y - found.top) * w + (x - found.left)] = bmp.ScanLine(y)[x] != background;
+  return ink;
+}
+
+// Whether box a around (ax, ay) and box b around (bx, by) overlap or border each other.
+bool BoxesMeet(const TGlyphBox& a, int ax, int ay, const TGlyphBox& b, int bx, int by) {
+  if (a.Empty() || b.Empty()) return false;
+  const long long dx = static_cast<long long>(bx) - ax, dy = static_cast<long long>(by) - ay;
+  return b.left + dx <= a.right && a.left <= b.right + dx && b.top + dy <= a.bottom && a.top <= b.bottom + dy;
+}
+
+// Whether a pixel of a, centred on (ax, ay), is or borders a pixel of b, centred on (bx, by).
+bool InkTouches(const TGlyphInk& a, int ax, int ay, const TGlyphInk& b, int bx, int by) {
+  if (!BoxesMeet(a.box, ax, ay, b.box, bx, by)) return false;
+  if (a.set.empty() && b.set.empty()) return true;
+  // Walk the pixels of one that was painted; b's pixel (x, y) is a's (x + dx, y + dy).
+  const long long dx = static_cast<long long>(bx) - ax, dy = static_cast<long long>(by) - ay;
+  const bool walkB = a.set.empty() || (!b.set.empty() && b.set.size() < a.set.size());
+  const TGlyphInk& walk = walkB ? b : a;
+  const TGlyphInk& other = walkB ? a : b;
+  const long long ox = walkB ? dx : -dx, oy = walkB ? dy : -dy;
+  for (int y = walk.box.top; y < walk.box.bottom; ++y)
+    for (int x = walk.box.left; x < walk.box.right; ++x) {
+      if (!walk.At(x, y)) continue;
+      for (int ny = -1; ny <= 1; ++ny)
+        for (int nx = -1; nx <= 1; ++nx)
+          if (other.At(x + ox + nx, y + oy + ny)) return true;
+    }
+  return false;
+}
+
+// How far a glyph box reaches from the glyph's pixel.
+double Reach(const TGlyphBox& b) {
+  const double x = std::max(std::abs(static_cast<double>(b.left)), std::abs(static_cast<double>(b.right)));
+  const double y = std::max(std::abs(static_cast<double>(b.top)), std::abs(static_cast<double>(b.bottom)));
+  return std::hypot(x, y);
+}
+
+// How far a glyph may reach inside its cell, a disc of radius half around the glyph's
+// pixel: room is left for the pen and for the truncation of the pixel.
+double CellRoom(double half, int pen) { return half - 1 - pen / 2.0; }
+
+bool InsideCell(const TGlyphBox& b, double half, int pen) {
+  const double room = CellRoom(half, pen);
+  return room > 0 && Reach(b) <= room;
 }
 
 }  // namespace
@@ -359,4 +437,126 @@ void TCustomWheel::PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TCh
       if (visible[o] && TooFar(angles[o], objectAngle[o])) angles[o] = objectAngle[o];
     SayGlyphsOverlap("TCustomWheel::PoprawPozycjeObiektow(...)");
   }
+}
+
+void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs) {
+  for (TDrawnGlyph& g : glyphs) g.shape = ObjectGlyph(g.object);
+  Target first;
+  if (glyphs.empty() || !FirstTarget(first)) return;
+  const int pen = std::max(1, first.canvas->Pen.Width);
+  const double half = GlyphHalfSize;
+  const size_t n = glyphs.size();
+  struct TTurtleState {
+    double arg, scale;
+    int line, glyph;
+  } const entry{TurtleScaleArg, TurtleScale, TurtleLineScale, GlyphScale};
+  bool fontScaleChanged = false;
+
+  auto placed = [&](size_t i) { return glyphs[i].x != host::kNoCoord && glyphs[i].y != host::kNoCoord; };
+  // The box of a glyph drawn from strokes or as its name (empty for a font glyph).
+  auto strokeBox = [&](size_t i) -> TGlyphBox {
+    SetTurtleScale(glyphs[i].scale);
+    if (glyphs[i].shape.source == TGlyphSource::Strokes) return StrokesBox(glyphs[i].shape.strokes);
+    if (glyphs[i].shape.source == TGlyphSource::Name) return SzCentredBox(glyphs[i].shape.name);
+    return {};
+  };
+
+  // The ink of a glyph, drawn by the code that draws it, on a canvas of its own set up as
+  // the first target.
+  std::vector<TGlyphInk> ink(n);
+  std::vector<char> painted(n);
+  auto inkOf = [&](size_t i) -> const TGlyphInk& {
+    if (painted[i]) return ink[i];
+    painted[i] = 1;
+    ink[i] = {};
+    const TDrawnGlyph& g = glyphs[i];
+    SetObjectGlyphScale(g.scale);  // before the dry run: the fonts sized for the targets
+    fontScaleChanged = true;
+    host::TBitmap bmp(1, 1);
+    host::TCanvas& c = bmp.Canvas();
+    c.Pen = first.canvas->Pen;
+    c.Brush = first.canvas->Brush;
+    c.Font = first.canvas->Font;
+    c.SetTextAlign(first.canvas->GetTextAlign());
+    host::TCanvas* const previous = DryRunCanvas;
+    const TColor colour = CurrentColors->CurrentColor;
+    DryRunCanvas = &c;
+    // What it may reach: its box (a font glyph's text cell, also where the text alignment
+    // does not centre it), with room for the pen.
+    const TGlyphBox box = ObjectGlyphBox(g.object, false);
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    const int more = pen + 2 + (g.shape.source == TGlyphSource::Font ? std::max(w, h) : 0);
+    const long long width = static_cast<long long>(w) + 2 * more, height = static_cast<long long>(h) + 2 * more;
+    if (box.Empty()) {
+      // Nothing drawn.
+    } else if (width * height > kMaxInkPixels) {
+      ink[i].box = {box.left - more, box.top - more, box.right + more, box.bottom + more};
+    } else {
+      SetDrawColor(clBlack);
+      bmp.SetSize(static_cast<int>(width), static_cast<int>(height),
+                  CurrentColors->CurrentColor == clWhite ? clBlack : clWhite);
+      const std::uint8_t background = bmp.Index(0, 0);
+      const int cx = more - box.left, cy = more - box.top;
+      DrawGlyphShape(g.object, g.shape, cx, cy, false);
+      ink[i] = InkOn(bmp, background, cx, cy);
+    }
+    DryRunCanvas = previous;
+    CurrentColors->CurrentColor = colour;
+    return ink[i];
+  };
+
+  // Glyphs wider than their cells. A font glyph, sized with its cell, is taken as the cell.
+  std::vector<char> wide(n);
+  auto classify = [&](size_t i) {
+    if (!placed(i)) return false;
+    const TGlyphBox b = strokeBox(i);
+    wide[i] = !b.Empty() && !InsideCell(b, half, pen);
+    return wide[i] != 0;
+  };
+  bool anyWide = false;
+  for (size_t i = 0; i < n; ++i) anyWide = classify(i) || anyWide;
+
+  // Where a glyph not painted yet may reach: its box, or twice its cell for a font glyph.
+  auto mayReach = [&](size_t j) -> TGlyphBox {
+    const TGlyphBox b = strokeBox(j);
+    const int m = pen + 1;
+    if (!b.Empty()) return {b.left - m, b.top - m, b.right + m, b.bottom + m};
+    const int r = host::PixelCoord(std::ceil(2 * half)) + m;
+    return {-r, -r, r + 1, r + 1};
+  };
+  // A pair of glyphs, one of them wider than its cell, whose ink touches.
+  auto touching = [&] {
+    for (size_t i = 0; i < n; ++i) {
+      if (!wide[i]) continue;
+      const TDrawnGlyph& a = glyphs[i];
+      const TGlyphInk& ia = inkOf(i);
+      for (size_t j = 0; j < n; ++j) {
+        if (j == i || (wide[j] && j < i) || !placed(j)) continue;
+        const TDrawnGlyph& b = glyphs[j];
+        if (!painted[j] && !BoxesMeet(ia.box, a.x, a.y, mayReach(j), b.x, b.y)) continue;
+        if (InkTouches(ia, a.x, a.y, inkOf(j), b.x, b.y)) return true;
+      }
+    }
+    return false;
+  };
+
+  if (anyWide && touching()) {
+    // Each glyph wider than its cell takes the largest scale at which it fits, down to the
+    // smallest the strokes draw (a stroke scale of 1).
+    for (size_t i = 0; i < n; ++i) {
+      if (!wide[i]) continue;
+      for (int step = 0; step < 100; ++step) {
+        const TGlyphBox b = strokeBox(i);
+        if (InsideCell(b, half, pen) || !(TurtleScale > 1)) break;
+        // In proportion to the overshoot, by 5% at least.
+        const double room = CellRoom(half, pen);
+        glyphs[i].scale *= room > 0 ? std::min(0.95, room / Reach(b)) : 0.95 / TurtleScale;
+      }
+    }
+  }
+  if (fontScaleChanged) SetObjectGlyphScale(entry.arg);
+  TurtleScaleArg = entry.arg;
+  TurtleScale = entry.scale;
+  TurtleLineScale = entry.line;
+  GlyphScale = entry.glyph;
 }

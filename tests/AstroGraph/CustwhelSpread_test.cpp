@@ -7,6 +7,7 @@
 
 #include "CustwhelFixture.h"
 #include "SpreadRule.h"
+#include "platform/Bitmap.h"
 #include "support/LogScope.h"
 
 using wheeltest::HandChart;
@@ -504,3 +505,118 @@ TEST_F(SpreadTest, ObjectsWithoutAPositionTakeNoPart) {
     }
   }
 }
+
+// ---- Glyphs as drawn ----
+
+namespace {
+
+// A wheel drawing on a bitmap of its own, with its fitting of drawn glyphs in reach.
+class DrawingWheel : public TestWheel {
+ public:
+  explicit DrawingWheel(int side) : TestWheel(side), bmp(side, side) { SetBitmapCanvas(&bmp.Canvas()); }
+  using TCustomWheel::FitDrawnGlyphs;
+  host::TBitmap bmp;
+};
+
+// How far a box reaches from its centre pixel.
+double Reach(const TGlyphBox& b) {
+  return std::hypot(std::max(std::abs(b.left), std::abs(b.right)), std::max(std::abs(b.top), std::abs(b.bottom)));
+}
+
+}  // namespace
+
+// A short name (a body without a glyph, here "U01" and "U02") is wider than a glyph cell. Where
+// it touches another glyph it is drawn at a scale that fits its cell; elsewhere it keeps its
+// size. The other glyphs keep theirs, and the fitting draws nothing and leaves the drawing as
+// it found it, in colour and in black and white on either background.
+TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
+  using Source = TAstrologyGraph::TGlyphSource;
+  constexpr int kX = host::kNoCoord;
+  constexpr Source kName = Source::Name;
+  struct Glyph {
+    int object, x, y;
+    Source source;
+    bool fitted;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+  } cases[] = {
+      {"two names 40 pixels apart", {{75, 200, 300, kName, true}, {76, 240, 300, kName, true}}},
+      {"two names far apart", {{75, 100, 100, kName, false}, {76, 500, 500, kName, false}}},
+      {"a name beside a stroke glyph", {{75, 200, 300, kName, true}, {23, 230, 300, Source::Strokes, false}}},
+      {"a name beside a font glyph", {{75, 200, 300, kName, true}, {1, 240, 300, Source::Font, false}}},
+      {"a name beside one with no pixel", {{75, kX, 300, kName, false}, {76, 200, 300, kName, false}}},
+  };
+  struct Mode {
+    const char* name;
+    bool blackAndWhite, white;
+  } modes[] = {{"colour", false, true}, {"black and white", true, true}, {"black and white on black", true, false}};
+  for (const Mode& m : modes) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.name) + ", " + m.name;
+      DrawingWheel w(700);
+      w.SetBlackAndWhite(m.blackAndWhite);
+      w.SetWhiteBackground(m.white);
+      w.bmp.Fill(m.white ? clWhite : clBlack);
+      w.SetObjectGlyphScale(3.15);
+      w.GlyphHalfSize = 20;
+      const double arg = w.TurtleScaleArg, turtle = w.TurtleScale;
+      const int fontHeight = w.FontOfObjectGlyph.Height;
+      const TColor colour = w.CurrentColors->CurrentColor;
+      std::vector<TCustomWheel::TDrawnGlyph> glyphs;
+      for (const Glyph& g : c.glyphs) glyphs.push_back({g.object, g.x, g.y, 3.15, {}});
+      w.FitDrawnGlyphs(glyphs);
+
+      for (size_t i = 0; i < glyphs.size(); ++i) {
+        const TCustomWheel::TDrawnGlyph& g = glyphs[i];
+        ASSERT_EQ(g.shape.source, c.glyphs[i].source) << what << ", object " << g.object;
+        if (!c.glyphs[i].fitted) {
+          EXPECT_EQ(g.scale, 3.15) << what << ", object " << g.object;
+          continue;
+        }
+        EXPECT_LT(g.scale, 3.15) << what << ", object " << g.object;
+        w.SetTurtleScale(g.scale);
+        const double reach = Reach(w.SzCentredBox(g.shape.name));
+        EXPECT_LE(reach, 20) << what << ", object " << g.object;
+        // The largest such scale, to 5%.
+        w.SetTurtleScale(g.scale / 0.95);
+        EXPECT_GT(Reach(w.SzCentredBox(g.shape.name)), 18) << what << ", object " << g.object;
+        w.SetTurtleScale(arg);
+      }
+      EXPECT_EQ(w.TurtleScaleArg, arg) << what;
+      EXPECT_EQ(w.TurtleScale, turtle) << what;
+      EXPECT_EQ(w.FontOfObjectGlyph.Height, fontHeight) << what;
+      EXPECT_EQ(w.CurrentColors->CurrentColor, colour) << what;
+      host::TBitmap blank(700, 700);
+      blank.Fill(m.white ? clWhite : clBlack);
+      EXPECT_EQ(w.bmp.Indices(), blank.Indices()) << what << ": the fitting drew on the target";
+    }
+  }
+}
+
+// The fitting at sizes no wheel draws: names thousands of pixels wide (taken as their boxes,
+// never painted) fit their cell; with no target nothing is measured or changed.
+TEST_F(SpreadTest, NamesFitTheirCellAtAnySize) {
+  DrawingWheel w(700);
+  w.SetObjectGlyphScale(400);
+  w.GlyphHalfSize = 20;
+  std::vector<TCustomWheel::TDrawnGlyph> glyphs = {{75, 300, 300, 400, {}}, {76, 340, 300, 400, {}}};
+  w.FitDrawnGlyphs(glyphs);
+  for (const TCustomWheel::TDrawnGlyph& g : glyphs) {
+    w.SetTurtleScale(g.scale);
+    EXPECT_LE(Reach(w.SzCentredBox(g.shape.name)), 20) << g.object;
+  }
+
+  struct Exposed : TestWheel {
+    using TCustomWheel::FitDrawnGlyphs;
+  } untargeted;
+  untargeted.SetObjectGlyphScale(3.15);
+  untargeted.GlyphHalfSize = 20;
+  glyphs = {{75, 300, 300, 3.15, {}}, {76, 310, 300, 3.15, {}}};
+  untargeted.FitDrawnGlyphs(glyphs);
+  EXPECT_EQ(glyphs[0].shape.source, TAstrologyGraph::TGlyphSource::Name);
+  EXPECT_EQ(glyphs[0].scale, 3.15);
+  EXPECT_EQ(glyphs[1].scale, 3.15);
+}
+

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "AstroGraph/Glyphtables.h"
 #include "AstroGraph/Natlwhel.h"
 #include "AstroGraph/SpreadRule.h"
 #include "MultiwheelFixture.h"
+#include "calc/Virtobjs.h"
 #include "core/Chartsettings.h"
 #include "platform/Bitmap.h"
 #include "platform/RecordingCanvas.h"
@@ -303,23 +305,49 @@ class GlyphInk {
     }
   }
   std::vector<std::string> TouchingPairs(const host::TBitmap& bmp) const {
+    const std::vector<int> objectAt = Objects(bmp);
     std::set<std::pair<int, int>> pairs;
     for (int y = 0; y + 1 < bmp.Height(); ++y)
       for (int x = 1; x + 1 < bmp.Width(); ++x) {
-        const auto a = object_.find(bmp.Color(x, y));
-        if (a == object_.end()) continue;
+        const int a = objectAt[static_cast<size_t>(y) * bmp.Width() + x];
+        if (a < 0) continue;
         for (auto [dx, dy] : {std::pair{1, 0}, {-1, 1}, {0, 1}, {1, 1}}) {
-          const auto b = object_.find(bmp.Color(x + dx, y + dy));
-          if (b != object_.end() && b->second != a->second)
-            pairs.insert(std::minmax(a->second, b->second));
+          const int b = objectAt[static_cast<size_t>(y + dy) * bmp.Width() + x + dx];
+          if (b >= 0 && b != a) pairs.insert(std::minmax(a, b));
         }
       }
     std::vector<std::string> out;
     for (auto [a, b] : pairs) out.push_back(std::to_string(a) + "/" + std::to_string(b));
     return out;
   }
+  // The bounds of one object's ink (empty without any).
+  TGlyphBox InkOf(const host::TBitmap& bmp, int object) const {
+    const std::vector<int> objectAt = Objects(bmp);
+    TGlyphBox box;
+    for (int y = 0; y < bmp.Height(); ++y)
+      for (int x = 0; x < bmp.Width(); ++x)
+        if (objectAt[static_cast<size_t>(y) * bmp.Width() + x] == object)
+          box = box.United({x, y, x + 1, y + 1});
+    return box;
+  }
 
  private:
+  // The object whose colour each pixel has, or -1.
+  std::vector<int> Objects(const host::TBitmap& bmp) const {
+    // Colours looked up once per palette entry.
+    int byIndex[256];
+    std::fill(byIndex, byIndex + 256, -2);
+    std::vector<int> out(bmp.Indices().size());
+    for (size_t i = 0; i < out.size(); ++i) {
+      int& o = byIndex[bmp.Indices()[i]];
+      if (o == -2) {
+        const auto it = object_.find(bmp.Color(static_cast<int>(i % bmp.Width()), static_cast<int>(i / bmp.Width())));
+        o = it == object_.end() ? -1 : it->second;
+      }
+      out[i] = o;
+    }
+    return out;
+  }
   std::map<TColor, int> object_;
 };
 
@@ -387,3 +415,163 @@ TEST_F(MultiWheelTest, CrowdedGlyphsDrawnApart) {
 }
 
 }  // namespace
+
+// ---- Short names standing in for glyphs ----
+
+// Bodies the user defined, computed by the library, with no glyph of their own: the wheels
+// show them by their short names, "U01" onwards, wider than a glyph cell.
+void StandIns(TChartObjects& c, int n) {
+  const int bodies[6] = {46, 47, 48, 21, 22, 56};
+  c.SetChangeSavedState(true);
+  for (int i = 0; i < n; ++i) {
+    TVirtActiveBodyRecord* rec = c.VirtObjRecs().Rec(i);
+    rec->ObjectType = 3;
+    rec->Index = bodies[i];
+    c.ActivateObject(75 + i);
+  }
+  c.SetChangeSavedState(false);
+  c.ComputeChart();
+}
+
+// One of each wheel, glyphs in colours of their own, without the marks and lines the
+// spreading does not see: the pairs of glyphs that touch, the half cell, and the box of the
+// name "U01" at the ring's glyph scale.
+struct InkPaint {
+  std::vector<std::string> touching;
+  double half = 0;
+  TGlyphBox name;
+};
+
+TGlyphBox NameBox(TAstrologyGraph& w, double scale) {
+  w.SetTurtleScale(scale);
+  return w.SzCentredBox("U01");
+}
+
+InkPaint PaintNatal(TChartObjects& chart, int side, void (TNatalChartDims::*design)(), bool oneRadius,
+                    host::TBitmap& bmp, std::unique_ptr<GlyphInk>& ink) {
+  bmp.SetSize(side, side);
+  Measured<TNatalWheel> w(nullptr);
+  w.Visible = false;
+  w.SetDimensions(side, side);
+  w.SetBitmapCanvas(&bmp.Canvas());
+  w.SetChartObjects(&chart);
+  (w.ChartDims->*design)();
+  w.ChartDims->SetShowAspects(false);
+  w.ChartDims->ShowObjPosTriangles = false;
+  w.ExternalWheelDesign = true;
+  w.SetPlanetsOnOneRadius(oneRadius);
+  ink = std::make_unique<GlyphInk>(chart, *w.CurrentColors);
+  w.Paint();
+  return {ink->TouchingPairs(bmp), w.GlyphHalfSize, NameBox(w, w.ChartDims->ObjectGlyphFontScale1 * w.GlyphCellScale)};
+}
+
+// Belt 0 of a multi-wheel of the charts; the other belts show no glyphs.
+InkPaint PaintBelt(const std::vector<TChartObjects*>& charts, int side, bool oneRadius, host::TBitmap& bmp,
+                   std::unique_ptr<GlyphInk>& ink) {
+  bmp.SetSize(side, side);
+  Measured<TMultiWheel> w(nullptr);
+  const int n = static_cast<int>(charts.size());
+  w.SetNumberOfWheels(n);
+  for (int i = 0; i < n; ++i) {
+    TWheelBeltDims* b = w.GetWheelBeltDims(i);
+    b->SetChartObjects(charts[i]);
+    b->ObjectsOnOneRadius = oneRadius;
+    b->ShowObjPosTriangles = false;
+    b->ShowObjectGlyphs = i == 0;
+  }
+  w.Visible = false;
+  w.SetWidth(side);
+  w.SetHeight(side);
+  w.SetWhiteBackground(true);
+  w.SetShowAspects(false);
+  TWheelBeltDims* belt = w.GetWheelBeltDims(0);
+  ink = std::make_unique<GlyphInk>(*charts[0], belt->Colors);
+  w.SetBitmapCanvas(&bmp.Canvas());
+  w.Paint();
+  return {ink->TouchingPairs(bmp), w.GlyphHalfSize,
+          NameBox(w, belt->ObjectGlyphFontScale * TTFObjectGlyphScale[75] * w.GlyphCellScale)};
+}
+
+// A short name where it touches nothing is drawn at the ring's glyph scale, wider than its
+// cell (as before). Three of them beside the Sun would touch: each is drawn no wider than its
+// cell, and nothing touches.
+TEST_F(MultiWheelTest, StandInsKeepTheirSizeUnlessTheyWouldTouch) {
+  for (bool natal : {true, false}) {
+    for (bool crowded : {false, true}) {
+      const std::string what = std::string(natal ? "natal wheel" : "belt") + (crowded ? ", beside the Sun" : ", alone");
+      Chart chart = MakeChart(2000, 1, 1, 12, 0, 21.0, 52.25);
+      const int names = crowded ? 3 : 1;
+      StandIns(*chart.chart, names);
+      // Beside the Sun, or amid the widest empty arc.
+      double lon = chart.chart->getObjLongValue(1) + 1;
+      if (!crowded) {
+        std::vector<double> at;
+        for (int o = 0; o < 75; ++o)
+          if (chart.chart->ShowGlyph(o) && chart.chart->HasPosition(o)) at.push_back(chart.chart->getObjLongValue(o));
+        std::sort(at.begin(), at.end());
+        double widest = 0;
+        for (size_t i = 0; i < at.size(); ++i) {
+          const double from = at[i], gap = std::fmod(at[(i + 1) % at.size()] - from + 360, 360.0);
+          if (gap > widest) widest = gap, lon = from + gap / 2;
+        }
+        ASSERT_GT(widest, 40) << what;
+      }
+      lon = std::fmod(lon, 360.0);
+      for (int k = 75; k < 75 + names; ++k) {
+        ASSERT_TRUE(chart.chart->HasPosition(k)) << what;
+        chart.chart->setObjLongitude(k, lon);
+        chart.chart->setObjLongValue(k, lon);
+      }
+
+      host::TBitmap bmp;
+      std::unique_ptr<GlyphInk> ink;
+      const InkPaint p = natal ? PaintNatal(*chart.chart, 700, &TNatalChartDims::SetStandardWheel, false, bmp, ink)
+                               : PaintBelt({chart.chart.get()}, 800, false, bmp, ink);
+      EXPECT_EQ(Joined(p.touching), "") << what;
+      for (int k = 75; k < 75 + names; ++k) {
+        const TGlyphBox drawn = ink->InkOf(bmp, k);
+        ASSERT_FALSE(drawn.Empty()) << what;
+        const int w = drawn.right - drawn.left, h = drawn.bottom - drawn.top;
+        if (crowded) {
+          EXPECT_LE(std::hypot(w, h), 2 * p.half) << what << ", object " << k;
+        } else {
+          EXPECT_EQ(w, p.name.right - p.name.left) << what;
+          EXPECT_EQ(h, p.name.bottom - p.name.top) << what;
+          EXPECT_GT(w, 2 * p.half) << what;
+        }
+      }
+    }
+  }
+}
+
+// Crowded wheels with 33 glyphs and six short names, where the ring has room for all as the
+// cells measure it: no two glyphs touch on the raster.
+TEST_F(MultiWheelTest, CrowdedStandInsFitTheirCells) {
+  using Design = void (TNatalChartDims::*)();
+  for (int place : {0, 4}) {
+    const Place& p = kPlaces[place];
+    Chart chart = MakeChart(p.y, p.mo, p.d, p.h, p.mi, p.lon, p.lat);
+    ThirtyThree(*chart.chart);
+    StandIns(*chart.chart, 6);
+    for (Design design : {&TNatalChartDims::SetStandardWheel, &TNatalChartDims::SetStandardWheelWithNoAsp}) {
+      for (int side : {300, 700}) {
+        host::TBitmap bmp;
+        std::unique_ptr<GlyphInk> ink;
+        const InkPaint paint = PaintNatal(*chart.chart, side, design, false, bmp, ink);
+        EXPECT_EQ(Joined(paint.touching), "") << "natal wheel at " << p.name << ", " << side << " px";
+      }
+    }
+  }
+  std::vector<Chart> charts;
+  for (int place : {2, 0}) {
+    const Place& p = kPlaces[place];
+    charts.push_back(MakeChart(p.y, p.mo, p.d, p.h, p.mi, p.lon, p.lat));
+    ThirtyThree(*charts.back().chart);
+    StandIns(*charts.back().chart, 6);
+  }
+  host::TBitmap bmp;
+  std::unique_ptr<GlyphInk> ink;
+  const InkPaint paint = PaintBelt({charts[0].chart.get(), charts[1].chart.get()}, 800, false, bmp, ink);
+  EXPECT_EQ(Joined(paint.touching), "") << "the first of two belts";
+}
+

@@ -71,13 +71,20 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     else
       PoprawPozycjeObiektow(belt->GlyphAngles, belt->AxesGlyphsVisible, chart, rg);
 
+    // The glyphs drawn, in object order, each fitted to its cell where it has to be.
+    std::vector<TDrawnGlyph> glyphs;
+    auto cellScale = [&](int k) { return belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k] * GlyphCellScale; };
+    for (int k = 0; k < n; ++k)
+      if (drawn(k)) glyphs.push_back({k, gpx(k), gpy(k), cellScale(k), {}});
+    FitDrawnGlyphs(glyphs);
+
     SetBrushStyle(host::bsSolid);
     SetBrushColor(bg);
     SetPenColor(bg);
 
     const double h = GlyphHalfSize;
-    for (int k = n - 1; k >= 0; --k) {
-      if (!drawn(k)) continue;
+    for (auto g = glyphs.rbegin(); g != glyphs.rend(); ++g) {
+      const int k = g->object;
       belt->CurrentGlyphAngle = belt->GlyphAngles[k];
       if (belt->ObjectGlyphBackground) {
         SetBrushStyle(host::bsSolid);
@@ -88,19 +95,21 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
           SetBrushColor(bg);
           SetPenColor(bg);
         }
-        const int x = gpx(k), y = gpy(k);
-        DrawFilledEllipse(Trunc(x - h), Trunc(y - h), Trunc(x + h), Trunc(y + h));
+        DrawFilledEllipse(Trunc(g->x - h), Trunc(g->y - h), Trunc(g->x + h), Trunc(g->y + h));
       }
       if (radial && belt->ObjectGlyphHalo) {
-        SetObjectGlyphScale(1.05 * belt->ObjectGlyphFontScale * GlyphCellScale);
-        DrawObject(k, gpx(k), gpy(k), bg, true);
+        // A fitted glyph's halo shrinks with it.
+        const double fitted = g->scale == cellScale(k) ? 1 : g->scale / cellScale(k);
+        SetObjectGlyphScale(1.05 * belt->ObjectGlyphFontScale * GlyphCellScale * fitted);
+        SetObjectColor(k, bg);
+        DrawGlyphShape(k, g->shape, g->x, g->y, true);
       }
     }
 
     UseObjectGlyphFont(0, false);
     const TColor grey = BlackAndWhite ? cc->GreySoft : cc->GreyStrong;
-    for (int k = n - 1; k >= 0; --k) {
-      if (!drawn(k)) continue;
+    for (auto g = glyphs.rbegin(); g != glyphs.rend(); ++g) {
+      const int k = g->object;
       belt->CurrentGlyphAngle = belt->GlyphAngles[k];
       SetDrawColor(grey);
       if (radial) {
@@ -109,17 +118,15 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
           host::TCanvas& c = Canvas();
           c.Brush.SetColor(fill);
           c.Pen.Color = fill;
-          const int x = gpx(k), y = gpy(k);
-          c.Ellipse(Trunc(x - h), Trunc(y - h), Trunc(x + h), Trunc(y + h));
+          c.Ellipse(Trunc(g->x - h), Trunc(g->y - h), Trunc(g->x + h), Trunc(g->y + h));
         }
-        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k] * GlyphCellScale);
-        DrawObject(k, gpx(k), gpy(k), -1, false);
       } else {
         DrawDash(px(belt->CurrentGlyphAngle, r04), py(belt->CurrentGlyphAngle, r04),
                  px(belt->ObjectAngles[k], r02), py(belt->ObjectAngles[k], r02), 2);
-        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k] * GlyphCellScale);
-        DrawObject(k, px(belt->CurrentGlyphAngle, rg), py(belt->CurrentGlyphAngle, rg), -1, false);
       }
+      SetObjectGlyphScale(g->scale);
+      SetObjectColor(k, -1);
+      DrawGlyphShape(k, g->shape, g->x, g->y, false);
     }
 
     if (theCS()->ShowWheelDegrees > 0) {
