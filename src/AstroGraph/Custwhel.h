@@ -70,6 +70,8 @@ class TCustomWheel : public TAstrologyGraph {
   // the wheels draw their object glyphs at this fraction of the ring's glyph size.
   double GlyphCellScale = 1;
   bool SymbolFillWheel = false;
+  // The last spreading, or the fitting of the glyphs it placed, said that glyphs overlap.
+  bool GlyphOverlapSaid = false;
 
   // P(r, t): relative radius r at screen angle t (degrees) around the centre.
   TWheelPoint P(double r, double t) const;
@@ -99,9 +101,10 @@ class TCustomWheel : public TAstrologyGraph {
   // Run after a spreading on the glyphs it placed. A glyph drawn from strokes or as its
   // short name can be wider than its cell (a font glyph is sized with its cell and taken as
   // it). Where such a glyph's ink touches another glyph's, each of them gets the largest
-  // scale (down to the smallest the strokes draw) at which it fits its cell. Leaves the
+  // scale (down to the smallest the strokes draw) at which it fits its cell; where ink still
+  // touches, the wheel logs that the ring is too small, as the spreading does. Leaves the
   // glyph scale as it found it.
-  void FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs);
+  void FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadius);
 
   // --- Rings (Custwhel.cpp) ---
   virtual void WheelsDrawCircle(double r, TColor colour, double penWidth);
@@ -201,4 +204,6 @@ class TCustomWheel : public TAstrologyGraph {
 
  private:
   void DrawArrowHead(const TAxisArrow& arrow, double t, int penWidth, double outerR);
+  // Logs, in the name of a spreading, that its ring is too small for its glyphs.
+  void SayGlyphsOverlap(const char* spreading);
 };

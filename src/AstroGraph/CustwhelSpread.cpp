@@ -173,9 +173,8 @@ TCellFit FitCells(double half, Spread spread) {
   return fit;
 }
 
-void SayGlyphsOverlap(const char* who) {
-  utl_AddLogLine(std::string(who) + " --> the ring is too small for its glyphs: drawn at the smallest size, some overlap");
-}
+constexpr const char* kRadialSpreading = "TCustomWheel::PoprawPozycjeObiektowRadius(...)";
+constexpr const char* kOneRadiusSpreading = "TCustomWheel::PoprawPozycjeObiektow(...)";
 
 // The pixels a drawn glyph inks, relative to the pixel it is centred on.
 struct TGlyphInk {
@@ -256,6 +255,12 @@ bool InsideCell(const TGlyphBox& b, double half, int pen) {
 
 }  // namespace
 
+void TCustomWheel::SayGlyphsOverlap(const char* spreading) {
+  utl_AddLogLine(std::string(spreading) +
+                 " --> the ring is too small for its glyphs: drawn at the smallest size, some overlap");
+  GlyphOverlapSaid = true;
+}
+
 bool TCustomWheel::GlyphTakesPart(const TChartObjects* chart, int o) const {
   return (chart->ShowGlyph(o) || (ShowHiddenGlyphIfActiveObj && chart->IsObjectActive(o))) &&
          chart->HasPlanePosition(o);
@@ -280,6 +285,7 @@ int TCustomWheel::PoprawPozycjeObiektowRadius(double outerR, double innerR, doub
   const double half = M * TurtleScaleArg * 0.012 * marginScale;
   GlyphHalfSize = half;
   GlyphCellScale = 1;
+  GlyphOverlapSaid = false;
   if (!angles || !radii || M <= 0) return 0;
   // The ring's pixel limits for a half cell h.
   auto outerLimFor = [&](double h) { return halfM * outerR - (outerMargin + 1) * h; };
@@ -389,7 +395,7 @@ int TCustomWheel::PoprawPozycjeObiektowRadius(double outerR, double innerR, doub
       angles[o] = objectAngle[o];
       radii[o] = 2 * edge / M;
     }
-    SayGlyphsOverlap("TCustomWheel::PoprawPozycjeObiektowRadius(...)");
+    SayGlyphsOverlap(kRadialSpreading);
   }
   return 0;
 }
@@ -400,6 +406,7 @@ void TCustomWheel::PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TCh
   const double ringPx = (std::max(Width, Height) / 2) * radius;
   GlyphHalfSize = halfPx;
   GlyphCellScale = 1;
+  GlyphOverlapSaid = false;
   if (!chart || !angles) return;
   if (showAxesGlyphs != 0)
     chart->PokazGlyphyOsi();
@@ -435,11 +442,11 @@ void TCustomWheel::PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TCh
   if (!fit.kept) {
     for (int o = 1; o < kObjects; ++o)
       if (visible[o] && TooFar(angles[o], objectAngle[o])) angles[o] = objectAngle[o];
-    SayGlyphsOverlap("TCustomWheel::PoprawPozycjeObiektow(...)");
+    SayGlyphsOverlap(kOneRadiusSpreading);
   }
 }
 
-void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs) {
+void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadius) {
   for (TDrawnGlyph& g : glyphs) g.shape = ObjectGlyph(g.object);
   Target first;
   if (glyphs.empty() || !FirstTarget(first)) return;
@@ -552,7 +559,10 @@ void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs) {
         const double room = CellRoom(half, pen);
         glyphs[i].scale *= room > 0 ? std::min(0.95, room / Reach(b)) : 0.95 / TurtleScale;
       }
+      painted[i] = 0;
+      classify(i);
     }
+    if (touching() && !GlyphOverlapSaid) SayGlyphsOverlap(oneRadius ? kOneRadiusSpreading : kRadialSpreading);
   }
   if (fontScaleChanged) SetObjectGlyphScale(entry.arg);
   TurtleScaleArg = entry.arg;

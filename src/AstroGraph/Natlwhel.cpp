@@ -424,7 +424,7 @@ void TNatalWheel::PutPlanets() {
     const TWheelPoint g = P(PlanetsOnOneRadius ? Rg : GlyphRadiusFactors[i], GlyphAngles[i]);
     glyphs.push_back({i, g.x, g.y, glyphScale, {}});
   }
-  FitDrawnGlyphs(glyphs);
+  FitDrawnGlyphs(glyphs, PlanetsOnOneRadius);
 
   const TColor background = WhiteBackground ? clWhite : clBlack;
   SetBrushStyle(host::bsSolid);

@@ -566,7 +566,7 @@ TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
       const TColor colour = w.CurrentColors->CurrentColor;
       std::vector<TCustomWheel::TDrawnGlyph> glyphs;
       for (const Glyph& g : c.glyphs) glyphs.push_back({g.object, g.x, g.y, 3.15, {}});
-      w.FitDrawnGlyphs(glyphs);
+      w.FitDrawnGlyphs(glyphs, false);
 
       for (size_t i = 0; i < glyphs.size(); ++i) {
         const TCustomWheel::TDrawnGlyph& g = glyphs[i];
@@ -602,7 +602,7 @@ TEST_F(SpreadTest, NamesFitTheirCellAtAnySize) {
   w.SetObjectGlyphScale(400);
   w.GlyphHalfSize = 20;
   std::vector<TCustomWheel::TDrawnGlyph> glyphs = {{75, 300, 300, 400, {}}, {76, 340, 300, 400, {}}};
-  w.FitDrawnGlyphs(glyphs);
+  w.FitDrawnGlyphs(glyphs, false);
   for (const TCustomWheel::TDrawnGlyph& g : glyphs) {
     w.SetTurtleScale(g.scale);
     EXPECT_LE(Reach(w.SzCentredBox(g.shape.name)), 20) << g.object;
@@ -614,9 +614,44 @@ TEST_F(SpreadTest, NamesFitTheirCellAtAnySize) {
   untargeted.SetObjectGlyphScale(3.15);
   untargeted.GlyphHalfSize = 20;
   glyphs = {{75, 300, 300, 3.15, {}}, {76, 310, 300, 3.15, {}}};
-  untargeted.FitDrawnGlyphs(glyphs);
+  untargeted.FitDrawnGlyphs(glyphs, false);
   EXPECT_EQ(glyphs[0].shape.source, TAstrologyGraph::TGlyphSource::Name);
   EXPECT_EQ(glyphs[0].scale, 3.15);
   EXPECT_EQ(glyphs[1].scale, 3.15);
 }
 
+// Names at the smallest stroke size in a cell smaller than they are: nothing can fit, their
+// scale stands, and where they touch the wheel says so once, in the words of the spreading
+// named, unless the spreading has said it already.
+TEST_F(SpreadTest, NamesNoCellCanHoldAreSaidOnce) {
+  struct Case {
+    const char* name;
+    int x2;
+    bool oneRadius, spreadingSaid;
+    const char* line;  // the start of the line said, or nothing
+  } cases[] = {
+      {"touching, on a ring", 210, false, false, "TCustomWheel::PoprawPozycjeObiektowRadius(...) --> the ring is too small"},
+      {"touching, on one radius", 210, true, false, "TCustomWheel::PoprawPozycjeObiektow(...) --> the ring is too small"},
+      {"touching, said by the spreading", 210, false, true, nullptr},
+      {"apart", 260, false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    testing_support::LogScope log;
+    DrawingWheel w(100);
+    w.SetObjectGlyphScale(0.5);
+    ASSERT_EQ(w.TurtleScale, 1) << c.name;
+    w.GlyphHalfSize = 3;
+    w.GlyphOverlapSaid = c.spreadingSaid;
+    std::vector<TCustomWheel::TDrawnGlyph> glyphs = {{75, 200, 200, 0.5, {}}, {76, c.x2, 200, 0.5, {}}};
+    w.FitDrawnGlyphs(glyphs, c.oneRadius);
+    EXPECT_EQ(glyphs[0].scale, 0.5) << c.name;
+    EXPECT_EQ(glyphs[1].scale, 0.5) << c.name;
+    const std::vector<std::string> lines = log.lines();
+    if (!c.line) {
+      EXPECT_TRUE(lines.empty()) << c.name;
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << c.name;
+      EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << c.name << ": " << lines[0];
+    }
+  }
+}

@@ -18,6 +18,7 @@
 #include "core/Chartsettings.h"
 #include "platform/Bitmap.h"
 #include "platform/RecordingCanvas.h"
+#include "support/LogScope.h"
 #include "support/RasterDump.h"
 
 namespace {
@@ -433,6 +434,21 @@ void StandIns(TChartObjects& c, int n) {
   c.ComputeChart();
 }
 
+class StandInTest : public MultiWheelTest {
+ protected:
+  // Charts at the places with 33 glyphs and six short names.
+  static std::vector<Chart> Crowded(std::initializer_list<int> places) {
+    std::vector<Chart> charts;
+    for (int place : places) {
+      const Place& p = kPlaces[place];
+      charts.push_back(MakeChart(p.y, p.mo, p.d, p.h, p.mi, p.lon, p.lat));
+      ThirtyThree(*charts.back().chart);
+      StandIns(*charts.back().chart, 6);
+    }
+    return charts;
+  }
+};
+
 // One of each wheel, glyphs in colours of their own, without the marks and lines the
 // spreading does not see: the pairs of glyphs that touch, the half cell, and the box of the
 // name "U01" at the ring's glyph scale.
@@ -495,7 +511,7 @@ InkPaint PaintBelt(const std::vector<TChartObjects*>& charts, int side, bool one
 // A short name where it touches nothing is drawn at the ring's glyph scale, wider than its
 // cell (as before). Three of them beside the Sun would touch: each is drawn no wider than its
 // cell, and nothing touches.
-TEST_F(MultiWheelTest, StandInsKeepTheirSizeUnlessTheyWouldTouch) {
+TEST_F(StandInTest, StandInsKeepTheirSizeUnlessTheyWouldTouch) {
   for (bool natal : {true, false}) {
     for (bool crowded : {false, true}) {
       const std::string what = std::string(natal ? "natal wheel" : "belt") + (crowded ? ", beside the Sun" : ", alone");
@@ -546,32 +562,80 @@ TEST_F(MultiWheelTest, StandInsKeepTheirSizeUnlessTheyWouldTouch) {
 
 // Crowded wheels with 33 glyphs and six short names, where the ring has room for all as the
 // cells measure it: no two glyphs touch on the raster.
-TEST_F(MultiWheelTest, CrowdedStandInsFitTheirCells) {
+TEST_F(StandInTest, CrowdedStandInsFitTheirCells) {
   using Design = void (TNatalChartDims::*)();
   for (int place : {0, 4}) {
-    const Place& p = kPlaces[place];
-    Chart chart = MakeChart(p.y, p.mo, p.d, p.h, p.mi, p.lon, p.lat);
-    ThirtyThree(*chart.chart);
-    StandIns(*chart.chart, 6);
+    Chart chart = std::move(Crowded({place})[0]);
     for (Design design : {&TNatalChartDims::SetStandardWheel, &TNatalChartDims::SetStandardWheelWithNoAsp}) {
       for (int side : {300, 700}) {
         host::TBitmap bmp;
         std::unique_ptr<GlyphInk> ink;
         const InkPaint paint = PaintNatal(*chart.chart, side, design, false, bmp, ink);
-        EXPECT_EQ(Joined(paint.touching), "") << "natal wheel at " << p.name << ", " << side << " px";
+        EXPECT_EQ(Joined(paint.touching), "") << "natal wheel at " << kPlaces[place].name << ", " << side << " px";
       }
     }
   }
-  std::vector<Chart> charts;
-  for (int place : {2, 0}) {
-    const Place& p = kPlaces[place];
-    charts.push_back(MakeChart(p.y, p.mo, p.d, p.h, p.mi, p.lon, p.lat));
-    ThirtyThree(*charts.back().chart);
-    StandIns(*charts.back().chart, 6);
-  }
+  std::vector<Chart> charts = Crowded({2, 0});
   host::TBitmap bmp;
   std::unique_ptr<GlyphInk> ink;
   const InkPaint paint = PaintBelt({charts[0].chart.get(), charts[1].chart.get()}, 800, false, bmp, ink);
   EXPECT_EQ(Joined(paint.touching), "") << "the first of two belts";
 }
 
+// ---- Glyphs drawn larger than their cells ----
+
+// Strokes and names are drawn no smaller than the smallest stroke size, so in small or crowded
+// rings they can be larger than the fitted cell. The placement stands; the wheel says so with
+// the spreading's own line, once a spreading, exactly where the raster shows glyphs touching.
+TEST_F(StandInTest, GlyphsThatStillTouchAreSaidOnce) {
+  auto check = [](const testing_support::LogScope& log, const InkPaint& paint, bool oneRadius,
+                  const std::string& what) {
+    int lines = 0;
+    for (const std::string& line : log.lines()) {
+      if (line.find("too small for its glyphs") == std::string::npos) continue;
+      ++lines;
+      EXPECT_EQ(line.find(oneRadius ? "TCustomWheel::PoprawPozycjeObiektow(...)"
+                                    : "TCustomWheel::PoprawPozycjeObiektowRadius(...)"),
+                0u)
+          << what;
+    }
+    EXPECT_EQ(lines, paint.touching.empty() ? 0 : 1) << what << ":" << Joined(paint.touching);
+  };
+  int said = 0, wheels = 0;
+  for (int place : {0, 2}) {
+    const Place& p = kPlaces[place];
+    for (int names : {0, 6}) {
+      Chart chart = MakeChart(p.y, p.mo, p.d, p.h, p.mi, p.lon, p.lat);
+      ThirtyThree(*chart.chart);
+      if (names) StandIns(*chart.chart, names);
+      for (int side : {100, 150, 300, 700}) {
+        for (bool oneRadius : {false, true}) {
+          testing_support::LogScope log;
+          host::TBitmap bmp;
+          std::unique_ptr<GlyphInk> ink;
+          const InkPaint paint = PaintNatal(*chart.chart, side, &TNatalChartDims::SetStandardWheel, oneRadius, bmp, ink);
+          check(log, paint, oneRadius,
+                std::string("natal wheel at ") + p.name + " with " + std::to_string(names) + " names, " +
+                    std::to_string(side) + (oneRadius ? " px, one radius" : " px"));
+          said += !paint.touching.empty();
+          ++wheels;
+        }
+      }
+    }
+  }
+  // Both answers occur.
+  EXPECT_GT(said, 0);
+  EXPECT_LT(said, wheels);
+
+  // The first belt of two (the belts spread apart, each saying its own).
+  std::vector<Chart> charts = Crowded({0, 2});
+  for (int side : {150, 800}) {
+    for (bool oneRadius : {false, true}) {
+      testing_support::LogScope log;
+      host::TBitmap bmp;
+      std::unique_ptr<GlyphInk> ink;
+      const InkPaint paint = PaintBelt({charts[0].chart.get(), charts[1].chart.get()}, side, oneRadius, bmp, ink);
+      check(log, paint, oneRadius, "belt at " + std::to_string(side) + (oneRadius ? " px, one radius" : " px"));
+    }
+  }
+}

@@ -76,7 +76,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     auto cellScale = [&](int k) { return belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k] * GlyphCellScale; };
     for (int k = 0; k < n; ++k)
       if (drawn(k)) glyphs.push_back({k, gpx(k), gpy(k), cellScale(k), {}});
-    FitDrawnGlyphs(glyphs);
+    FitDrawnGlyphs(glyphs, !radial);
 
     SetBrushStyle(host::bsSolid);
     SetBrushColor(bg);
