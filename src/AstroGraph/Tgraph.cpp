@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "AstroGraph/Glyphfonts.h"
+#include "AstroGraph/Tgraphmeasure.h"
 #include "calc/Virtobjs.h"
 #include "core/AstroUtil.h"
 #include "core/Displog.h"
@@ -69,6 +70,34 @@ TAstrologyGraph::~TAstrologyGraph() {
 
 void TAstrologyGraph::Invalidate() { host::TGraphicControl::Invalidate(); }
 
+std::vector<host::TRect> TAstrologyGraph::MeasureDrawing(const std::function<void()>& draw) {
+  Target first;
+  if (!FirstTarget(first)) return {};
+  TMeasuringCanvas cells(*first.canvas);
+  cells.TextCells = true;
+  struct TRestore {
+    TAstrologyGraph& g;
+    TMeasuringCanvas* previous;
+    ~TRestore() { g.MeasuringCanvas = previous; }
+  } restore{*this, MeasuringCanvas};
+  MeasuringCanvas = &cells;
+  draw();
+  return cells.Boxes(0);
+}
+
+TGraphStateScope::TGraphStateScope(TAstrologyGraph& graph)
+    : graph_(graph),
+      state_(graph),
+      font_(graph.Font),
+      colors_(graph.CurrentColors),
+      color_(colors_ ? colors_->CurrentColor : 0) {}
+
+TGraphStateScope::~TGraphStateScope() {
+  static_cast<TGraphDrawState&>(graph_) = state_;
+  graph_.Font = font_;
+  if (colors_) colors_->CurrentColor = color_;
+}
+
 void TAstrologyGraph::InitTAstrologyGraph() {
   TurtleScale = 2.0;
   TurtleLineScale = 1;
@@ -108,8 +137,8 @@ int TAstrologyGraph::ActiveTargets(Target out[5]) {
   if (ExternalCanvas) out[n++] = {ExternalCanvas, 0, 0, Left, Top, 3};
   if (MetafileCanvas) out[n++] = {MetafileCanvas, Left, Top, Left, Top, 4};
   if (BitmapCanvas) out[n++] = {BitmapCanvas, Left, Top, Left, Top, 5};
-  if (DryRunCanvas && n > 0) {
-    out[0] = {DryRunCanvas, 0, 0, 0, 0, out[0].kind};
+  if (MeasuringCanvas && n > 0) {
+    out[0] = {MeasuringCanvas, 0, 0, 0, 0, out[0].kind};
     n = 1;
   }
   return n;

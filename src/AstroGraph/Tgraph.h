@@ -5,8 +5,10 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AstroGraph/Colors.h"
 #include "calc/ChartView.h"
@@ -24,24 +26,36 @@ class TVirtActiveBodyRecord;
 // extended precision.
 int TruncPixels(long double value);
 
-// A pixel box [left, right) x [top, bottom); empty when right <= left or bottom <= top.
-struct TGlyphBox {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool Empty() const { return right <= left || bottom <= top; }
-  bool Hits(const TGlyphBox& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-  // The smallest box holding both; an empty box adds nothing.
-  TGlyphBox United(const TGlyphBox& o) const {
-    if (o.Empty()) return *this;
-    if (Empty()) return o;
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
-  }
-};
-
 // Layout of a glyphed zodiac position: 0 sign glyph first, 1 marker after the minutes and
 // seconds, 2 marker between degrees and minutes.
 using TObjPosGlyphedStrType = std::uint8_t;
 
-class TAstrologyGraph : public host::TGraphicControl, public IChartView {
+class TMeasuringCanvas;
+
+// What a drawing changes as it draws: its glyph and fixed-width fonts, the stroke scale and
+// pen, the design rectangle, the degree character, the font rotation, and the measuring run
+// under way. A drawing holds it as its base, so that a scope can keep the whole of it.
+struct TGraphDrawState {
+  bool FontChanging = false;
+  // While set, everything drawn goes to this canvas alone, unshifted, in place of the
+  // targets, and the drawing still sizes and measures as for its first target: a drawing
+  // can be measured before it is drawn. Nothing is drawn without a target.
+  TMeasuringCanvas* MeasuringCanvas = nullptr;
+  host::TFontDesc FontOfObjectGlyph, FontOfZodiacGlyph, FontOfAspectGlyph, FontOfHousesGlyph;
+  host::TFontDesc FixedWidthFont;
+  int DegreeSignStyle = 0;
+  int RealRectWidth = 480, RealRectHeight = 480;
+  double TurtleScale = 2.0;
+  int TurtleLineScale = 1;
+  double TurtlePenX = 0, TurtlePenY = 0;
+  double TurtleScaleArg = 1.0;
+  double FontOrientation = 0;
+  int TTFontSize = 8;
+  int GlyphScale = 10;
+  bool operator==(const TGraphDrawState&) const = default;
+};
+
+class TAstrologyGraph : public host::TGraphicControl, public IChartView, public TGraphDrawState {
  public:
   explicit TAstrologyGraph(host::TComponent* owner);
   ~TAstrologyGraph() override;
@@ -50,8 +64,7 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   void Invalidate() override;
   TVirtObjectRecords*& VirtObjRecsRef() override { return VirtObjRecs; }
 
-  // --- Fields ---
-  bool FontChanging = false;
+  // --- Fields (the drawing state is in TGraphDrawState) ---
   bool Printing = false;
   bool BlackAndWhite = false;
   bool WhiteBackground = true;
@@ -64,27 +77,12 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   host::TCanvas* ExternalCanvas = nullptr;
   host::TCanvas* MetafileCanvas = nullptr;
   host::TCanvas* BitmapCanvas = nullptr;
-  // While set, everything drawn goes to this canvas alone, unshifted, in place of the
-  // targets, and the drawing still sizes and measures as for its first target: a drawing
-  // can be measured before it is drawn. Nothing is drawn without a target.
-  host::TCanvas* DryRunCanvas = nullptr;
-  host::TFontDesc FontOfObjectGlyph, FontOfZodiacGlyph, FontOfAspectGlyph, FontOfHousesGlyph;
   int CharTableObjGlyphs = 0, CharTableZodGlyphs = 0, CharTableAspGlyphs = 0, CharTableHouGlyphs = 0;
-  host::TFontDesc FixedWidthFont;
   int GlyphSpreadPasses = 12;
-  int DegreeSignStyle = 0;
   TInternalColors* Colors = nullptr;         // owned
   TInternalColors* CurrentColors = nullptr;  // not owned
   TVirtObjectRecords* VirtObjRecs = nullptr;  // not owned
-  int RealRectWidth = 480, RealRectHeight = 480;
-  double TurtleScale = 2.0;
-  int TurtleLineScale = 1;
-  double TurtlePenX = 0, TurtlePenY = 0;
-  double TurtleScaleArg = 1.0;
-  double FontOrientation = 0;
-  int TTFontSize = 8;
   int DpiX = 1, DpiY = 1;
-  int GlyphScale = 10;
 
   static const char* const szSignAbbrev[13];
 
@@ -223,9 +221,9 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   void DrawGlyphShape(int object, const TObjectGlyph& glyph, int x, int y, bool bold);
   // The box DrawObject covers for the object drawn at (0, 0) with the text alignment at 0
   // (left, top); empty when it draws nothing. Leaves the plain text font selected.
-  TGlyphBox ObjectGlyphBox(int object, bool bold);
+  host::TRect ObjectGlyphBox(int object, bool bold);
   // The box the strokes cover drawn from (0, 0) at the current stroke scale.
-  TGlyphBox StrokesBox(const char* strokes) const;
+  host::TRect StrokesBox(const char* strokes) const;
   void DrawSign(int sign, int x, int y, bool bold);
   // Whether DrawSign draws the sign from the zodiac glyph font (else as strokes), and the
   // width it covers; the width leaves the plain text font selected.
@@ -236,7 +234,7 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   bool AspectGlyphFromFont(int aspect) const;
   void DrawAspect(int aspect, int x, int y, bool bold);
   // The box DrawAspect covers drawn at (0, 0) when the aspect is not from the glyph font.
-  TGlyphBox AspectStrokesBox(int aspect) const;
+  host::TRect AspectStrokesBox(int aspect) const;
   void DrawHouse(int house, int x, int y, bool bold);
   int DrawTextNoFontCXY(const std::string& text, int x, int y, double cx, double cy);
   TVirtObjectRecords* thisVirtObjRecs();
@@ -264,9 +262,13 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   // The text in the vector font with its strokes centred on (x, y), and the box that covers
   // when drawn at (0, 0).
   void DrawSzCentred(const std::string& text, int x, int y);
-  TGlyphBox SzCentredBox(const std::string& text) const;
+  host::TRect SzCentredBox(const std::string& text) const;
   // The box DrawSz covers for the text drawn from its top left corner (0, 0).
-  TGlyphBox SzBox(const std::string& text) const;
+  host::TRect SzBox(const std::string& text) const;
+
+  // The text cells and the ink of everything else that draw() would draw, measured on the
+  // first target; nothing is drawn.
+  std::vector<host::TRect> MeasureDrawing(const std::function<void()>& draw);
 
   // Whether the glyph of a kind would come from a font (else it is drawn as strokes).
   bool GlyphFromFont(int kind, int index, const host::TFontDesc& font, unsigned char code) const;
@@ -304,6 +306,23 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   void DrawTurtleChecked(const char* strokes, int x, int y);
   std::unique_ptr<host::TBitmap> surface_;
   int fontChangedMessages_ = 0;
+};
+
+// Keeps the whole drawing state of a drawing for a scope: its TGraphDrawState, its text font
+// and the current colour of its colour set are put back as they were when the scope ends.
+class TGraphStateScope {
+ public:
+  explicit TGraphStateScope(TAstrologyGraph& graph);
+  ~TGraphStateScope();
+  TGraphStateScope(const TGraphStateScope&) = delete;
+  TGraphStateScope& operator=(const TGraphStateScope&) = delete;
+
+ private:
+  TAstrologyGraph& graph_;
+  TGraphDrawState state_;
+  host::TFontDesc font_;
+  TInternalColors* colors_;
+  TColor color_;
 };
 
 // --- Module-level operations (Tgraphfonts.cpp) ---

@@ -114,9 +114,9 @@ void TAstrologyGraph::DrawGlyphShape(int object, const TObjectGlyph& g, int x, i
   }
 }
 
-TGlyphBox TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
+host::TRect TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
   const TObjectGlyph g = ObjectGlyph(object);
-  TGlyphBox box;
+  host::TRect box;
   if (g.source == TGlyphSource::Font) {
     UseObjectGlyphFont(object, bold);
     const std::string text(1, g.ch);
@@ -135,7 +135,7 @@ TGlyphBox TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
   return box;
 }
 
-TGlyphBox TAstrologyGraph::StrokesBox(const char* strokes) const {
+host::TRect TAstrologyGraph::StrokesBox(const char* strokes) const {
   // Walked from a point far from 0, where truncation toward zero is the same as flooring.
   constexpr int kOrigin = 1 << 20;
   const double ratio = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
@@ -180,7 +180,7 @@ void TAstrologyGraph::DrawSign(int sign, int x, int y, bool bold) {
 int TAstrologyGraph::SignGlyphWidth(int sign, bool bold) {
   if (sign < 1 || sign > 12) return 0;
   if (!SignGlyphFromFont(sign)) {
-    const TGlyphBox box = StrokesBox(szDrawSign[sign]);
+    const host::TRect box = StrokesBox(szDrawSign[sign]);
     return box.right - box.left;
   }
   UseZodiacGlyphFont(bold);
@@ -212,9 +212,9 @@ void TAstrologyGraph::DrawAspect(int aspect, int x, int y, bool bold) {
     DrawSzCentred(TChartAspects::GetAspectAbrev(aspect), x, y);
 }
 
-TGlyphBox TAstrologyGraph::AspectStrokesBox(int aspect) const {
+host::TRect TAstrologyGraph::AspectStrokesBox(int aspect) const {
   if (aspect <= 0 || aspect > 21) return {};
-  const TGlyphBox box = StrokesBox(szDrawAspect[aspect]);
+  const host::TRect box = StrokesBox(szDrawAspect[aspect]);
   return box.Empty() ? SzCentredBox(TChartAspects::GetAspectAbrev(aspect)) : box;
 }
 

@@ -45,12 +45,12 @@ void TAstrologyGraph::DrawSz(const std::string& text, int x, int y, int flags) {
   }
 }
 
-TGlyphBox TAstrologyGraph::SzBox(const std::string& text) const {
+host::TRect TAstrologyGraph::SzBox(const std::string& text) const {
   // The characters' boxes side by side, as DrawSz sets them from its top left corner.
-  TGlyphBox all;
+  host::TRect all;
   int x = 0;
   for (unsigned char c : text) {
-    TGlyphBox b = StrokesBox(VectorCharStrokes(c));
+    host::TRect b = StrokesBox(VectorCharStrokes(c));
     b.left += x;
     b.right += x;
     all = all.United(b);
@@ -59,8 +59,8 @@ TGlyphBox TAstrologyGraph::SzBox(const std::string& text) const {
   return all;
 }
 
-TGlyphBox TAstrologyGraph::SzCentredBox(const std::string& text) const {
-  const TGlyphBox b = SzBox(text);
+host::TRect TAstrologyGraph::SzCentredBox(const std::string& text) const {
+  const host::TRect b = SzBox(text);
   if (b.Empty()) return {};
   const int dx = -(b.left + b.right) / 2, dy = -(b.top + b.bottom) / 2;
   return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
@@ -68,7 +68,7 @@ TGlyphBox TAstrologyGraph::SzCentredBox(const std::string& text) const {
 
 void TAstrologyGraph::DrawSzCentred(const std::string& text, int x, int y) {
   if (x == host::kNoCoord || y == host::kNoCoord) return;
-  const TGlyphBox plain = SzBox(text), centred = SzCentredBox(text);
+  const host::TRect plain = SzBox(text), centred = SzCentredBox(text);
   if (plain.Empty()) return;
   DrawSz(text, x + centred.left - plain.left, y + centred.top - plain.top, 16);
 }

@@ -549,4 +549,35 @@ TEST_F(SkyMapTest, LabelsApartAndEveryPixelInsideTheMap) {
   }
 }
 
+TEST_F(SkyMapTest, TheLabelOfThreeHundredSixtyDegreesIsNeverASecondCopy) {
+  // The house circle's point of 360 degrees is its point of 0. At these moments the row below
+  // the first label is free, so a second copy of it would find room there.
+  struct Case {
+    int hour, width, height;
+  };
+  for (const Case k : {Case{0, 1200, 600}, Case{1, 240, 120}, Case{4, 1200, 600}, Case{5, 240, 120}}) {
+    SCOPED_TRACE(std::to_string(k.hour) + "h " + std::to_string(k.width) + "x" + std::to_string(k.height));
+    c_.info->SetHour(k.hour);
+    TAstrologySkyMap map(nullptr, c_.chart.get());
+    map.Visible = false;
+    map.SetDimensions(k.width, k.height);
+    host::TRecordingCanvas canvas;
+    map.SetMetafileCanvas(&canvas);
+    map.Paint();
+    const std::vector<TSkyMapLabel> labels = map.HouseCircleLabels();
+    ASSERT_EQ(labels.size(), 13u);
+    EXPECT_TRUE(labels[0].shown);
+    EXPECT_FALSE(labels[12].shown);
+    int copies = 0, texts = 0;
+    for (const auto& r : canvas.RecordsOf(TCanvasOp::TextOut))
+      if (r.Font.Name == map.Font.Name) {
+        ++texts;
+        copies += r.Text == labels[0].text;
+      }
+    EXPECT_EQ(copies, 1);
+    EXPECT_GE(texts, 6);
+  }
+}
+
+
 }  // namespace

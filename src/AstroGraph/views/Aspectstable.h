@@ -184,18 +184,18 @@ class TAspectsTable : public TAspectsTableBase {
 
  private:
   void DrawGridCell(int k, int s, bool mirror);
-  // The orb number and the applying letter of a cell, placed relative to its corner.
+  // The orb number and the applying letter of a cell (each shown or not), their boxes
+  // relative to its corner.
   struct TCellTexts {
     bool orb = false, letter = false;
     std::string orbText, letterText;
     int orbFont = 0, letterFont = 0;
-    int orbX = 0, orbY = 0, orbW = 0, orbH = 0;
-    int letterX = 0, letterY = 0, letterW = 0, letterH = 0;
+    host::TRect orbBox, letterBox;
     TColor color = 0;
-    std::vector<TGlyphBox> Boxes(host::TPoint corner) const;
+    std::vector<host::TRect> Boxes(host::TPoint corner) const;
   };
   // Right-aligned at the cell's top (the letter) and bottom (the orb), one clear of the other.
-  TCellTexts LayoutCellTexts(int k, int s, bool mirror);
+  TCellTexts LayoutCellTexts(int k, int s);
   void DrawCellTexts(const TCellTexts& texts, host::TPoint corner);
   // The top-left corner of cell (k, s); mirrored, transposed.
   host::TPoint CellCorner(int k, int s, bool mirror) const;
@@ -210,7 +210,6 @@ class TAspectsTable : public TAspectsTableBase {
   bool FitToControl(bool mirror, bool mirrorPrepare);
   // What follows is the element table's, for the measuring run.
   void MarkElementTableInk();
-  class TInkExtents* inkRun_ = nullptr;
   bool footnotesFit_ = true, elementsFit_ = true;
   // The share of the design's cell width the cells were shrunk to; stroke glyphs follow it.
   double cellScale_ = 1.0;

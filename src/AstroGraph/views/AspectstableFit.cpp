@@ -2,63 +2,42 @@
 // only notes where ink would land; where the table's parts leave the control or run into
 // the element table, the cells shrink until they do not.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
-#include <vector>
 
+#include "AstroGraph/Tgraphmeasure.h"
 #include "AstroGraph/views/Aspectstable.h"
 #include "core/Displog.h"
-#include "AstroGraph/views/AspectstableInk.h"
 
 namespace {
 
-// The drawing state a measuring run changes and the real paint must find as it was.
-struct TGraphState {
-  explicit TGraphState(TAstrologyGraph& g)
-      : g_(g),
-        font_(g.Font),
-        object_(g.FontOfObjectGlyph),
-        zodiac_(g.FontOfZodiacGlyph),
-        aspect_(g.FontOfAspectGlyph),
-        houses_(g.FontOfHousesGlyph),
-        turtleScale_(g.TurtleScale),
-        turtleLineScale_(g.TurtleLineScale),
-        penX_(g.TurtlePenX),
-        penY_(g.TurtlePenY),
-        scaleArg_(g.TurtleScaleArg),
-        glyphScale_(g.GlyphScale),
-        fontChanging_(g.FontChanging),
-        color_(g.CurrentColors ? g.CurrentColors->CurrentColor : 0) {}
-  ~TGraphState() {
-    g_.DryRunCanvas = nullptr;
-    g_.Font = font_;
-    g_.FontOfObjectGlyph = object_;
-    g_.FontOfZodiacGlyph = zodiac_;
-    g_.FontOfAspectGlyph = aspect_;
-    g_.FontOfHousesGlyph = houses_;
-    g_.TurtleScale = turtleScale_;
-    g_.TurtleLineScale = turtleLineScale_;
-    g_.TurtlePenX = penX_;
-    g_.TurtlePenY = penY_;
-    g_.TurtleScaleArg = scaleArg_;
-    g_.GlyphScale = glyphScale_;
-    g_.FontChanging = fontChanging_;
-    if (g_.CurrentColors) g_.CurrentColors->CurrentColor = color_;
-  }
-  TGraphState(const TGraphState&) = delete;
-  TGraphState& operator=(const TGraphState&) = delete;
+// The groups of the measuring run: the grid with its side columns and footnotes, and the
+// element table.
+enum TTableInk { kGridInk = 0, kElementsInk = 1 };
 
- private:
-  TAstrologyGraph& g_;
-  host::TFontDesc font_, object_, zodiac_, aspect_, houses_;
-  double turtleScale_;
-  int turtleLineScale_;
-  double penX_, penY_, scaleArg_;
-  int glyphScale_;
-  bool fontChanging_;
-  TColor color_;
-};
+// Every box inside the control, and nothing of the grid's group under the element table.
+bool Fits(const TMeasuringCanvas& ink, int width, int height) {
+  if (ink.Unbounded()) return false;
+  const host::TRect control{0, 0, width, height};
+  for (int group : {kGridInk, kElementsInk})
+    for (const host::TRect& b : ink.Boxes(group))
+      if (!control.Holds(b)) return false;
+  const host::TRect elements = ink.Extent(kElementsInk);
+  if (elements.Empty()) return true;
+  const std::vector<host::TRect>& grid = ink.Boxes(kGridInk);
+  return std::none_of(grid.begin(), grid.end(), [&](const host::TRect& b) { return b.Hits(elements); });
+}
+
+// A smaller cell width that cannot be too small for the overflow seen: the parts that grow
+// with the cell are scaled down by the share of the control they overran.
+int ShrunkWidth(const TMeasuringCanvas& ink, int cellWidth, int width, int height) {
+  const host::TRect all = ink.Extent(kGridInk);
+  if (all.Empty() || ink.Unbounded()) return cellWidth - 1;
+  double f = 1.0;
+  if (all.right > width && all.right > 1) f = std::min(f, static_cast<double>(width) / all.right);
+  if (all.bottom > height && all.bottom > 1) f = std::min(f, static_cast<double>(height) / all.bottom);
+  return std::min(cellWidth - 1, static_cast<int>(std::floor(cellWidth * f)));
+}
 
 }  // namespace
 
@@ -71,18 +50,13 @@ bool TAspectsTable::FitToControl(bool mirror, bool mirrorPrepare) {
   Target first;
   if (!FirstTarget(first)) return true;
   const int designCellWidth = CellWidth;
-  TInkExtents ink(*first.canvas);
+  TMeasuringCanvas ink(*first.canvas);
   ink.MoveTo(first.canvas->PenPos().x - first.dx, first.canvas->PenPos().y - first.dy);
 
   int fitted = 0;
   {
-    TGraphState keep(*this);
-    struct TInkRun {
-      TAspectsTable& t;
-      ~TInkRun() { t.inkRun_ = nullptr; }
-    } run{*this};
-    DryRunCanvas = &ink;
-    inkRun_ = &ink;
+    TGraphStateScope keep(*this);
+    MeasuringCanvas = &ink;
     struct Stage {
       bool footnotes, elements;
     };
@@ -102,20 +76,21 @@ bool TAspectsTable::FitToControl(bool mirror, bool mirrorPrepare) {
           OriginX = left;
           OriginY = top;
           DrawParts(mirror, mirrorPrepare);
-          return ink.Fits(Width, Height);
+          return Fits(ink, Width, Height);
         };
         bool fits = measure(0, 0);
         // Glyphs that fill their cells may reach a pixel or two past the control's top or
         // left edge, and the label cell of the bottom sign lines past its left edge where the
         // side columns are narrower than it: the table moves in by that much before its
         // cells shrink.
-        const long long left = ink.OverLeft(), top = ink.OverTop();
+        const host::TRect grid = ink.Extent(kGridInk);
+        const long long left = std::max(0, -grid.left), top = std::max(0, -grid.top);
         if (!fits && (left || top) && left < Width / 4 && top < CellHeight)
           fits = measure(static_cast<int>(left), static_cast<int>(top));
         if (fits)
           fitted = cw;
         else
-          cw = ink.ShrunkWidth(cw, Width, Height);
+          cw = ShrunkWidth(ink, cw, Width, Height);
       }
       if (fitted) break;
     }
@@ -134,5 +109,5 @@ bool TAspectsTable::FitToControl(bool mirror, bool mirrorPrepare) {
 }
 
 void TAspectsTable::MarkElementTableInk() {
-  if (inkRun_) inkRun_->Group = 1;
+  if (MeasuringCanvas) MeasuringCanvas->SetGroup(kElementsInk);
 }

@@ -98,7 +98,7 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
         if (OnlyTightAspects && !tight) return;
         // The glyph or arc keeps clear of the orb and applying texts; in a cell too small for
         // all three the letter gives way first, then the orb.
-        TCellTexts texts = LayoutCellTexts(k, s, mirror);
+        TCellTexts texts = LayoutCellTexts(k, s);
         const host::TPoint corner = CellCorner(k, s, mirror);
         auto content = [&](int dx, int dy, double scale) {
           if (ShowAspectType == satShowArc)
@@ -142,14 +142,13 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
       DrawObject(column, TruncPixels(OriginX + TurtlePenX + AddToDiagGlyphX),
                  TruncPixels(OriginY + TurtlePenY + AddToDiagGlyphY), -1, false);
   }
-  if (k < s) DrawCellTexts(LayoutCellTexts(k, s, mirror), CellCorner(k, s, mirror));
+  if (k < s) DrawCellTexts(LayoutCellTexts(k, s), CellCorner(k, s, mirror));
 }
 
-std::vector<TGlyphBox> TAspectsTable::TCellTexts::Boxes(host::TPoint corner) const {
-  std::vector<TGlyphBox> out;
-  if (orb) out.push_back({corner.x + orbX, corner.y + orbY, corner.x + orbX + orbW, corner.y + orbY + orbH});
-  if (letter)
-    out.push_back({corner.x + letterX, corner.y + letterY, corner.x + letterX + letterW, corner.y + letterY + letterH});
+std::vector<host::TRect> TAspectsTable::TCellTexts::Boxes(host::TPoint corner) const {
+  std::vector<host::TRect> out;
+  if (orb) out.push_back(orbBox.Moved(corner.x, corner.y));
+  if (letter) out.push_back(letterBox.Moved(corner.x, corner.y));
   return out;
 }
 
@@ -160,7 +159,7 @@ host::TPoint TAspectsTable::CellCorner(int k, int s, bool mirror) const {
           TruncPixels(static_cast<double>(CellHeight) / CellWidth * x + OriginY)};
 }
 
-TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s, bool /*mirror*/) {
+TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s) {
   TCellTexts t;
   const int column = rowObjects_[k - 1], row = rowObjects_[s - 1];
   const int A = OwnAspects->GetAspNumer(column, row);
@@ -193,16 +192,14 @@ TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s, bool /*mi
   for (;;) {
     Font.Height = t.orbFont;
     UseTextFont(false);
-    t.orbW = DrawTextFixedWin_XPos(0, 0, t.orbText);
-    t.orbH = TextHeight(t.orbText);
-    t.orbX = TruncPixels(CW - (TextWidth(t.orbText) + 0.1 * CW));
-    t.orbY = TruncPixels(CH - (t.orbH + u * CH));
+    const int orbH = TextHeight(t.orbText);
+    t.orbBox = host::TRect::At(TruncPixels(CW - (TextWidth(t.orbText) + 0.1 * CW)), TruncPixels(CH - (orbH + u * CH)),
+                               DrawTextFixedWin_XPos(0, 0, t.orbText), orbH);
     Font.Height = t.letterFont;
     UseTextFont(false);
-    t.letterW = TextWidth(t.letterText);
-    t.letterH = TextHeight(t.letterText);
-    t.letterX = TruncPixels(CW - (t.letterW + 0.1 * CW));
-    const std::vector<TGlyphBox> boxes = t.Boxes({0, 0});
+    const int letterW = TextWidth(t.letterText);
+    t.letterBox = host::TRect::At(TruncPixels(CW - (letterW + 0.1 * CW)), 0, letterW, TextHeight(t.letterText));
+    const std::vector<host::TRect> boxes = t.Boxes({0, 0});
     if (boxes.size() < 2 || !boxes[0].Hits(boxes[1])) break;
     // The two texts one above the other: first without the lift, then smaller.
     if (u != 0) {
@@ -227,12 +224,12 @@ void TAspectsTable::DrawCellTexts(const TCellTexts& t, host::TPoint corner) {
   if (t.orb) {
     Font.Height = t.orbFont;
     UseTextFont(false);
-    DrawTextFixedWin(corner.x + t.orbX, corner.y + t.orbY, t.orbText);
+    DrawTextFixedWin(corner.x + t.orbBox.left, corner.y + t.orbBox.top, t.orbText);
   }
   if (t.letter) {
     Font.Height = t.letterFont;
     UseTextFont(false);
-    DrawTextFixedWin(corner.x + t.letterX, corner.y + t.letterY, t.letterText);
+    DrawTextFixedWin(corner.x + t.letterBox.left, corner.y + t.letterBox.top, t.letterText);
   }
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AstroGraph/views/AspectstableInk.h"
 #include "AstroGraph/views/Infotexts.h"
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
@@ -173,45 +172,27 @@ void TAspectsTableBase::SetFontHeight(host::TFontDesc& font, int cellWidth, doub
   if (font.Height != -h) font.Height = -h;
 }
 
-std::vector<TGlyphBox> TAspectsTableBase::MeasureDrawing(const std::function<void()>& draw) {
-  Target first;
-  if (!FirstTarget(first)) return {};
-  TInkExtents cells(*first.canvas);
-  cells.TextCells = true;
-  struct TRestore {
-    TAstrologyGraph& g;
-    host::TCanvas* previous;
-    ~TRestore() { g.DryRunCanvas = previous; }
-  } restore{*this, DryRunCanvas};
-  DryRunCanvas = &cells;
-  draw();
-  std::vector<TGlyphBox> out;
-  for (const TInkExtents::Box& b : cells.Boxes[0])
-    out.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(b.x2) + 1, static_cast<int>(b.y2) + 1});
-  return out;
-}
-
-bool TAspectsTableBase::DrawClearOf(const std::vector<TGlyphBox>& avoid, int cellX, int cellY,
+bool TAspectsTableBase::DrawClearOf(const std::vector<host::TRect>& avoid, int cellX, int cellY,
                                     const std::function<void(int dx, int dy, double scale)>& draw) {
   for (int step = 0; step <= 7; ++step) {
     const double scale = 1.0 - 0.1 * step;
-    const std::vector<TGlyphBox> boxes = MeasureDrawing([&] { draw(0, 0, scale); });
+    const std::vector<host::TRect> boxes = MeasureDrawing([&] { draw(0, 0, scale); });
     if (boxes.empty()) {
       draw(0, 0, scale);
       return true;
     }
-    TGlyphBox b;
-    for (const TGlyphBox& o : boxes) b = b.United(o);
+    host::TRect b;
+    for (const host::TRect& o : boxes) b = b.United(o);
     int below = b.top;
-    for (const TGlyphBox& o : avoid) below = std::max(below, o.bottom);
+    for (const host::TRect& o : avoid) below = std::max(below, o.bottom);
     struct Move {
       int dx, dy;
     };
     std::vector<Move> moves = {{0, 0}, {0, cellY - b.top}, {cellX - b.left, 0}, {cellX - b.left, cellY - b.top}};
     if (b.bottom + below - b.top <= cellY + CellHeight) moves.push_back({0, below - b.top});
     for (const Move m : moves) {
-      const TGlyphBox moved = {b.left + m.dx, b.top + m.dy, b.right + m.dx, b.bottom + m.dy};
-      if (std::none_of(avoid.begin(), avoid.end(), [&](const TGlyphBox& o) { return o.Hits(moved); })) {
+      const host::TRect moved = b.Moved(m.dx, m.dy);
+      if (std::none_of(avoid.begin(), avoid.end(), [&](const host::TRect& o) { return o.Hits(moved); })) {
         draw(m.dx, m.dy, scale);
         return true;
       }
@@ -268,7 +249,7 @@ void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* sec
       break;
     case satShowMidpointFullPosTwoLines: {
       // The sign glyph keeps clear of the line above it.
-      const std::vector<TGlyphBox> line = MeasureDrawing([&] { position(0.8, 0.5, 0.15, 0.05, true, 0, 1); });
+      const std::vector<host::TRect> line = MeasureDrawing([&] { position(0.8, 0.5, 0.15, 0.05, true, 0, 1); });
       position(0.8, 0.5, 0.15, 0.05, true, 0, 1);
       DrawClearOf(line, x0, y0, [&](int dx, int dy, double scale) { signGlyph(0.5 * scale, y0 + 0.7 * CellHeight, dx, dy); });
       break;

@@ -134,13 +134,11 @@ class TAspectsTableBase : public TAstrologyGraph {
                        int row, bool mirror);
 
  protected:
-  // The text cells and stroke boxes of what draw() would draw; nothing is drawn.
-  std::vector<TGlyphBox> MeasureDrawing(const std::function<void()>& draw);
   // Draws a cell's content, draw(dx, dy, scale) moved by (dx, dy) with its fonts scaled, clear
   // of the boxes to avoid: in place, moved to the top or left edge of the cell at (cellX,
   // cellY) or below the boxes, and else a little smaller each time. False, with nothing
   // drawn, when no size is clear.
-  bool DrawClearOf(const std::vector<TGlyphBox>& avoid, int cellX, int cellY,
+  bool DrawClearOf(const std::vector<host::TRect>& avoid, int cellX, int cellY,
                    const std::function<void(int dx, int dy, double scale)>& draw);
   // Colour of a sign's glyph and texts: the foreground for black-and-white positions.
   TColor SignColor(int sign) const;

@@ -37,7 +37,7 @@ host::TPoint TAstrologyDraw::GlyphCellCentre(int x, int y) {
   return centre;
 }
 
-int TAstrologyDraw::InkStartsAt(int x, int centreX, const TGlyphBox& box) {
+int TAstrologyDraw::InkStartsAt(int x, int centreX, const host::TRect& box) {
   return box.Empty() ? centreX : std::max(centreX, x - box.left);
 }
 
@@ -48,7 +48,7 @@ int TAstrologyDraw::GetObjectGlyphWidth(int object) {
     UseObjectGlyphFont(object, false);
     width = TextWidth(std::string(1, ch));
   } else {
-    const TGlyphBox box = ObjectGlyphBox(object, false);
+    const host::TRect box = ObjectGlyphBox(object, false);
     width = box.right - box.left;
   }
   UseTextFont(false);
@@ -68,7 +68,7 @@ int TAstrologyDraw::DrawObjectGlyph(int object, int x, int y) {
     UseObjectGlyphFont(object, false);
     const host::TPoint cell = GlyphCellCentre(x, y);
     const int a = TextWidth("A");
-    const TGlyphBox box = ObjectGlyphBox(object, false);
+    const host::TRect box = ObjectGlyphBox(object, false);
     const int cx = InkStartsAt(x, cell.x, box);
     DrawGlyphShape(object, ObjectGlyph(object), cx, cell.y, false);
     advance = std::max(a, cx + box.right - x);
@@ -87,7 +87,7 @@ int TAstrologyDraw::DrawAspectGlyph(int aspect, int x, int y) {
     // As the aspect tables draw it, centred where the font glyph would stand; the advance
     // covers it.
     const host::TPoint cell = GlyphCellCentre(x, y);
-    const TGlyphBox box = AspectStrokesBox(aspect);
+    const host::TRect box = AspectStrokesBox(aspect);
     const int cx = InkStartsAt(x, cell.x, box);
     DrawAspect(aspect, cx, cell.y, false);
     advance = std::max(advance, cx + box.right - x);

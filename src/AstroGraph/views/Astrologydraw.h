@@ -35,5 +35,5 @@ class TAstrologyDraw : public TAstrologyGraph {
   host::TPoint GlyphCellCentre(int x, int y);
   // Where a glyph drawn round a point, covering the box about it, stands: at the cell's
   // middle, or further right where its ink would begin left of x.
-  static int InkStartsAt(int x, int centreX, const TGlyphBox& box);
+  static int InkStartsAt(int x, int centreX, const host::TRect& box);
 };

@@ -282,10 +282,11 @@ int TAstrologyCustomInfo::AlignBlock(int& x, int rightX) {
 
 int TAstrologyCustomInfo::Line(int x, const std::string& text) {
   const int height = TextHeight(text);
-  const int h = RowFits(LastMaxY, height) ? DrawTextWin(x, LastMaxY, FitWidth(x, text)) : height;
-  LastMaxY += h;
-  lastLineHeight_ = h;
-  return h;
+  return Row(height, height, [&](int row) { return TextAt(x, row, text); });
+}
+
+int TAstrologyCustomInfo::TextAt(int x, int row, const std::string& text) {
+  return DrawTextWin(x, row, FitWidth(x, text));
 }
 
 int TAstrologyCustomInfo::FrameWidth() const { return !Transparent && !Printing ? 1 : 0; }

@@ -168,10 +168,21 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
   // Sets the target's text alignment for QorTextAlign and moves x: centred to the panel's
   // middle, right-aligned to rightX. Returns the alignment to restore.
   int AlignBlock(int& x, int rightX);
-  // One text line at (x, LastMaxY); LastMaxY grows by its height. A line that would reach
-  // below the panel's bottom edge is not drawn (LastMaxY still grows); one too wide for the
-  // panel loses its last characters.
+  // One row of the panel at LastMaxY, `height` pixels tall. Where it fits above the bottom
+  // edge, draw(row) draws it and returns how far it advances; below the edge it is laid out,
+  // not drawn, and advances by `laidOut`. LastMaxY grows by the advance, which is returned.
+  template <typename Draw>
+  int Row(int height, int laidOut, Draw draw) {
+    const int row = LastMaxY;
+    const int advance = RowFits(row, height) ? draw(row) : laidOut;
+    LastMaxY += advance;
+    lastLineHeight_ = advance;
+    return advance;
+  }
+  // One text line as a row at x; one too wide for the panel loses its last characters.
   int Line(int x, const std::string& text);
+  // The text at (x, row), less the last characters that would leave the panel; its height.
+  int TextAt(int x, int row, const std::string& text);
   // 1 where the panel draws its frame, else 0.
   int FrameWidth() const;
   // A row of the given height from y lies above the panel's bottom edge (above its frame

@@ -199,12 +199,14 @@ int TAstrologyCustomInfo::OneLinePersonInfo(int x, int /*unused*/, TChartInfo* i
     const int align = SetTextAlign(host::TA_LEFT);
     if (align == host::TA_RIGHT) x -= total;
     if (align == host::TA_CENTER) x -= total / 2;
-    const bool fits = RowFits(LastMaxY, TextHeight(pieces[3]));
-    for (int i = 0; i < 3; ++i) {
-      if (fits) DrawTextWin(x, LastMaxY, pieces[i]);
-      x += TextWidth(pieces[i]);
-    }
-    Line(x, pieces[3]);
+    const int height = TextHeight(pieces[3]);
+    Row(height, height, [&](int row) {
+      for (int i = 0; i < 3; ++i) {
+        DrawTextWin(x, row, pieces[i]);
+        x += TextWidth(pieces[i]);
+      }
+      return TextAt(x, row, pieces[3]);
+    });
     SetTextAlign(align);
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::OneLinePersonInfo(...) --> failed!");

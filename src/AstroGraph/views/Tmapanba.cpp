@@ -273,26 +273,32 @@ std::vector<TSkyMapLabel> TAstrologySkyMap::HouseCircleLabels() {
     HouseCirclePoint(30 * k, ra, decl);
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", ra);
-    TSkyMapLabel label{text, MapX(ra), firstRow, TextWidth(text), TextHeight(text), false};
+    TSkyMapLabel label{text, host::TRect::At(MapX(ra), firstRow, TextWidth(text), TextHeight(text)), false};
     // The point of 360 degrees is that of 0: its label would be the first one again.
     if (k == 12 && label.text == labels[0].text) {
       labels.push_back(label);
       continue;
     }
-    label.x = std::max(1, std::min(label.x, Width - 1 - label.width));
-    auto clear = [&](int row) {
-      if (label.x + label.width > Width - 1 || row + label.height > Height - 1) return false;
+    const int width = label.box.Width(), height = label.box.Height();
+    label.box = host::TRect::At(std::max(1, std::min(label.box.left, Width - 1 - width)), firstRow, width, height);
+    // Inside the frame and a blank apart from the labels placed on the row.
+    const host::TRect inside{1, 1, Width - 1, Height - 1};
+    auto clear = [&](const host::TRect& at) {
+      if (!inside.Holds(at)) return false;
       for (const TSkyMapLabel& p : placed)
-        if (p.y == row && label.x < p.x + p.width + gap && p.x < label.x + label.width + gap) return false;
+        if (p.box.top == at.top && at.Hits(host::TRect{p.box.left - gap, p.box.top, p.box.right + gap, p.box.bottom}))
+          return false;
       return true;
     };
-    for (int row : {firstRow, firstRow + label.height})
-      if (clear(row)) {
-        label.y = row;
+    for (int row : {firstRow, firstRow + height}) {
+      const host::TRect at = host::TRect::At(label.box.left, row, width, height);
+      if (clear(at)) {
+        label.box = at;
         label.shown = true;
         placed.push_back(label);
         break;
       }
+    }
     labels.push_back(label);
   }
   return labels;
@@ -312,7 +318,7 @@ void TAstrologySkyMap::RysujDomyCorvatine() {
     if (i % 30 != 0) continue;
     UseTextFont(false);
     const TSkyMapLabel& label = labels[i / 30];
-    if (label.shown) DrawTextWin(label.x, label.y, label.text);
+    if (label.shown) DrawTextWin(label.box.left, label.box.top, label.text);
     const int x = MapX(ra);
     DrawDash(x, T, x, B, i == 90 || i == 270 ? 1 : 4);
   }
@@ -332,7 +338,7 @@ void TAstrologySkyMap::RysujPlanety() {
     DrawMarker(x, y, inner);
     SetTurtleScale(2.0);
     // The glyph stands above its object; near an edge of the map it moves inside.
-    const TGlyphBox box = ObjectGlyphBox(o, false);
+    const host::TRect box = ObjectGlyphBox(o, false);
     const int gx = std::max(-box.left, std::min(x, Width - box.right));
     const int gy = std::max(-box.top, std::min(TruncPixels(midY - decl * yScale - plotH / 24), Height - box.bottom));
     DrawObject(o, gx, gy, -1, false);

@@ -1,0 +1,128 @@
+// TMeasuringCanvas: where the ink of each primitive would land.
+#include "AstroGraph/Tgraphmeasure.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "platform/FontEngine.h"
+
+namespace {
+
+bool Bad(int v) { return v == host::kNoCoord; }
+
+// Far beyond any surface a box is kept at this distance, where it stays a box.
+constexpr long long kFar = 1LL << 30;
+int Within(long long v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); }
+
+}  // namespace
+
+TMeasuringCanvas::TMeasuringCanvas(const host::TCanvas& like) : dpiX_(like.DpiX()), dpiY_(like.DpiY()) {
+  Pen = like.Pen;
+  Brush = like.Brush;
+  Font = like.Font;
+  SetTextAlign(like.GetTextAlign());
+}
+
+void TMeasuringCanvas::SetGroup(int group) { group_ = group; }
+
+const std::vector<host::TRect>& TMeasuringCanvas::Boxes(int group) const {
+  static const std::vector<host::TRect> kNone;
+  const auto it = groups_.find(group);
+  return it == groups_.end() ? kNone : it->second;
+}
+
+host::TRect TMeasuringCanvas::Extent(int group) const {
+  host::TRect all;
+  for (const host::TRect& b : Boxes(group)) all = all.United(b);
+  return all;
+}
+
+void TMeasuringCanvas::Clear() {
+  groups_.clear();
+  group_ = 0;
+  unbounded_ = false;
+}
+
+void TMeasuringCanvas::Add(long long x1, long long y1, long long x2, long long y2) {
+  groups_[group_].push_back({Within(x1), Within(y1), Within(x2 + 1), Within(y2 + 1)});
+}
+
+void TMeasuringCanvas::AddShape(int x1, int y1, int x2, int y2, int pen) {
+  if (Bad(x1) || Bad(y1) || Bad(x2) || Bad(y2)) return;
+  const long long l = std::min(x1, x2), r = std::max<long long>(x1, x2) - 1, t = std::min(y1, y2),
+                  b = std::max<long long>(y1, y2) - 1;
+  if (r < l || b < t) return;
+  const int before = (pen - 1) / 2, after = pen / 2;
+  Add(l - before, t - before, r + after, b + after);
+}
+
+void TMeasuringCanvas::LineTo(int x, int y) {
+  const host::TPoint from = penPos_;
+  MoveTo(x, y);
+  if (Bad(x) || Bad(y) || Bad(from.x) || Bad(from.y) || Pen.Style == host::psClear) return;
+  const int w = std::max(1, Pen.Width);
+  const int before = (w - 1) / 2, after = w / 2;
+  Add(std::min<long long>(from.x, x) - before, std::min<long long>(from.y, y) - before,
+      std::max<long long>(from.x, x) + after, std::max<long long>(from.y, y) + after);
+}
+
+void TMeasuringCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (Pen.Style != host::psClear || Brush.Style() == host::bsSolid) AddShape(x1, y1, x2, y2, std::max(1, Pen.Width));
+}
+
+void TMeasuringCanvas::FillRect(int x1, int y1, int x2, int y2) { AddShape(x1, y1, x2, y2, 1); }
+
+void TMeasuringCanvas::FrameRect(int x1, int y1, int x2, int y2) {
+  if (Brush.Style() != host::bsClear) AddShape(x1, y1, x2, y2, 1);
+}
+
+void TMeasuringCanvas::Ellipse(int x1, int y1, int x2, int y2) { AddShape(x1, y1, x2, y2, std::max(1, Pen.Width)); }
+
+void TMeasuringCanvas::Arc(int x1, int y1, int x2, int y2, int, int, int, int) {
+  AddShape(x1, y1, x2, y2, std::max(1, Pen.Width));
+}
+
+void TMeasuringCanvas::Pie(int x1, int y1, int x2, int y2, int, int, int, int) {
+  AddShape(x1, y1, x2, y2, std::max(1, Pen.Width));
+}
+
+void TMeasuringCanvas::FloodFill(int, int, TColor, host::TFillStyle) { unbounded_ = true; }
+
+TColor TMeasuringCanvas::GetPixel(int, int) const { return host::kInvalidColor; }
+
+void TMeasuringCanvas::SetPixel(int x, int y, TColor) {
+  if (!Bad(x) && !Bad(y)) Add(x, y, x, y);
+}
+
+void TMeasuringCanvas::TextOut(int x, int y, const std::string& text) {
+  if (Bad(x) || Bad(y) || text.empty()) return;
+  // Rendered around a far origin, so that ink left of or above the control is seen too.
+  constexpr int kShift = 1 << 22, kClip = 1 << 23;
+  if (std::abs(x) >= kShift / 2 || std::abs(y) >= kShift / 2) {
+    unbounded_ = true;
+    return;
+  }
+  long long l = kClip, t = kClip, r = -1, b = -1;
+  std::array<host::TPoint, 4> cell;
+  const bool opaque = TextCells || Brush.Style() == host::bsSolid;
+  host::RenderText(
+      Font, x + kShift, y + kShift, textAlign_, text, kClip, kClip,
+      [&](int py, int x1, int x2) {
+        if (TextCells) return;
+        l = std::min<long long>(l, x1);
+        r = std::max<long long>(r, x2);
+        t = std::min<long long>(t, py);
+        b = std::max<long long>(b, py);
+      },
+      opaque ? &cell : nullptr);
+  if (opaque)
+    for (const host::TPoint& c : cell) {
+      if (c.x < 0) continue;
+      l = std::min<long long>(l, c.x);
+      r = std::max<long long>(r, c.x - 1);
+      t = std::min<long long>(t, c.y);
+      b = std::max<long long>(b, c.y - 1);
+    }
+  if (r >= l && b >= t) Add(l - kShift, t - kShift, r - kShift, b - kShift);
+}
