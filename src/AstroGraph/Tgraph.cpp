@@ -152,6 +152,11 @@ int TAstrologyGraph::ShiftCoord(int v, long long d) {
   return static_cast<int>(s);
 }
 
+int TAstrologyGraph::CoordSum(int a, int b, int c) {
+  if (a == host::kNoCoord || b == host::kNoCoord || c == host::kNoCoord) return host::kNoCoord;
+  return ShiftCoord(a, static_cast<long long>(b) + c);
+}
+
 TAstrologyGraph::Target* TAstrologyGraph::FirstTarget(Target& storage) {
   Target all[5];
   if (ActiveTargets(all) == 0) return nullptr;

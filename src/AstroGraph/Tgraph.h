@@ -100,6 +100,9 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView, public 
   virtual void SetDimensions(int width, int height);
   virtual void RealRectCoords(int width, int height);
   virtual void SetRealRectCoords(double fraction);
+  // The sum of coordinates kept within int; one that is no coordinate (host::kNoCoord)
+  // makes the sum none too.
+  static int CoordSum(int a, int b, int c = 0);
   static double Mod360(double angle);
   static double ModRad(double angle);
   static int Mod12(int n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "AstroGraph/Glyphfonts.h"
@@ -257,14 +258,14 @@ int TAstrologyGraph::DrawVariable12TwoCiphers(int x, int y, int number, TColor c
   SetDrawColor(color);
   if (number < 1 || number > 12) return TextHeight("B");
   if (number >= 10) return DrawTextNoFont(x, y, Format("%2d. ", number));
-  return DrawTextNoFont(x + TextWidth("1"), y, Format("%d. ", number));
+  return DrawTextNoFont(ShiftCoord(x, TextWidth("1")), y, Format("%d. ", number));
 }
 
 int TAstrologyGraph::DrawVariable12TwoCiphersNoDot(int x, int y, int number, TColor color) {
   SetDrawColor(color);
   if (number < 1 || number > 12) return TextHeight("B");
   if (number >= 10) return DrawTextNoFont(x, y, Format("%2d", number));
-  return DrawTextNoFont(x + TextWidth("1"), y, Format("%d", number));
+  return DrawTextNoFont(ShiftCoord(x, TextWidth("1")), y, Format("%d", number));
 }
 
 std::string TAstrologyGraph::stringZodiac(int range, double longitude, bool withSeconds) {
@@ -346,28 +347,28 @@ int TAstrologyGraph::DrawTextFixedWin(int x, int y, const std::string& text) {
   const int wDot = TextWidth("."), wDigit = TextWidth("5");
   for (char ch : text) {
     DrawTextNoFont(x, y, std::string(1, ch));
-    x += ch == '.' ? wDot : wDigit;
+    x = ShiftCoord(x, ch == '.' ? wDot : wDigit);
   }
   return TextHeight(text);
 }
 
 int TAstrologyGraph::DrawTextFixedWin_XPos(int x, int /*y*/, const std::string& text) {
   const int wDot = TextWidth("."), wDigit = TextWidth("5");
-  for (char ch : text) x += ch == '.' ? wDot : wDigit;
+  for (char ch : text) x = ShiftCoord(x, ch == '.' ? wDot : wDigit);
   return x;
 }
 
 int TAstrologyGraph::DrawTextFixedXWin(int x, int y, const std::string& text) {
   const int cell = TextWidth("B");
   const int old = SetTextAlign(host::TA_CENTER);
-  int used = 0;
+  long long used = 0;
   for (char ch : text) {
     if (ch == '\r' || ch == '\n') continue;
-    DrawTextNoFont(x + used + cell / 2, y, std::string(1, ch));
+    DrawTextNoFont(ShiftCoord(x, used + cell / 2), y, std::string(1, ch));
     used += cell;
   }
   SetTextAlign(old);
-  return used;
+  return static_cast<int>(std::min<long long>(used, std::numeric_limits<int>::max()));
 }
 
 int TAstrologyGraph::DrawTextObsolete(const char* text, int colourOrX, int yOrFlag) {

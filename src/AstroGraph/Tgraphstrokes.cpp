@@ -70,5 +70,6 @@ void TAstrologyGraph::DrawSzCentred(const std::string& text, int x, int y) {
   if (x == host::kNoCoord || y == host::kNoCoord) return;
   const host::TRect plain = SzBox(text), centred = SzCentredBox(text);
   if (plain.Empty()) return;
-  DrawSz(text, x + centred.left - plain.left, y + centred.top - plain.top, 16);
+  DrawSz(text, ShiftCoord(x, static_cast<long long>(centred.left) - plain.left),
+         ShiftCoord(y, static_cast<long long>(centred.top) - plain.top), 16);
 }

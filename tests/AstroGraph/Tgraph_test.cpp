@@ -235,6 +235,23 @@ TEST_F(GraphTest, NoCoordinateDrawsNothingAndExtremesAreHarmless) {
       {"position", [](TAstrologyGraph& g, int v) {
          g.DrawInfoSign(v, 10, 30, 12.5, true, true, 1, true, true, false, 1);
        }},
+      {"position, marker between", [](TAstrologyGraph& g, int v) {
+         g.DrawInfoSign(v, v, 30, 12.5, true, true, 3, true, false, false, 2);
+       }},
+      {"fixed text", [](TAstrologyGraph& g, int v) { g.DrawTextFixedWin(v, 10, "12.5"); }},
+      {"fixed cells", [](TAstrologyGraph& g, int v) { g.DrawTextFixedXWin(v, 10, "AB\nC"); }},
+      {"house number", [](TAstrologyGraph& g, int v) { g.DrawVariable12TwoCiphers(v, 10, 7, clBlack); }},
+      {"house number, no dot", [](TAstrologyGraph& g, int v) { g.DrawVariable12TwoCiphersNoDot(v, v, 3, clBlack); }},
+      {"sign", [](TAstrologyGraph& g, int v) { g.DrawSign(5, v, 20, false); }},
+      {"aspect", [](TAstrologyGraph& g, int v) { g.DrawAspect(21, v, v, false); }},
+      {"house", [](TAstrologyGraph& g, int v) { g.DrawHouse(11, v, 20, false); }},
+      {"centred vector text", [](TAstrologyGraph& g, int v) { g.DrawSzCentred("Ab", v, v); }},
+      {"strokes", [](TAstrologyGraph& g, int v) { g.DrawTurtle("U4R4D4L4", v, 20); }},
+      {"vector text cursor", [](TAstrologyGraph& g, int v) {
+         g.DrawTextObsolete(nullptr, v, v);
+         g.DrawTextObsolete("AB", clBlack, 1);
+         g.DrawTextObsolete("C", clBlack, 0);
+       }},
   };
   for (const Case& c : cases) {
     TestGraph g;
@@ -253,6 +270,25 @@ TEST_F(GraphTest, NoCoordinateDrawsNothingAndExtremesAreHarmless) {
     c.draw(g, big);
     c.draw(g, small);
   }
+}
+
+// The fixed-cell texts answer where they end, kept within int.
+TEST_F(GraphTest, FixedCellTextsEndWithinInt) {
+  TestGraph g;
+  TRecordingCanvas meta;
+  g.SetMetafileCanvas(&meta);
+  g.UseTextFont(false);
+  const int w5 = g.TextWidth("5"), wDot = g.TextWidth("."), wB = g.TextWidth("B");
+  const int big = std::numeric_limits<int>::max(), no = host::kNoCoord;
+  EXPECT_EQ(g.DrawTextFixedWin_XPos(10, 0, "12.5"), 10 + 3 * w5 + wDot);
+  EXPECT_EQ(g.DrawTextFixedWin_XPos(big - 5, 0, "12.5"), big);
+  EXPECT_EQ(g.DrawTextFixedWin_XPos(no, 0, "12.5"), no);
+  EXPECT_EQ(g.DrawTextFixedXWin(big, 0, "AB\r\nC"), 3 * wB);
+  // The cells of a text at the end of int stay there: nothing lands near 0.
+  meta.Clear();
+  g.DrawTextFixedWin(big - 1, 3, "1234");
+  g.DrawTextFixedXWin(big - 1, 3, "1234");
+  for (const auto& r : meta.RecordsOf(TCanvasOp::TextOut)) EXPECT_GT(r.Coords[0], big / 2) << r.Text;
 }
 
 TEST_F(GraphTest, EllipseIsOneArcBelowWidth1000) {

@@ -143,16 +143,15 @@ void TAspectsTableBase::DrawDateTimeDstLine(TChartObjects* first, TChartObjects*
     } else {
       text = date + ", " + zone;
     }
-    if (rightAligned) x -= TextWidth(text);
-    DrawTextWin(x, y, text);
+    DrawTextWin(rightAligned ? CoordSum(x, -TextWidth(text)) : x, y, text);
     return;
   }
   auto line = [&](const std::string& text, int top) {
-    return DrawTextWin(rightAligned ? x - TextWidth(text) : x, top, text);
+    return DrawTextWin(rightAligned ? CoordSum(x, -TextWidth(text)) : x, top, text);
   };
   const int h = line(date, y);
-  const int h2 = line(zone, y + h);
-  if (cs->ShowDayOfWeek) line(day, y + h + h2);
+  const int h2 = line(zone, CoordSum(y, h));
+  if (cs->ShowDayOfWeek) line(day, CoordSum(y, h, h2));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -220,8 +219,8 @@ void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* sec
   UseTextFont(false);
   const int sign = ShowAspectType == satShowMidpointDwada ? TAstroUtil::DwadaFromDeg(m) : TruncPixels(m) / 30 + 1;
   const int c = column - 1, r = row - 1;
-  const int x0 = OriginX + (mirror ? r : c) * CellWidth;
-  const int y0 = OriginY + (mirror ? c : r) * CellHeight;
+  const int x0 = ShiftCoord(OriginX, static_cast<long long>(mirror ? r : c) * CellWidth);
+  const int y0 = ShiftCoord(OriginY, static_cast<long long>(mirror ? c : r) * CellHeight);
   auto signGlyph = [&](double glyphScale, double atY, int dx = 0, int dy = 0) {
     SetFontHeight(FontOfZodiacGlyph, CellWidth, glyphScale, CellHeight);
     SetDrawColor(SignColor(sign));

@@ -2,6 +2,7 @@
 #include "AstroGraph/views/Astrologydraw.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "AstroGraph/Glyphfonts.h"
 #include "AstroGraph/Glyphtables.h"
@@ -33,12 +34,17 @@ char TAstrologyDraw::FontGlyph(int object) const {
 }
 
 host::TPoint TAstrologyDraw::GlyphCellCentre(int x, int y) {
-  const host::TPoint centre{x + TextWidth("B") / 2, y + TextHeight("B") / 2};
+  const host::TPoint centre{ShiftCoord(x, TextWidth("B") / 2), ShiftCoord(y, TextHeight("B") / 2)};
   return centre;
 }
 
 int TAstrologyDraw::InkStartsAt(int x, int centreX, const host::TRect& box) {
-  return box.Empty() ? centreX : std::max(centreX, x - box.left);
+  return box.Empty() ? centreX : std::max(centreX, ShiftCoord(x, -static_cast<long long>(box.left)));
+}
+
+int TAstrologyDraw::Advance(int x, int centreX, const host::TRect& box) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(centreX) + box.right - x, 0,
+                                                std::numeric_limits<int>::max()));
 }
 
 int TAstrologyDraw::GetObjectGlyphWidth(int object) {
@@ -71,7 +77,7 @@ int TAstrologyDraw::DrawObjectGlyph(int object, int x, int y) {
     const host::TRect box = ObjectGlyphBox(object, false);
     const int cx = InkStartsAt(x, cell.x, box);
     DrawGlyphShape(object, ObjectGlyph(object), cx, cell.y, false);
-    advance = std::max(a, cx + box.right - x);
+    advance = std::max(a, Advance(x, cx, box));
   }
   UseTextFont(false);
   return advance;
@@ -90,7 +96,7 @@ int TAstrologyDraw::DrawAspectGlyph(int aspect, int x, int y) {
     const host::TRect box = AspectStrokesBox(aspect);
     const int cx = InkStartsAt(x, cell.x, box);
     DrawAspect(aspect, cx, cell.y, false);
-    advance = std::max(advance, cx + box.right - x);
+    advance = std::max(advance, Advance(x, cx, box));
   }
   UseTextFont(false);
   return advance;

@@ -36,4 +36,6 @@ class TAstrologyDraw : public TAstrologyGraph {
   // Where a glyph drawn round a point, covering the box about it, stands: at the cell's
   // middle, or further right where its ink would begin left of x.
   static int InkStartsAt(int x, int centreX, const host::TRect& box);
+  // How far from x a glyph drawn round centreX, covering the box about it, reaches.
+  static int Advance(int x, int centreX, const host::TRect& box);
 };

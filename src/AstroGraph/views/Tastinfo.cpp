@@ -270,7 +270,7 @@ int TAstrologyCustomInfo::AlignBlock(int& x, int rightX) {
   // drawing to a bitmap centres and right-aligns inside its own rectangle too.
   switch (QorTextAlign) {
     case qortaCenter:
-      x = Width / 2;
+      x = LayoutWidth() / 2;
       return SetTextAlign(host::TA_CENTER);
     case qortaRight:
       x = rightX;
@@ -278,6 +278,11 @@ int TAstrologyCustomInfo::AlignBlock(int& x, int rightX) {
     default:
       return SetTextAlign(host::TA_LEFT);
   }
+}
+
+void TAstrologyCustomInfo::Place(int& x, int y) {
+  x = std::clamp(x, -host::kCoordLimit, host::kCoordLimit);
+  LastMaxY = std::clamp(y, -host::kCoordLimit, host::kCoordLimit);
 }
 
 int TAstrologyCustomInfo::Line(int x, const std::string& text) {
@@ -300,7 +305,7 @@ std::string TAstrologyCustomInfo::FitWidth(int x, std::string text) {
   while (!text.empty()) {
     const int w = TextWidth(text);
     const int left = align == host::TA_RIGHT ? x - w : align == host::TA_CENTER ? x - w / 2 : x;
-    if (w < 0 || (left >= edge && left + w <= Width - edge)) break;
+    if (w < 0 || (left >= edge && left + w <= LayoutWidth() - edge)) break;
     text.pop_back();
   }
   return text;

@@ -1,6 +1,7 @@
 // TAstrologyCustomInfo: the chart information panel. It lists the person, time, place,
 // reference frame, house cusps and object positions of one chart as text lines.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -179,6 +180,12 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
     lastLineHeight_ = advance;
     return advance;
   }
+  // The panel's width as its blocks lay it out, and a block's x and first row, kept within
+  // host::kCoordLimit whatever a caller passes, so that the layout's sums stay within int.
+  int LayoutWidth() const { return std::min(Width, host::kCoordLimit); }
+  void Place(int& x, int y);
+  // The same for a block that goes on from LastMaxY.
+  void Place(int& x) { Place(x, LastMaxY); }
   // One text line as a row at x; one too wide for the panel loses its last characters.
   int Line(int x, const std::string& text);
   // The text at (x, row), less the last characters that would leave the panel; its height.

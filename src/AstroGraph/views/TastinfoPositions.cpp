@@ -44,8 +44,8 @@ int TAstrologyCustomInfo::CuspDegreesRow(int numberX, int valueX, int row, int h
 }
 
 int TAstrologyCustomInfo::UkladOdniesienia(int x, int y, bool countOnly) {
-  const int align = AlignBlock(x, Width - x - 2);
-  LastMaxY = y;
+  Place(x, y);
+  const int align = AlignBlock(x, LayoutWidth() - x - 2);
   int count = 0;
   try {
     if (ChartObjects) {
@@ -95,7 +95,7 @@ int TAstrologyCustomInfo::UkladOdniesienia(int x, int y, bool countOnly) {
 }
 
 int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
-  LastMaxY = y;
+  Place(x, y);
   if (!ChartObjects) return LastMaxY;
   // The columns are placed from their left ends.
   const int align = SetTextAlign(host::TA_LEFT);
@@ -113,15 +113,15 @@ int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
     int hx = margin;
     if (right) {
       const int w = TextWidth(header);
-      hx = Width - w - std::max(0, (getHouseTextWidth() - w) / 2) - margin;
+      hx = LayoutWidth() - w - std::max(0, (getHouseTextWidth() - w) / 2) - margin;
     }
     Line(hx, header);
     if (c.getGeodeticHouses() && c.getChartInfo()) {
       const std::string geodetic = "Geodetic= " + c.getChartInfo()->getGeodeticLongitudeStr();
-      Line(right ? Width - TextWidth(geodetic) - margin : margin, geodetic);
+      Line(right ? LayoutWidth() - TextWidth(geodetic) - margin : margin, geodetic);
     }
 
-    const int cx = right ? Width - getHouseTextWidth() - margin : 1;
+    const int cx = right ? LayoutWidth() - getHouseTextWidth() - margin : 1;
     const int numberWidth = TextWidth("12.X");
     const bool allTwelve = c.GetHouseSystem() == hsAPCHouseSystem;
     const TColor fg = CurrentColors->Foreground;
@@ -146,7 +146,7 @@ int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
 }
 
 int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
-  LastMaxY = y;
+  Place(x, y);
   if (!ChartObjects) return LastMaxY;
   const int align = SetTextAlign(host::TA_LEFT);
   try {
@@ -218,6 +218,7 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
 }
 
 void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
+  Place(x);
   const int turtle = static_cast<int>(TurtleScale);
   const int align = SetTextAlign(host::TA_LEFT);
   try {
@@ -242,7 +243,7 @@ void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
         Row(rowHeight, line, [&](int row) {
           double v = c.getObjLongValue(k);
           int x0 = x;
-          if (right) x0 = Width - (asDegrees ? width360 : width30) - x;
+          if (right) x0 = LayoutWidth() - (asDegrees ? width360 : width30) - x;
           if (v == -1) {
             // No position in this plane: the glyph and a mark, no value.
             DrawObject(k, x0 + w, row + g / 2, -1, false);
@@ -300,6 +301,7 @@ void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
 }
 
 void TAstrologyCustomInfo::PlanetsInHouseInfo(int x) {
+  Place(x);
   const int turtle = static_cast<int>(TurtleScale);
   const int align = SetTextAlign(host::TA_LEFT);
   try {
