@@ -180,6 +180,7 @@ TEST_F(SkyMapPlotTest, TheMapFollowsTheChartsLifetime) {
   EXPECT_EQ(map->ChartObjects, nullptr);
   host::TRecordingCanvas c;
   map->Visible = false;
+  map->SetDimensions(240, 120);
   map->SetMetafileCanvas(&c);
   map->Paint();  // frames only
   EXPECT_FALSE(c.Records().empty());
@@ -579,5 +580,45 @@ TEST_F(SkyMapTest, TheLabelOfThreeHundredSixtyDegreesIsNeverASecondCopy) {
   }
 }
 
+
+TEST_F(SkyMapTest, SmallMapsKeepTheirFramesAndEverythingInside) {
+  // With the chart, down to 40 x 20: the plot reaches the map's edge below 80 x 40.
+  struct Size {
+    int width, height;
+  };
+  for (const Size s : {Size{40, 20}, Size{41, 21}, Size{47, 23}, Size{60, 30}, Size{79, 39}, Size{80, 40},
+                       Size{81, 41}, Size{120, 60}, Size{40, 60}, Size{200, 20}}) {
+    for (int hour : {3, 12, 20}) {
+      SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " " + std::to_string(hour) + "h");
+      c_.info->SetHour(hour);
+      const PaintedOnRaster p = PaintOnRaster(*c_.chart, s.width, s.height);
+      EXPECT_EQ(p.outside, 0);
+      // The frame stands on the map's corners.
+      EXPECT_EQ(p.bmp->Color(kMapLeft, kMapTop), clBlack);
+      EXPECT_EQ(p.bmp->Color(kMapLeft + s.width - 1, kMapTop + s.height - 1), clBlack);
+    }
+  }
+  // The frames, the ticks and the equator at every small size.
+  for (int width : {1, 2, 3, 4, 5, 7, 12, 39, 40, 41, 79, 80, 81})
+    for (int height : {1, 2, 3, 4, 6, 19, 20, 21, 39, 40, 41}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      host::TBitmap bmp(width + 2 * kMapLeft, height + 2 * kMapTop);
+      bmp.Fill(kAround);
+      TAstrologySkyMap map(nullptr);
+      map.Visible = false;
+      map.SetPosition(kMapLeft, kMapTop);
+      map.SetDimensions(width, height);
+      map.SetMetafileCanvas(&bmp.Canvas());
+      map.Paint();
+      int outside = 0;
+      for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) {
+          const bool in = x >= kMapLeft && x < kMapLeft + width && y >= kMapTop && y < kMapTop + height;
+          outside += !in && bmp.Color(x, y) != kAround;
+        }
+      EXPECT_EQ(outside, 0);
+      EXPECT_EQ(bmp.Color(kMapLeft + width - 1, kMapTop + height - 1), clBlack);
+    }
+}
 
 }  // namespace

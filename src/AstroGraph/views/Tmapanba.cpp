@@ -175,6 +175,8 @@ void TAstrologySkyMap::Paint() {
   // A bitmap target alone does not make the map draw.
   if (!Visible && !Printing && !MetafileCanvas) return;
   InitTAstrologySkyMap();
+  // A map without pixels shows nothing.
+  if (Width < 1 || Height < 1) return;
   RysujRownik();
   if (!ChartObjects) return;
   ChartObjects->SetSavedValues();
@@ -187,24 +189,32 @@ void TAstrologySkyMap::Paint() {
 }
 
 void TAstrologySkyMap::RysujRownik() {
+  // A map without pixels has no frame.
+  if (Width < 1 || Height < 1) return;
   SetDrawColor(CurrentColors->Foreground);
+  const int right = Width - 1, bottom = Height - 1;
   // The outer frame on the map's own edge pixels.
-  DrawLineEndpoint(0, 0, Width - 1, 0);
-  DrawLineEndpoint(Width - 1, 1, Width - 1, Height - 1);
-  DrawLineEndpoint(Width - 1, Height - 1, 1, Height - 1);
-  DrawLineEndpoint(0, Height - 1, 0, 0);
+  DrawLineEndpoint(0, 0, right, 0);
+  DrawLineEndpoint(right, std::min(1, bottom), right, bottom);
+  DrawLineEndpoint(right, bottom, std::min(1, right), bottom);
+  DrawLineEndpoint(0, bottom, 0, 0);
 
-  DrawLineEndpoint(L - 1, T - 1, R + 1, T - 1);
-  DrawLineEndpoint(R + 1, T - 1, R + 1, B + 1);
-  DrawLineEndpoint(R + 1, B + 1, L - 1, B + 1);
-  DrawLineEndpoint(L - 1, B + 1, L - 1, T - 1);
+  // The inner frame a pixel outside the plot; where the plot reaches the map's edge (a map
+  // under 80 pixels wide or 40 tall) it lies on the edge pixels.
+  auto inX = [&](int x) { return std::clamp(x, 0, right); };
+  auto inY = [&](int y) { return std::clamp(y, 0, bottom); };
+  const int l = inX(L - 1), t = inY(T - 1), r = inX(R + 1), b = inY(B + 1);
+  DrawLineEndpoint(l, t, r, t);
+  DrawLineEndpoint(r, t, r, b);
+  DrawLineEndpoint(r, b, l, b);
+  DrawLineEndpoint(l, b, l, t);
 
   const int tick = plotH / 120;
   for (int i = 1; i <= 12; ++i) {
-    const int x = MapX(30 * i);
-    DrawLineEndpoint(x, midY - tick, x, midY + tick);
+    const int x = inX(MapX(30 * i));
+    DrawLineEndpoint(x, inY(midY - tick), x, inY(midY + tick));
   }
-  DrawLineEndpoint(L, (T + B) / 2, R, (T + B) / 2);
+  DrawLineEndpoint(inX(L), inY((T + B) / 2), inX(R), inY((T + B) / 2));
 }
 
 void TAstrologySkyMap::EclipticStep(double lon1, double lat1, double lon2, double lat2) {
@@ -274,8 +284,9 @@ std::vector<TSkyMapLabel> TAstrologySkyMap::HouseCircleLabels() {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", ra);
     TSkyMapLabel label{text, host::TRect::At(MapX(ra), firstRow, TextWidth(text), TextHeight(text)), false};
-    // The point of 360 degrees is that of 0: its label would be the first one again.
-    if (k == 12 && label.text == labels[0].text) {
+    // The point of 360 degrees is that of 0: its label would be the first one again (its
+    // text too, but for the rounding of a right ascension at 0 or 360 degrees).
+    if (k == 12) {
       labels.push_back(label);
       continue;
     }
@@ -337,8 +348,10 @@ void TAstrologySkyMap::RysujPlanety() {
     UseCurveColor(clRed);
     DrawMarker(x, y, inner);
     SetTurtleScale(2.0);
-    // The glyph stands above its object; near an edge of the map it moves inside.
+    // The glyph stands above its object; near an edge of the map it moves inside. A map
+    // smaller than the glyph shows the object's circles alone.
     const host::TRect box = ObjectGlyphBox(o, false);
+    if (box.Width() > Width || box.Height() > Height) continue;
     const int gx = std::max(-box.left, std::min(x, Width - box.right));
     const int gy = std::max(-box.top, std::min(TruncPixels(midY - decl * yScale - plotH / 24), Height - box.bottom));
     DrawObject(o, gx, gy, -1, false);
