@@ -2,8 +2,6 @@
 #include "AstroGraph/Tgraphmeasure.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 
 #include "platform/FontEngine.h"
 
@@ -97,32 +95,9 @@ void TMeasuringCanvas::SetPixel(int x, int y, TColor) {
 
 void TMeasuringCanvas::TextOut(int x, int y, const std::string& text) {
   if (Bad(x) || Bad(y) || text.empty()) return;
-  // Rendered around a far origin, so that ink left of or above the control is seen too.
-  constexpr int kShift = 1 << 22, kClip = 1 << 23;
-  if (std::abs(x) >= kShift / 2 || std::abs(y) >= kShift / 2) {
-    unbounded_ = true;
-    return;
-  }
-  long long l = kClip, t = kClip, r = -1, b = -1;
-  std::array<host::TPoint, 4> cell;
-  const bool opaque = TextCells || Brush.Style() == host::bsSolid;
-  host::RenderText(
-      Font, x + kShift, y + kShift, textAlign_, text, kClip, kClip,
-      [&](int py, int x1, int x2) {
-        if (TextCells) return;
-        l = std::min<long long>(l, x1);
-        r = std::max<long long>(r, x2);
-        t = std::min<long long>(t, py);
-        b = std::max<long long>(b, py);
-      },
-      opaque ? &cell : nullptr);
-  if (opaque)
-    for (const host::TPoint& c : cell) {
-      if (c.x < 0) continue;
-      l = std::min<long long>(l, c.x);
-      r = std::max<long long>(r, c.x - 1);
-      t = std::min<long long>(t, c.y);
-      b = std::max<long long>(b, c.y - 1);
-    }
-  if (r >= l && b >= t) Add(l - kShift, t - kShift, r - kShift, b - kShift);
+  const host::TTextBoxes boxes = host::TextBoxes(Font, x, y, textAlign_, text);
+  const host::TRect box = TextCells                          ? boxes.cell
+                          : Brush.Style() == host::bsSolid ? boxes.ink.United(boxes.cell)
+                                                           : boxes.ink;
+  if (!box.Empty()) groups_[group_].push_back(box);
 }
