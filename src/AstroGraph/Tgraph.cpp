@@ -10,6 +10,7 @@
 #include "core/AstroUtil.h"
 #include "core/Displog.h"
 #include "platform/Bitmap.h"
+#include "platform/FontEngine.h"
 #include "platform/RecordingCanvas.h"
 
 const char* const TAstrologyGraph::szSignAbbrev[13] = {"",   "Ar", "Ta", "Ge", "Cn", "Le", "Vi",
@@ -447,6 +448,17 @@ int TAstrologyGraph::DrawTextNoFont(int x, int y, const std::string& text) {
   Target s;
   const Target* t = FirstTarget(s);
   if (!t) return 0;
-  t->canvas->TextOut(ShiftCoord(x, t->tx), ShiftCoord(y, t->ty), text);
+  // A text that would leave the ink bounds is not written; its height still counts.
+  if (InkBounds.Empty() || InkBounds.Holds(TextBox(x, y, text)))
+    t->canvas->TextOut(ShiftCoord(x, t->tx), ShiftCoord(y, t->ty), text);
   return t->canvas->TextHeight(text);
+}
+
+host::TRect TAstrologyGraph::TextBox(int x, int y, const std::string& text) {
+  Target s;
+  const Target* t = FirstTarget(s);
+  if (!t || x == host::kNoCoord || y == host::kNoCoord) return {};
+  const host::TCanvas& c = *t->canvas;
+  const host::TTextBoxes boxes = host::TextBoxes(c.Font, x, y, c.GetTextAlign(), text);
+  return c.Brush.Style() == host::bsSolid ? boxes.ink.United(boxes.cell) : boxes.ink;
 }

@@ -52,6 +52,9 @@ struct TGraphDrawState {
   double FontOrientation = 0;
   int TTFontSize = 8;
   int GlyphScale = 10;
+  // While not empty, a text or a glyph's strokes that would put ink outside this box (in the
+  // drawing's own pixels) is left out whole; lines, points and shapes are not held by it.
+  host::TRect InkBounds;
   bool operator==(const TGraphDrawState&) const = default;
 };
 
@@ -150,6 +153,9 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView, public 
   int GetPenWidth();
   int DrawTextNoFont(int x, int y, const std::string& text);
   int DrawTextWin(int x, int y, const std::string& text) { return DrawTextNoFont(x, y, text); }
+  // The box a text written at (x, y) would paint on the first target: its ink, and its cell
+  // under a solid brush; empty without a target.
+  host::TRect TextBox(int x, int y, const std::string& text);
 
   // --- Primitives (Tgraphdraw.cpp) ---
   void MoveTo(int x, int y);
@@ -225,8 +231,9 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView, public 
   // The box DrawObject covers for the object drawn at (0, 0) with the text alignment at 0
   // (left, top); empty when it draws nothing. Leaves the plain text font selected.
   host::TRect ObjectGlyphBox(int object, bool bold);
-  // The box the strokes cover drawn from (0, 0) at the current stroke scale.
+  // The box the strokes cover drawn from (0, 0), or from (x, y), at the current stroke scale.
   host::TRect StrokesBox(const char* strokes) const;
+  host::TRect StrokesBox(const char* strokes, int x, int y) const;
   void DrawSign(int sign, int x, int y, bool bold);
   // Whether DrawSign draws the sign from the zodiac glyph font (else as strokes), and the
   // width it covers; the width leaves the plain text font selected.
@@ -326,6 +333,32 @@ class TGraphStateScope {
   host::TFontDesc font_;
   TInternalColors* colors_;
   TColor color_;
+};
+
+// Sets a field for a scope and gives back the value it found.
+template <typename T>
+class TFieldScope {
+ public:
+  TFieldScope(T& field, T value) : field_(field), previous_(field) { field = value; }
+  ~TFieldScope() { field_ = previous_; }
+  TFieldScope(const TFieldScope&) = delete;
+  TFieldScope& operator=(const TFieldScope&) = delete;
+
+ private:
+  T& field_;
+  T previous_;
+};
+
+// Keeps a drawing's FontChanging set for a scope.
+class TFontChangingScope : public TFieldScope<bool> {
+ public:
+  explicit TFontChangingScope(TAstrologyGraph& graph) : TFieldScope<bool>(graph.FontChanging, true) {}
+};
+
+// Holds a drawing's texts and glyph strokes inside a box for a scope (its InkBounds).
+class TInkBoundsScope : public TFieldScope<host::TRect> {
+ public:
+  TInkBoundsScope(TAstrologyGraph& graph, const host::TRect& bounds) : TFieldScope<host::TRect>(graph.InkBounds, bounds) {}
 };
 
 // --- Module-level operations (Tgraphfonts.cpp) ---

@@ -139,26 +139,18 @@ host::TRect TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
 host::TRect TAstrologyGraph::StrokesBox(const char* strokes) const {
   // Walked from a point far from 0, where truncation toward zero is the same as flooring.
   constexpr int kOrigin = 1 << 20;
+  return StrokesBox(strokes, kOrigin, kOrigin).Moved(-kOrigin, -kOrigin);
+}
+
+host::TRect TAstrologyGraph::StrokesBox(const char* strokes, int x, int y) const {
   const double ratio = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
-  int x0 = kOrigin, y0 = kOrigin, x1 = kOrigin, y1 = kOrigin;
-  bool any = false;
-  auto take = [&](int x, int y) {
-    if (!any) {
-      x0 = x1 = x;
-      y0 = y1 = y;
-      any = true;
-    }
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
-  };
-  WalkTurtle(strokes, kOrigin, kOrigin, TurtleScale, ratio, take, [&](int ax, int ay, int bx, int by) {
+  host::TRect box;
+  auto take = [&](int px, int py) { box = box.United(host::TRect::At(px, py, 1, 1)); };
+  WalkTurtle(strokes, x, y, TurtleScale, ratio, take, [&](int ax, int ay, int bx, int by) {
     take(ax, ay);
     take(bx, by);
   });
-  if (!any) return {};
-  return {x0 - kOrigin, y0 - kOrigin, x1 + 1 - kOrigin, y1 + 1 - kOrigin};
+  return box;
 }
 
 bool TAstrologyGraph::SignGlyphFromFont(int sign) const {

@@ -8,9 +8,22 @@
 void TAstrologyGraph::DrawTurtle(const char* strokes, int x, int y) {
   if (x == host::kNoCoord || y == host::kNoCoord) return;
   const double ratio = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
+  // Strokes that would leave the ink bounds are walked, not drawn.
+  bool drawn = true;
+  if (!InkBounds.Empty()) {
+    const int pen = std::max(1, GetPenWidth());
+    const host::TRect box = StrokesBox(strokes, x, y);
+    drawn = InkBounds.Holds({box.left - (pen - 1) / 2, box.top - (pen - 1) / 2, box.right + pen / 2,
+                             box.bottom + pen / 2});
+  }
   const TTurtlePen end = WalkTurtle(
-      strokes, x, y, TurtleScale, ratio, [this](int px, int py) { DrawPoint(px, py); },
-      [this](int x0, int y0, int x1, int y1) { DrawLineDash(x0, y0, x1, y1); });
+      strokes, x, y, TurtleScale, ratio,
+      [&](int px, int py) {
+        if (drawn) DrawPoint(px, py);
+      },
+      [&](int x0, int y0, int x1, int y1) {
+        if (drawn) DrawLineDash(x0, y0, x1, y1);
+      });
   TurtlePenX = end.x;
   TurtlePenY = end.y;
 }

@@ -2,6 +2,9 @@
 // inside the panel's rectangle at every size, read back from the bitmap and, as a GIF, by
 // PIL; a panel too short for its text stops at its bottom edge.
 #include "InfoPanelFixture.h"
+
+#include <functional>
+
 #include "platform/Bitmap.h"
 #include "platform/FontEngine.h"
 #include "support/RasterDump.h"
@@ -23,7 +26,10 @@ struct Painted {
   int outside = 0;  // pixels changed outside the panel's rectangle
 };
 
-Painted PaintPanel(TChartObjects* chart, int width, int height) {
+// setUp runs before the paint, after (when given) once it is done.
+Painted PaintPanel(TChartObjects* chart, int width, int height,
+                   const std::function<void(TAstrologyCustomInfo&)>& setUp = nullptr,
+                   const std::function<void(TAstrologyCustomInfo&)>& after = nullptr) {
   Painted out;
   out.bmp = std::make_unique<host::TBitmap>(width + 2 * kLeft, height + 2 * kTop);
   out.bmp->Fill(kOutside);
@@ -34,13 +40,18 @@ Painted PaintPanel(TChartObjects* chart, int width, int height) {
   p.SetPosition(kLeft, kTop);
   p.SetDimensions(width, height);
   p.SetShowObjsInHouseInfo(true);
+  if (setUp) setUp(p);
   p.Paint();
+  if (after) after(p);
   out.lastMaxY = p.getLastMaxY();
-  for (int y = 0; y < out.bmp->Height(); ++y)
-    for (int x = 0; x < out.bmp->Width(); ++x) {
-      const bool in = x >= kLeft && x < kLeft + width && y >= kTop && y < kTop + height;
-      if (!in && out.bmp->Color(x, y) != kOutside) ++out.outside;
+  const host::TBitmap& b = *out.bmp;
+  for (int y = 0; y < b.Height(); ++y) {
+    const bool rowIn = y >= kTop && y < kTop + height;
+    for (int x = 0; x < b.Width(); ++x) {
+      if (rowIn && x == kLeft) x = kLeft + width;  // the panel's own pixels
+      if (x < b.Width() && b.Color(x, y) != kOutside) ++out.outside;
     }
+  }
   return out;
 }
 
@@ -131,4 +142,53 @@ TEST_F(InfoPanelRaster, ALineTooWideForThePanelIsCutAtItsEdge) {
     EXPECT_LT(shown.size(), town.size());
     EXPECT_EQ(town.compare(0, shown.size(), shown), 0) << shown;
   }
+}
+
+TEST_F(InfoPanelRaster, EveryRowStaysInsideAtEveryWidth) {
+  // Cusp and position rows right-aligned with seconds are wider than a narrow panel: what
+  // would cross a side edge is left out, text by text and glyph by glyph, as a line loses
+  // its last characters.
+  TestChart chart = Compute(AnnaInput());
+  for (TQorInfoTextAlign align : {qortaLeft, qortaCenter, qortaRight})
+    for (bool seconds : {false, true})
+      for (int width = 100; width <= 260; ++width) {
+        SCOPED_TRACE(std::to_string(width) + " wide, alignment " + std::to_string(align) +
+                     (seconds ? ", with seconds" : ""));
+        const Painted p = PaintPanel(chart.objects.get(), width, 620, [&](TAstrologyCustomInfo& panel) {
+          panel.SetQorTextAlign(align);
+          panel.SetShowObjSeconds(seconds);
+          panel.SetShowCuspSeconds(seconds);
+        });
+        ASSERT_EQ(p.outside, 0);
+        // The cusps as a ruled table too, under the panel's blocks.
+        const Painted table = PaintPanel(
+            chart.objects.get(), width, 620,
+            [&](TAstrologyCustomInfo& panel) {
+              panel.SetQorTextAlign(align);
+              panel.SetShowCuspSeconds(seconds);
+            },
+            [](TAstrologyCustomInfo& panel) { panel.SektoryInfoSingleTable(0, 480); });
+        ASSERT_EQ(table.outside, 0);
+        // The rows are there: ink reaches the panel's lower half.
+        int ink = 0;
+        for (int y = kTop + 310; y < kTop + 619; ++y)
+          for (int x = kLeft + 1; x < kLeft + width - 1; ++x) ink += p.bmp->Color(x, y) != clWhite;
+        EXPECT_GT(ink, 300);
+      }
+  // At the panel's own size, right-aligned with seconds, the rows lose the ends of their
+  // latitudes, not their glyphs: as many as in a wide panel.
+  auto glyphs = [&](int width, TQorInfoTextAlign align) {
+    auto panel = Panel(chart.objects.get());
+    panel->SetDimensions(width, 620);
+    panel->SetQorTextAlign(align);
+    panel->SetShowObjSeconds(true);
+    panel->SetShowCuspSeconds(true);
+    rec_.Clear();
+    panel->Paint();
+    int n = 0;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) n += r.Font.Name == panel->FontOfObjectGlyph.Name;
+    return n;
+  };
+  EXPECT_GT(glyphs(400, qortaLeft), 10);
+  EXPECT_EQ(glyphs(180, qortaRight), glyphs(400, qortaLeft));
 }

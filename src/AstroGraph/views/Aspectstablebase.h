@@ -144,18 +144,3 @@ class TAspectsTableBase : public TAstrologyGraph {
   TColor SignColor(int sign) const;
   void SetDefActiveSwitch(bool TAspectsTableBase::*field, bool v);
 };
-
-// Keeps the graph's FontChanging set for a scope and restores it after.
-class TFontChangingScope {
- public:
-  explicit TFontChangingScope(TAstrologyGraph& graph) : graph_(graph), previous_(graph.FontChanging) {
-    graph.FontChanging = true;
-  }
-  ~TFontChangingScope() { graph_.FontChanging = previous_; }
-  TFontChangingScope(const TFontChangingScope&) = delete;
-  TFontChangingScope& operator=(const TFontChangingScope&) = delete;
-
- private:
-  TAstrologyGraph& graph_;
-  bool previous_;
-};

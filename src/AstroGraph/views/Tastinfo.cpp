@@ -291,7 +291,7 @@ int TAstrologyCustomInfo::Line(int x, const std::string& text) {
 }
 
 int TAstrologyCustomInfo::TextAt(int x, int row, const std::string& text) {
-  return DrawTextWin(x, row, FitWidth(x, text));
+  return DrawTextWin(x, row, FitWidth(x, row, text));
 }
 
 int TAstrologyCustomInfo::FrameWidth() const { return !Transparent && !Printing ? 1 : 0; }
@@ -300,14 +300,14 @@ bool TAstrologyCustomInfo::RowFits(int y, int height) const {
   return static_cast<long long>(y) + height <= Height - FrameWidth();
 }
 
-std::string TAstrologyCustomInfo::FitWidth(int x, std::string text) {
-  const int align = GetTextAlign(), edge = FrameWidth();
-  while (!text.empty()) {
-    const int w = TextWidth(text);
-    const int left = align == host::TA_RIGHT ? x - w : align == host::TA_CENTER ? x - w / 2 : x;
-    if (w < 0 || (left >= edge && left + w <= LayoutWidth() - edge)) break;
-    text.pop_back();
-  }
+host::TRect TAstrologyCustomInfo::Inside() const {
+  const int edge = FrameWidth();
+  return {edge, edge, LayoutWidth() - edge, Height - edge};
+}
+
+std::string TAstrologyCustomInfo::FitWidth(int x, int row, std::string text) {
+  const host::TRect inside = Inside();
+  while (!text.empty() && !inside.Holds(TextBox(x, row, text))) text.pop_back();
   return text;
 }
 

@@ -109,19 +109,22 @@ int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
     SetPenWidth(1);
     SetDrawColor(CurrentColors->Foreground);
 
+    // Right-aligned lines and rows wider than the panel keep their heads inside, as a line
+    // does: what they lose is at their ends.
+    auto rightAligned = [&](int width) { return std::max(FrameWidth(), LayoutWidth() - width - margin); };
     const std::string header = c.GetStrHouseSystem();
     int hx = margin;
     if (right) {
       const int w = TextWidth(header);
-      hx = LayoutWidth() - w - std::max(0, (getHouseTextWidth() - w) / 2) - margin;
+      hx = rightAligned(w + std::max(0, (getHouseTextWidth() - w) / 2));
     }
     Line(hx, header);
     if (c.getGeodeticHouses() && c.getChartInfo()) {
       const std::string geodetic = "Geodetic= " + c.getChartInfo()->getGeodeticLongitudeStr();
-      Line(right ? LayoutWidth() - TextWidth(geodetic) - margin : margin, geodetic);
+      Line(right ? rightAligned(TextWidth(geodetic)) : margin, geodetic);
     }
 
-    const int cx = right ? LayoutWidth() - getHouseTextWidth() - margin : 1;
+    const int cx = right ? rightAligned(getHouseTextWidth()) : 1;
     const int numberWidth = TextWidth("12.X");
     const bool allTwelve = c.GetHouseSystem() == hsAPCHouseSystem;
     const TColor fg = CurrentColors->Foreground;
@@ -192,24 +195,27 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
       return LastMaxY;
     }
 
+    // The ruling within the panel's sides.
+    const host::TRect inside = Inside();
+    const int left = std::max(x, inside.left), last = std::min(right, inside.right - 1);
     SetPenColor(fg);
     SetPenStyle(host::psSolid);
-    DrawLine(x, top, right, top);
-    DrawLine(x, top, x, top + rowHeight);
-    DrawLine(right, top, right, top + rowHeight);
+    DrawLine(left, top, last, top);
+    DrawLine(left, top, left, top + rowHeight);
+    DrawLine(last, top, last, top + rowHeight);
     for (int j = 1; j <= rows; ++j) {
       const int y1 = top + rowHeight * j, y2 = top + rowHeight * (j + 1);
-      DrawLine(x, y1, x, y2);
-      DrawLine(x + column, y1, x + column, y2);
-      DrawLine(right, y1, right, y2);
-      DrawLine(x, y1, right, y1);
+      DrawLine(left, y1, left, y2);
+      if (x + column < last) DrawLine(x + column, y1, x + column, y2);
+      DrawLine(last, y1, last, y2);
+      DrawLine(left, y1, last, y1);
     }
-    DrawLine(x, top + rowHeight * (rows + 1), right, top + rowHeight * (rows + 1));
+    DrawLine(left, top + rowHeight * (rows + 1), last, top + rowHeight * (rows + 1));
 
     UseTextFont(false);
     SetFontColor(fg);
     SetTextAlign(host::TA_CENTER);
-    DrawTextWin((x + right) / 2, top, header);
+    TextAt((left + last) / 2, top, header);
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) --> failed!");
   }
@@ -243,7 +249,9 @@ void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
         Row(rowHeight, line, [&](int row) {
           double v = c.getObjLongValue(k);
           int x0 = x;
-          if (right) x0 = LayoutWidth() - (asDegrees ? width360 : width30) - x;
+          // A right-aligned row wider than the panel keeps its head inside, as a line does:
+          // what it loses is at its end.
+          if (right) x0 = std::max(FrameWidth(), LayoutWidth() - (asDegrees ? width360 : width30) - x);
           if (v == -1) {
             // No position in this plane: the glyph and a mark, no value.
             DrawObject(k, x0 + w, row + g / 2, -1, false);
