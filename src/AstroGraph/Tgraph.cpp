@@ -71,19 +71,19 @@ TAstrologyGraph::~TAstrologyGraph() {
 
 void TAstrologyGraph::Invalidate() { host::TGraphicControl::Invalidate(); }
 
-std::vector<host::TRect> TAstrologyGraph::MeasureDrawing(const std::function<void()>& draw) {
+TAstrologyGraph::TMeasured TAstrologyGraph::MeasureDrawing(const std::function<void()>& draw) {
   Target first;
   if (!FirstTarget(first)) return {};
-  TMeasuringCanvas cells(*first.canvas);
-  cells.TextCells = true;
-  struct TRestore {
-    TAstrologyGraph& g;
-    TMeasuringCanvas* previous;
-    ~TRestore() { g.MeasuringCanvas = previous; }
-  } restore{*this, MeasuringCanvas};
-  MeasuringCanvas = &cells;
-  draw();
-  return cells.Boxes(0);
+  TMeasuringCanvas canvas(*first.canvas);
+  {
+    TFieldScope<TMeasuringCanvas*> measuring(MeasuringCanvas, &canvas);
+    draw();
+  }
+  TMeasured out;
+  for (const host::TRect& b : canvas.Cells(0))
+    if (!b.Empty()) out.cells.push_back(b);
+  out.ink = canvas.Extent(0);
+  return out;
 }
 
 TGraphStateScope::TGraphStateScope(TAstrologyGraph& graph)

@@ -276,9 +276,13 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView, public 
   // The box DrawSz covers for the text drawn from its top left corner (0, 0).
   host::TRect SzBox(const std::string& text) const;
 
-  // The text cells and the ink of everything else that draw() would draw, measured on the
-  // first target; nothing is drawn.
-  std::vector<host::TRect> MeasureDrawing(const std::function<void()>& draw);
+  // What draw() would draw, measured on the first target; nothing is drawn. The cells: a box
+  // per text (its text cell) and per other primitive (its ink); the ink: the box of all ink.
+  struct TMeasured {
+    std::vector<host::TRect> cells;
+    host::TRect ink;
+  };
+  TMeasured MeasureDrawing(const std::function<void()>& draw);
 
   // Whether the glyph of a kind would come from a font (else it is drawn as strokes).
   bool GlyphFromFont(int kind, int index, const host::TFontDesc& font, unsigned char code) const;

@@ -27,7 +27,13 @@ void TMeasuringCanvas::SetGroup(int group) { group_ = group; }
 const std::vector<host::TRect>& TMeasuringCanvas::Boxes(int group) const {
   static const std::vector<host::TRect> kNone;
   const auto it = groups_.find(group);
-  return it == groups_.end() ? kNone : it->second;
+  return it == groups_.end() ? kNone : it->second.ink;
+}
+
+const std::vector<host::TRect>& TMeasuringCanvas::Cells(int group) const {
+  static const std::vector<host::TRect> kNone;
+  const auto it = groups_.find(group);
+  return it == groups_.end() ? kNone : it->second.cells;
 }
 
 host::TRect TMeasuringCanvas::Extent(int group) const {
@@ -43,7 +49,14 @@ void TMeasuringCanvas::Clear() {
 }
 
 void TMeasuringCanvas::Add(long long x1, long long y1, long long x2, long long y2) {
-  groups_[group_].push_back({Within(x1), Within(y1), Within(x2 + 1), Within(y2 + 1)});
+  const host::TRect box{Within(x1), Within(y1), Within(x2 + 1), Within(y2 + 1)};
+  Add(box, box);
+}
+
+void TMeasuringCanvas::Add(const host::TRect& ink, const host::TRect& cell) {
+  Group& g = groups_[group_];
+  g.ink.push_back(ink);
+  g.cells.push_back(cell);
 }
 
 void TMeasuringCanvas::AddShape(int x1, int y1, int x2, int y2, int pen) {
@@ -96,8 +109,7 @@ void TMeasuringCanvas::SetPixel(int x, int y, TColor) {
 void TMeasuringCanvas::TextOut(int x, int y, const std::string& text) {
   if (Bad(x) || Bad(y) || text.empty()) return;
   const host::TTextBoxes boxes = host::TextBoxes(Font, x, y, textAlign_, text);
-  const host::TRect box = TextCells                          ? boxes.cell
-                          : Brush.Style() == host::bsSolid ? boxes.ink.United(boxes.cell)
-                                                           : boxes.ink;
-  if (!box.Empty()) groups_[group_].push_back(box);
+  // A solid brush paints the cell too.
+  const host::TRect ink = Brush.Style() == host::bsSolid ? boxes.ink.United(boxes.cell) : boxes.ink;
+  if (!ink.Empty() || !boxes.cell.Empty()) Add(ink, boxes.cell);
 }

@@ -8,7 +8,7 @@
 #include "platform/Canvas.h"
 
 // The ink of each primitive as a box of whole pixels, noted under the group the caller names
-// (a number of its own choosing).
+// (a number of its own choosing); for a text also its text cell, what text measurement gives.
 class TMeasuringCanvas : public host::TCanvas {
  public:
   // Measures as `like` draws: its resolution, pen, brush, font and text alignment.
@@ -18,13 +18,13 @@ class TMeasuringCanvas : public host::TCanvas {
 
   // What is drawn from now on is noted under this group (0 until set).
   void SetGroup(int group);
-  // Texts noted by their text cells (what text measurement gives) rather than their ink.
-  bool TextCells = false;
 
-  // The boxes noted under a group, in order, and the smallest box holding them (empty when
-  // there are none).
+  // The ink noted under a group, a box per primitive in order, and the smallest box holding
+  // them (empty when there are none).
   const std::vector<host::TRect>& Boxes(int group) const;
   host::TRect Extent(int group) const;
+  // The same with the cell of each text in place of its ink.
+  const std::vector<host::TRect>& Cells(int group) const;
   // Something was drawn whose ink cannot be told (a flood fill).
   bool Unbounded() const { return unbounded_; }
   // Forgets every box; the group is 0 again.
@@ -45,11 +45,15 @@ class TMeasuringCanvas : public host::TCanvas {
  private:
   // The pixels (x1, y1)..(x2, y2), both corners included.
   void Add(long long x1, long long y1, long long x2, long long y2);
+  void Add(const host::TRect& ink, const host::TRect& cell);
   // The pixels (x1, y1)..(x2 - 1, y2 - 1) of a shape, widened by a pen.
   void AddShape(int x1, int y1, int x2, int y2, int pen);
 
   int dpiX_, dpiY_;
   int group_ = 0;
-  std::map<int, std::vector<host::TRect>> groups_;
+  struct Group {
+    std::vector<host::TRect> ink, cells;
+  };
+  std::map<int, Group> groups_;
   bool unbounded_ = false;
 };

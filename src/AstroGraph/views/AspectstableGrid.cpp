@@ -73,10 +73,23 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
       const int h = TruncPixels(CH * AspectGlyphScale);
       if (FontOfAspectGlyph.Height != -h) FontOfAspectGlyph.Height = -h;
     }
+    // Every text of the cell stays within its lines; a glyph may touch them.
+    const host::TPoint corner = CellCorner(k, s, mirror);
+    const bool arc = ShowAspectType == satShowArc || ShowAspectType == satShowAllArcs ||
+                     ShowAspectType == satShowAllArcsFull;
+    const host::TRect inside = arc ? CellInside(corner) : CellWithLines(corner);
+    auto content = [&](int dx, int dy, double scale) {
+      if (arc)
+        DrawAspectArc(column, row, mirror, s, k, dx, dy, scale);
+      else
+        DrawAspectGlyph(A, k - 1, s - 1, mirror, dx, dy, scale);
+    };
     switch (ShowAspectType) {
       case satShowAllArcs:
       case satShowAllArcsFull:
-        DrawAspectArc(column, row, mirror, s, k);
+      case satShowGlyphBySign:
+      case satShowGlyphByHouse:
+        DrawClearOf({}, corner.x, corner.y, inside, content);
         return;
       case satShowMidpointSign:
       case satShowMidpointDwada:
@@ -84,10 +97,6 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
       case satShowMidpointFullPosTwoLines:
       case satShowMidpointFullPos:
         DrawMidpointPos(ChartObjects, ChartObjects, column, row, k, s, mirror);
-        return;
-      case satShowGlyphBySign:
-      case satShowGlyphByHouse:
-        DrawAspectInTable(A, k - 1, s - 1, mirror);
         return;
       default: {
         const int p = std::abs(OwnAspects->GetAspOrb_Promil(column, row));
@@ -99,18 +108,13 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
         // The glyph or arc keeps clear of the orb and applying texts; in a cell too small for
         // all three the letter gives way first, then the orb.
         TCellTexts texts = LayoutCellTexts(k, s);
-        const host::TPoint corner = CellCorner(k, s, mirror);
-        auto content = [&](int dx, int dy, double scale) {
-          if (ShowAspectType == satShowArc)
-            DrawAspectArc(column, row, mirror, s, k, dx, dy, scale);
-          else
-            DrawAspectGlyph(A, k - 1, s - 1, mirror, dx, dy, scale);
-        };
-        while (!DrawClearOf(texts.Boxes(corner), corner.x, corner.y, content)) {
+        while (!DrawClearOf(texts.Boxes(corner), corner.x, corner.y, inside, content)) {
           if (texts.letter)
             texts.letter = false;
-          else
+          else if (texts.orb)
             texts.orb = false;
+          else
+            break;  // no room even alone: left out
         }
         if (A != 0 && tight) {
           if (Printing) {
@@ -154,7 +158,7 @@ std::vector<host::TRect> TAspectsTable::TCellTexts::Boxes(host::TPoint corner) c
 
 host::TPoint TAspectsTable::CellCorner(int k, int s, bool mirror) const {
   const int x = (k - 1) * CellWidth, y = (s - 1) * CellHeight;
-  if (!mirror) return {OriginX + x, OriginY + y};
+  if (!mirror) return {CoordSum(OriginX, x), CoordSum(OriginY, y)};
   return {TruncPixels(static_cast<double>(CellWidth) / CellHeight * y + OriginX),
           TruncPixels(static_cast<double>(CellHeight) / CellWidth * x + OriginY)};
 }
@@ -199,16 +203,30 @@ TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s) {
     UseTextFont(false);
     const int letterW = TextWidth(t.letterText);
     t.letterBox = host::TRect::At(TruncPixels(CW - (letterW + 0.1 * CW)), 0, letterW, TextHeight(t.letterText));
+    // Each text's ink within the cell's lines.
+    const host::TRect inside = CellInside({0, 0});
+    auto within = [&](bool shown, int font, const host::TRect& box, const std::string& text) {
+      if (!shown) return true;
+      Font.Height = font;
+      UseTextFont(false);
+      return inside.Holds(MeasureDrawing([&] { DrawTextFixedWin(box.left, box.top, text); }).ink);
+    };
     const std::vector<host::TRect> boxes = t.Boxes({0, 0});
-    if (boxes.size() < 2 || !boxes[0].Hits(boxes[1])) break;
-    // The two texts one above the other: first without the lift, then smaller.
+    const bool apart = boxes.size() < 2 || !boxes[0].Hits(boxes[1]);
+    if (apart && within(t.orb, t.orbFont, t.orbBox, t.orbText) &&
+        within(t.letter, t.letterFont, t.letterBox, t.letterText))
+      break;
+    // The two texts one above the other, or one across a line: first without the lift, then
+    // smaller; else the letter goes, then the orb.
     if (u != 0) {
       u = 0;
     } else if (t.orbFont < -1 && t.letterFont < -1) {
       ++t.orbFont;
       ++t.letterFont;
-    } else {
+    } else if (t.letter) {
       t.letter = false;
+    } else {
+      t.orb = false;
       break;
     }
   }

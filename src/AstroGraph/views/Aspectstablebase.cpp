@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "AstroGraph/views/Infotexts.h"
 #include "calc/Cobjects.h"
@@ -171,17 +172,24 @@ void TAspectsTableBase::SetFontHeight(host::TFontDesc& font, int cellWidth, doub
   if (font.Height != -h) font.Height = -h;
 }
 
-bool TAspectsTableBase::DrawClearOf(const std::vector<host::TRect>& avoid, int cellX, int cellY,
-                                    const std::function<void(int dx, int dy, double scale)>& draw) {
+host::TRect TAspectsTableBase::CellInside(host::TPoint corner) const {
+  return {CoordSum(corner.x, 1), CoordSum(corner.y, 1), CoordSum(corner.x, CellWidth), CoordSum(corner.y, CellHeight)};
+}
+
+host::TRect TAspectsTableBase::CellWithLines(host::TPoint corner) const {
+  return {corner.x, corner.y, CoordSum(corner.x, CellWidth, 1), CoordSum(corner.y, CellHeight, 1)};
+}
+
+std::optional<TAspectsTableBase::TPlacement> TAspectsTableBase::FindClearOf(
+    const std::vector<host::TRect>& avoid, int cellX, int cellY, const host::TRect& inside,
+    const std::function<void(int dx, int dy, double scale)>& draw) {
   for (int step = 0; step <= 7; ++step) {
     const double scale = 1.0 - 0.1 * step;
-    const std::vector<host::TRect> boxes = MeasureDrawing([&] { draw(0, 0, scale); });
-    if (boxes.empty()) {
-      draw(0, 0, scale);
-      return true;
-    }
+    const TMeasured measured = MeasureDrawing([&] { draw(0, 0, scale); });
+    if (measured.cells.empty()) return TPlacement{0, 0, scale};
     host::TRect b;
-    for (const host::TRect& o : boxes) b = b.United(o);
+    for (const host::TRect& o : measured.cells) b = b.United(o);
+    const host::TRect& ink = measured.ink;
     int below = b.top;
     for (const host::TRect& o : avoid) below = std::max(below, o.bottom);
     struct Move {
@@ -189,15 +197,28 @@ bool TAspectsTableBase::DrawClearOf(const std::vector<host::TRect>& avoid, int c
     };
     std::vector<Move> moves = {{0, 0}, {0, cellY - b.top}, {cellX - b.left, 0}, {cellX - b.left, cellY - b.top}};
     if (b.bottom + below - b.top <= cellY + CellHeight) moves.push_back({0, below - b.top});
+    if (!inside.Empty() && !ink.Empty()) {
+      // Back inside from the side its ink leaves.
+      const int dx = ink.left < inside.left ? inside.left - ink.left : ink.right > inside.right ? inside.right - ink.right : 0;
+      const int dy = ink.top < inside.top ? inside.top - ink.top : ink.bottom > inside.bottom ? inside.bottom - ink.bottom : 0;
+      for (const Move m : {Move{dx, 0}, Move{0, dy}, Move{dx, dy}, Move{dx, below - b.top}}) moves.push_back(m);
+    }
     for (const Move m : moves) {
       const host::TRect moved = b.Moved(m.dx, m.dy);
-      if (std::none_of(avoid.begin(), avoid.end(), [&](const host::TRect& o) { return o.Hits(moved); })) {
-        draw(m.dx, m.dy, scale);
-        return true;
-      }
+      if (std::any_of(avoid.begin(), avoid.end(), [&](const host::TRect& o) { return o.Hits(moved); })) continue;
+      if (!inside.Empty() && !inside.Holds(ink.Moved(m.dx, m.dy))) continue;
+      return TPlacement{m.dx, m.dy, scale};
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+bool TAspectsTableBase::DrawClearOf(const std::vector<host::TRect>& avoid, int cellX, int cellY,
+                                    const host::TRect& inside,
+                                    const std::function<void(int dx, int dy, double scale)>& draw) {
+  const std::optional<TPlacement> at = FindClearOf(avoid, cellX, cellY, inside, draw);
+  if (at) draw(at->dx, at->dy, at->scale);
+  return at.has_value();
 }
 
 TColor TAspectsTableBase::SignColor(int sign) const {
@@ -221,38 +242,68 @@ void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* sec
   const int c = column - 1, r = row - 1;
   const int x0 = ShiftCoord(OriginX, static_cast<long long>(mirror ? r : c) * CellWidth);
   const int y0 = ShiftCoord(OriginY, static_cast<long long>(mirror ? c : r) * CellHeight);
-  auto signGlyph = [&](double glyphScale, double atY, int dx = 0, int dy = 0) {
+  // Every text of the cell stays within its lines.
+  const host::TRect inside = CellInside({x0, y0});
+  auto signGlyph = [&](double glyphScale, double atY, int dx, int dy) {
     SetFontHeight(FontOfZodiacGlyph, CellWidth, glyphScale, CellHeight);
     SetDrawColor(SignColor(sign));
     DrawSign(sign, TruncPixels(x0 + 0.5 * CellWidth) + dx, TruncPixels(atY) + dy, false);
   };
-  auto position = [&](double textScale, double glyphScale, double dx, double dy, bool minutes, int marker, int layout) {
-    SetFontHeight(Font, CellWidth, MidpointTextScale * textScale, CellHeight);
-    SetFontHeight(FontOfZodiacGlyph, CellWidth, glyphScale, CellHeight);
+  // The position, moved by (mx, my) and its fonts scaled.
+  auto position = [&](double textScale, double glyphScale, double dx, double dy, bool minutes, int marker, int layout,
+                      int mx, int my, double scale) {
+    SetFontHeight(Font, CellWidth, MidpointTextScale * textScale * scale, CellHeight);
+    SetFontHeight(FontOfZodiacGlyph, CellWidth, glyphScale * scale, CellHeight);
     UseTextFont(false);
-    DrawInfoSign(TruncPixels(x0 + dx * CellWidth), TruncPixels(y0 + dy * CellHeight), 30, m, minutes, false, marker,
-                 false, false, false, layout);
+    DrawInfoSign(TruncPixels(x0 + dx * CellWidth) + mx, TruncPixels(y0 + dy * CellHeight) + my, 30, m, minutes, false,
+                 marker, false, false, false, layout);
+  };
+  // A position too wide for the cell at every size drops its least part: the minutes, then
+  // the sign glyph.
+  struct TPart {
+    bool minutes;
+    int marker;
+  };
+  auto positionThatFits = [&](double textScale, double glyphScale, double dx, std::initializer_list<TPart> parts) {
+    for (const TPart part : parts)
+      if (DrawClearOf({}, x0, y0, inside, [&](int mx, int my, double scale) {
+            position(textScale, glyphScale, dx, 0.3, part.minutes, part.marker, 2, mx, my, scale);
+          }))
+        return;
   };
   switch (ShowAspectType) {
     case satShowMidpointSign:
-      signGlyph(0.75, y0 + CellHeight / 2);
-      break;
-    case satShowMidpointDwada:
-      signGlyph(0.65, y0 + CellHeight / 2);
-      break;
-    case satShowMidpointShortPos:
-      position(0.95, 0.6, 0.1, 0.3, false, 1, 2);
-      break;
-    case satShowMidpointFullPos:
-      position(0.65, 0.5, 0.05, 0.3, true, 1, 2);
-      break;
-    case satShowMidpointFullPosTwoLines: {
-      // The sign glyph keeps clear of the line above it.
-      const std::vector<host::TRect> line = MeasureDrawing([&] { position(0.8, 0.5, 0.15, 0.05, true, 0, 1); });
-      position(0.8, 0.5, 0.15, 0.05, true, 0, 1);
-      DrawClearOf(line, x0, y0, [&](int dx, int dy, double scale) { signGlyph(0.5 * scale, y0 + 0.7 * CellHeight, dx, dy); });
+    case satShowMidpointDwada: {
+      const double glyphScale = ShowAspectType == satShowMidpointSign ? 0.75 : 0.65;
+      DrawClearOf({}, x0, y0, inside, [&](int dx, int dy, double scale) {
+        signGlyph(glyphScale * scale, y0 + CellHeight / 2, dx, dy);
+      });
       break;
     }
+    case satShowMidpointShortPos:
+      positionThatFits(0.95, 0.6, 0.1, {{false, 1}, {false, 0}});
+      break;
+    case satShowMidpointFullPos:
+      positionThatFits(0.65, 0.5, 0.05, {{true, 1}, {false, 1}, {false, 0}});
+      break;
+    case satShowMidpointFullPosTwoLines:
+      // The degrees and minutes, the sign glyph on a line below, clear of them; the minutes
+      // give way to the glyph, and the glyph goes where it has no room.
+      for (const bool minutes : {true, false}) {
+        auto line = [&](int dx, int dy, double scale) {
+          position(0.8, 0.5, 0.15, 0.05, minutes, 0, 1, dx, dy, scale);
+        };
+        const std::optional<TPlacement> at = FindClearOf({}, x0, y0, inside, line);
+        if (!at) continue;
+        const std::vector<host::TRect> above = MeasureDrawing([&] { line(at->dx, at->dy, at->scale); }).cells;
+        auto glyph = [&](int dx, int dy, double scale) { signGlyph(0.5 * scale, y0 + 0.7 * CellHeight, dx, dy); };
+        const std::optional<TPlacement> below = FindClearOf(above, x0, y0, inside, glyph);
+        if (!below && minutes) continue;
+        line(at->dx, at->dy, at->scale);
+        if (below) glyph(below->dx, below->dy, below->scale);
+        break;
+      }
+      break;
     default:
       break;
   }
