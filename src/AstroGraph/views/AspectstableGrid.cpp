@@ -40,8 +40,11 @@ bool GlyphCellType(TShowAspectType t) {
 void TAspectsTable::TablicaAspektow(bool mirror) {
   if (!ReadyToDraw()) return;
   UseTextFont(false);
+  // A measuring run leaves out what stays within a cell's lines: the lines' ink holds it.
+  const bool measuring = MeasuringCanvas != nullptr;
   for (int s = 1; s <= ActiveRowCount; ++s)
-    for (int k = 1; k <= ActiveRowCount; ++k) DrawGridCell(k, s, mirror);
+    for (int k = 1; k <= ActiveRowCount; ++k)
+      if (!(measuring && k < s)) DrawGridCell(k, s, mirror);
   DrawGridLines(mirror);
   DrawFootnotes();
   OriginX += ActiveRowCount * CellWidth;
