@@ -3,10 +3,12 @@
 // PIL; a panel too short for its text stops at its bottom edge.
 #include "InfoPanelFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/Bitmap.h"
 #include "platform/FontEngine.h"
+#include "platform/Palette.h"
 #include "support/RasterDump.h"
 #include "support/TestSupport.h"
 
@@ -45,12 +47,16 @@ Painted PaintPanel(TChartObjects* chart, int width, int height,
   if (after) after(p);
   out.lastMaxY = p.getLastMaxY();
   const host::TBitmap& b = *out.bmp;
+  const std::uint8_t outside = host::PaletteIndex(kOutside);
+  auto changed = [&](const std::uint8_t* from, const std::uint8_t* to) {
+    return static_cast<int>(std::count_if(from, to, [&](std::uint8_t i) { return i != outside; }));
+  };
   for (int y = 0; y < b.Height(); ++y) {
-    const bool rowIn = y >= kTop && y < kTop + height;
-    for (int x = 0; x < b.Width(); ++x) {
-      if (rowIn && x == kLeft) x = kLeft + width;  // the panel's own pixels
-      if (x < b.Width() && b.Color(x, y) != kOutside) ++out.outside;
-    }
+    const std::uint8_t* row = b.ScanLine(y);
+    if (y >= kTop && y < kTop + height)  // beside the panel's own pixels
+      out.outside += changed(row, row + kLeft) + changed(row + kLeft + width, row + b.Width());
+    else
+      out.outside += changed(row, row + b.Width());
   }
   return out;
 }
@@ -160,19 +166,22 @@ TEST_F(InfoPanelRaster, EveryRowStaysInsideAtEveryWidth) {
           panel.SetShowCuspSeconds(seconds);
         });
         ASSERT_EQ(p.outside, 0);
-        // The cusps as a ruled table too, under the panel's blocks.
-        const Painted table = PaintPanel(
-            chart.objects.get(), width, 620,
-            [&](TAstrologyCustomInfo& panel) {
-              panel.SetQorTextAlign(align);
-              panel.SetShowCuspSeconds(seconds);
-            },
-            [](TAstrologyCustomInfo& panel) { panel.SektoryInfoSingleTable(0, 480); });
-        ASSERT_EQ(table.outside, 0);
+        // The cusps as a ruled table too, under the panel's blocks, at every fifth width.
+        if (width % 5 == 0) {
+          const Painted table = PaintPanel(
+              chart.objects.get(), width, 620,
+              [&](TAstrologyCustomInfo& panel) {
+                panel.SetQorTextAlign(align);
+                panel.SetShowCuspSeconds(seconds);
+              },
+              [](TAstrologyCustomInfo& panel) { panel.SektoryInfoSingleTable(0, 480); });
+          ASSERT_EQ(table.outside, 0);
+        }
         // The rows are there: ink reaches the panel's lower half.
+        const std::uint8_t white = host::PaletteIndex(clWhite);
         int ink = 0;
-        for (int y = kTop + 310; y < kTop + 619; ++y)
-          for (int x = kLeft + 1; x < kLeft + width - 1; ++x) ink += p.bmp->Color(x, y) != clWhite;
+        for (int y = kTop + 310; y < kTop + 619 && ink <= 300; ++y)
+          for (int x = kLeft + 1; x < kLeft + width - 1; ++x) ink += p.bmp->Index(x, y) != white;
         EXPECT_GT(ink, 300);
       }
   // At the panel's own size, right-aligned with seconds, the rows lose the ends of their

@@ -23,19 +23,34 @@ constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits
 // The opposite value, the least int giving the greatest.
 int Opposite(int v) { return v == kMin ? kMax : -v; }
 
+// Painted at a size, on the recording alone (so large a view covers the raster), then back
+// at a small size.
+template <typename View>
+void PaintSized(View& view, int width, int height) {
+  host::TCanvas* bitmap = view.BitmapCanvas;
+  const int w = view.Width, h = view.Height;
+  view.SetBitmapCanvas(nullptr);
+  view.SetDimensions(width, height);
+  view.Paint();
+  view.SetDimensions(w, h);
+  view.SetBitmapCanvas(bitmap);
+}
+
 class ViewsAtTheEndsOfInt : public calctest::CalcTest {
  protected:
   // Each draw once with every odd value, on a recording and a raster target; nothing may
   // land on the raster, which lies far from every odd value.
   template <typename View>
-  void Sweep(View& view, const std::vector<std::pair<const char*, std::function<void(View&, int)>>>& cases) {
+  void Sweep(View& view, const std::vector<std::pair<const char*, std::function<void(View&, int)>>>& cases,
+             const std::vector<int>& values = {kMax, kMax - 1, kMin, kMin + 1, host::kNoCoord + 1, 1 << 30,
+                                               -(1 << 30)}) {
     host::TRecordingCanvas meta;
     host::TBitmap bmp(40, 40);
     view.SetVisible(false);
     view.SetMetafileCanvas(&meta);
     view.SetBitmapCanvas(&bmp.Canvas());
     for (const auto& [what, draw] : cases)
-      for (int v : {kMax, kMax - 1, kMin, kMin + 1, host::kNoCoord + 1, 1 << 30, -(1 << 30)}) {
+      for (int v : values) {
         SCOPED_TRACE(std::string(what) + " at " + std::to_string(v));
         draw(view, v);
       }
@@ -84,6 +99,15 @@ TEST_F(ViewsAtTheEndsOfInt, AspectTable) {
                 g.SetPosition(0, 0);
               }},
          });
+  // As large as int allows (smaller sizes become a pixel), on the recording alone: so large a
+  // table covers the raster. Its glyphs are left out: at that size their strokes are walked
+  // a million steps each.
+  t.SetShowAspectCells(false);
+  t.SetShowObjectGlyphAtLeft(false);
+  t.SetShowBottomDwada(false);
+  t.SetShowQlityElemTable(false);
+  Sweep<TAspectsTable>(t, {{"sized at the ends of int", [](TAspectsTable& g, int v) { PaintSized(g, v, v / 3); }}},
+                       {kMax, kMin});
 }
 
 TEST_F(ViewsAtTheEndsOfInt, InformationPanel) {
@@ -135,6 +159,8 @@ TEST_F(ViewsAtTheEndsOfInt, SkyMap) {
                                     }},
                                    {"wrapping line", [](TAstrologySkyMap& g, int v) { g.DrawWrap(v, v, Opposite(v), v, 0, v); }},
                                });
+  Sweep<TAstrologySkyMap>(map, {{"sized at the ends of int", [](TAstrologySkyMap& g, int v) { PaintSized(g, v, v / 2); }}},
+                          {kMax, kMin});
 }
 
 }  // namespace

@@ -192,16 +192,20 @@ std::optional<TAspectsTableBase::TPlacement> TAspectsTableBase::FindClearOf(
     const host::TRect& ink = measured.ink;
     int below = b.top;
     for (const host::TRect& o : avoid) below = std::max(below, o.bottom);
+    // Moves between far coordinates are kept within int.
+    auto gap = [](long long to, long long from) { return CoordSum(0, static_cast<int>(std::clamp(to - from, -(1LL << 30), 1LL << 30))); };
     struct Move {
       int dx, dy;
     };
-    std::vector<Move> moves = {{0, 0}, {0, cellY - b.top}, {cellX - b.left, 0}, {cellX - b.left, cellY - b.top}};
-    if (b.bottom + below - b.top <= cellY + CellHeight) moves.push_back({0, below - b.top});
+    std::vector<Move> moves = {
+        {0, 0}, {0, gap(cellY, b.top)}, {gap(cellX, b.left), 0}, {gap(cellX, b.left), gap(cellY, b.top)}};
+    if (static_cast<long long>(b.bottom) + below - b.top <= static_cast<long long>(cellY) + CellHeight)
+      moves.push_back({0, gap(below, b.top)});
     if (!inside.Empty() && !ink.Empty()) {
       // Back inside from the side its ink leaves.
-      const int dx = ink.left < inside.left ? inside.left - ink.left : ink.right > inside.right ? inside.right - ink.right : 0;
-      const int dy = ink.top < inside.top ? inside.top - ink.top : ink.bottom > inside.bottom ? inside.bottom - ink.bottom : 0;
-      for (const Move m : {Move{dx, 0}, Move{0, dy}, Move{dx, dy}, Move{dx, below - b.top}}) moves.push_back(m);
+      const int dx = ink.left < inside.left ? gap(inside.left, ink.left) : ink.right > inside.right ? gap(inside.right, ink.right) : 0;
+      const int dy = ink.top < inside.top ? gap(inside.top, ink.top) : ink.bottom > inside.bottom ? gap(inside.bottom, ink.bottom) : 0;
+      for (const Move m : {Move{dx, 0}, Move{0, dy}, Move{dx, dy}, Move{dx, gap(below, b.top)}}) moves.push_back(m);
     }
     for (const Move m : moves) {
       const host::TRect moved = b.Moved(m.dx, m.dy);
