@@ -87,8 +87,9 @@ class FaceCache {
     int width = 0, rows = 0, pitch = 0;
     std::vector<unsigned char> bits;  // rows of pitch bytes, one bit per pixel, leftmost the high bit
     // The set pixels' box within the bitmap, columns inkLeft..inkRight and rows
-    // inkTop..inkBottom; none set when inkRight < inkLeft.
-    int inkLeft = 0, inkTop = 0, inkRight = -1, inkBottom = -1;
+    // inkTop..inkBottom (none set when inkRight < inkLeft), found when first asked for.
+    mutable bool inkFound = false;
+    mutable int inkLeft = 0, inkTop = 0, inkRight = -1, inkBottom = -1;
   };
 
   // Each glyph is loaded once per face, size and transform, for measuring and drawing alike;
@@ -129,7 +130,6 @@ class FaceCache {
         for (int col = 0; col < img.width; ++col)
           if (line[col] >= 128) out[col >> 3] |= static_cast<unsigned char>(0x80 >> (col & 7));
       }
-      FindInk(img);
       glyphBytes_ += img.bits.size() + sizeof(Image);
     } else if (!matrix && FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO) == 0) {
       img.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);  // measurable, not drawable
@@ -137,7 +137,10 @@ class FaceCache {
     return img;
   }
 
-  static void FindInk(Image& img) {
+  // The image with its ink box found.
+  static const Image& WithInk(const Image& img) {
+    if (img.inkFound) return img;
+    img.inkFound = true;
     img.inkLeft = img.width;
     img.inkTop = img.rows;
     for (int row = 0; row < img.rows; ++row) {
@@ -151,6 +154,7 @@ class FaceCache {
         img.inkBottom = std::max(img.inkBottom, row);
       }
     }
+    return img;
   }
 
   // Hinted advance in whole pixels of the untransformed glyph.
@@ -582,6 +586,7 @@ TTextBoxes TextBoxes(const TFontDesc& font, int x, int y, int align, const std::
   for (size_t k = 0; k < p.glyphs.size(); ++k) {
     int left = 0, top = 0;
     const FaceCache::Image* img = p.Image(k, left, top);
+    if (img) img = &FaceCache::WithInk(*img);
     if (img && img->inkRight >= img->inkLeft)
       take(out.ink, left + img->inkLeft, top + img->inkTop, left + img->inkRight + 1, top + img->inkBottom + 1);
   }
