@@ -68,4 +68,12 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
                 int clipHeight, const std::function<void(int y, int x1, int x2)>& plot,
                 std::array<TPoint, 4>* cell = nullptr);
 
+// Where RenderText would put a text's ink and its text cell (a rotated cell's bounding box),
+// without drawing it: from the same glyph images, so that the ink box is exact. The ink is
+// empty for a text without ink. A text far beyond int is placed at +-2^30.
+struct TTextBoxes {
+  TRect ink, cell;
+};
+TTextBoxes TextBoxes(const TFontDesc& font, int x, int y, int align, const std::string& text);
+
 }  // namespace host

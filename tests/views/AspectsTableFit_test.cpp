@@ -2,6 +2,7 @@
 // changes outside the control, the element table stays clear of the grid, and the cells
 // shrink only where the design's cells do not fit. Inside a cell no two texts overlap, and a
 // pair of axes gets no applying letter.
+#include <cmath>
 #include <set>
 
 #include "AspectsTableFixture.h"
@@ -251,7 +252,7 @@ TEST_F(AspectsTableFit, NoTwoTextsOfACellOverlap) {
 TEST_F(AspectsTableFit, InTinyCellsTheAspectOutlivesItsTexts) {
   // Sun-Moon a trine (arc 120), Sun-Mercury a square (90), Moon-Mercury a semisextile (30):
   // in cells too small for all three texts the letter goes first, then the orb, never the
-  // glyph or the arc.
+  // glyph or the arc while it fits within the cell's lines.
   auto chart = HandChart({{oSun, {10.0, 0.98}}, {oMoo, {130.0, 13.0}}, {oMer, {100.0, 1.2}}});
   struct Case {
     int width;
@@ -261,7 +262,6 @@ TEST_F(AspectsTableFit, InTinyCellsTheAspectOutlivesItsTexts) {
   const std::string trine(1, GetTTFAspectGlyph(4, 0)), square(1, GetTTFAspectGlyph(3, 0)),
       semisextile(1, GetTTFAspectGlyph(7, 0));
   const Case cases[] = {{150, satShowArc, {"1", "2", "9", "3"}},
-                        {100, satShowArc, {"1", "2", "9", "3"}},
                         {150, satShowGlyph, {trine, square, semisextile}},
                         {80, satShowGlyph, {trine, square, semisextile}}};
   for (const Case& c : cases) {
@@ -316,4 +316,61 @@ TEST_F(AspectsTableFit, TwoAxesGetNoApplyingLetter) {
     const std::pair<int, int> c = cell(p.a, p.b);
     EXPECT_EQ(letters.count(c) == 1, p.letter) << p.a << "-" << p.b;
   }
+}
+
+TEST_F(AspectsTableFit, EveryTextStaysWithinItsCellsLines) {
+  // Two objects a degree apart give one lower-triangle cell, so that every text of the grid
+  // but the object glyphs on the diagonal is that cell's: its ink, as the text renders, must
+  // lie within the cell's lines, not on them. The midpoints cover every sign, one and two
+  // digits of degrees and wide and narrow minutes; the sizes are 46 from 300 x 200 to
+  // 1965 x 1310 for the midpoint texts in two lines and in one, every third for the others.
+  const double midpoints[] = {28.97, 38.81, 78.13, 90.02, 149.999, 161.58, 208.47, 238.8, 257.05, 288.88, 318.4, 359.2};
+  struct Mode {
+    TShowAspectType type;
+    int sizeStep;
+  };
+  const Mode modes[] = {{satShowMidpointFullPosTwoLines, 1}, {satShowMidpointFullPos, 1}, {satShowMidpointShortPos, 3},
+                        {satShowMidpointSign, 3},            {satShowMidpointDwada, 3},   {satShowArc, 3},
+                        {satShowAllArcs, 3},                 {satShowAllArcsFull, 3},     {satShowGlyph, 3}};
+  for (const Mode& mode : modes)
+    for (int i = 0; i < 46; i += mode.sizeStep)
+      for (const double m : midpoints) {
+        const int width = 300 + 37 * i, height = width * 2 / 3;
+        SCOPED_TRACE("mode " + std::to_string(mode.type) + ", " + std::to_string(width) + "x" + std::to_string(height) +
+                     ", midpoint " + std::to_string(m));
+        auto chart = HandChart({{oSun, {m - 0.5, 0.98}}, {oMoo, {std::fmod(m + 0.5, 360.0), 13.0}}});
+        auto t = Table(chart.get(), width, height);
+        t->SetOnlyActiveObjs(true);
+        t->setShowAspectType(mode.type);
+        t->SetShowQlityElemTable(false);
+        t->SetShowInfoAtBottom(false);
+        t->SetShowObjectGlyphAtLeft(false);
+        t->SetShowEclipticPos(false);
+        t->SetShowBottomDwada(false);
+        rec_.Clear();
+        t->Paint();
+        ASSERT_EQ(t->ActiveRowCount, 2);
+        const int CW = t->CellWidth, CH = t->CellHeight;
+        const host::TPoint corner{t->OriginX - 2 * CW, t->OriginY + CH};  // the lines on its edges
+        const host::TRect inside{corner.x + 1, corner.y + 1, corner.x + CW, corner.y + CH};
+        const host::TRect withLines{corner.x, corner.y, corner.x + CW + 1, corner.y + CH + 1};
+        int texts = 0;
+        for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
+          if (r.Font.Name == t->FontOfObjectGlyph.Name && r.Font.Height == t->FontOfObjectGlyph.Height) continue;
+          constexpr int kShift = 1 << 16;
+          host::TRect ink;
+          host::RenderText(r.Font, r.Coords[0] + kShift, r.Coords[1] + kShift, r.TextAlign, r.Text, 2 * kShift,
+                           2 * kShift, [&](int y, int x1, int x2) {
+                             ink = ink.United({x1 - kShift, y - kShift, x2 + 1 - kShift, y + 1 - kShift});
+                           });
+          if (ink.Empty()) continue;  // blanks
+          ++texts;
+          // The aspect glyph may touch the lines; a text stays off them.
+          const bool glyph = mode.type == satShowGlyph && r.Font.Name == t->FontOfAspectGlyph.Name;
+          EXPECT_TRUE((glyph ? withLines : inside).Holds(ink))
+              << "'" << r.Text << "' inks " << ink.left << ".." << ink.right << " x " << ink.top << ".." << ink.bottom
+              << " in the cell from " << corner.x << "," << corner.y;
+        }
+        EXPECT_GT(texts, 0);
+      }
 }

@@ -541,7 +541,7 @@ int TAspectsTable::DrawBootomSignLine(int kind, bool mirror) {
 // Mirror helpers
 
 host::TPoint TAspectsTable::MirrorPoint(int ox, int oy, int x, int y, bool mirror) const {
-  if (!mirror) return {ox + x, oy + y};
+  if (!mirror) return {CoordSum(ox, x), CoordSum(oy, y)};
   return {TruncPixels(ox + y * (static_cast<double>(CellWidth) / CellHeight)),
           TruncPixels(oy + x * (static_cast<double>(CellHeight) / CellWidth))};
 }
@@ -562,7 +562,7 @@ namespace {
 
 // Where a text of a cell goes: the corner transposed when mirrored, the offset kept.
 host::TPoint CellTextPoint(int ox, int oy, int x, int y, int dx, int dy, int cw, int ch, bool mirror) {
-  if (!mirror) return {ox + x + dx, oy + y + dy};
+  if (!mirror) return {TAstrologyGraph::CoordSum(ox, x, dx), TAstrologyGraph::CoordSum(oy, y, dy)};
   return {TruncPixels(static_cast<double>(cw) / ch * y + ox + dx),
           TruncPixels(static_cast<double>(ch) / cw * x + oy + dy)};
 }

@@ -24,7 +24,7 @@ struct TSkyMapAngles {
 // fits nowhere without touching another label or leaving the map.
 struct TSkyMapLabel {
   std::string text;
-  int x = 0, y = 0, width = 0, height = 0;
+  host::TRect box;
   bool shown = false;
 };
 
