@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "AstroGraph/Custwhel.h"
+#include "AstroGraph/Tgraphmeasure.h"
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
 #include "core/Displog.h"
@@ -176,9 +177,12 @@ TCellFit FitCells(double half, Spread spread) {
 constexpr const char* kRadialSpreading = "TCustomWheel::PoprawPozycjeObiektowRadius(...)";
 constexpr const char* kOneRadiusSpreading = "TCustomWheel::PoprawPozycjeObiektow(...)";
 
+// A box with m more pixels on every side.
+host::TRect Grown(const host::TRect& b, int m) { return {b.left - m, b.top - m, b.right + m, b.bottom + m}; }
+
 // The pixels a drawn glyph inks, relative to the pixel it is centred on.
 struct TGlyphInk {
-  TGlyphBox box;          // their bounds; empty without ink
+  host::TRect box;        // their bounds; empty without ink
   std::vector<char> set;  // over the box, row by row; empty: the whole box (too large to paint)
   bool At(long long x, long long y) const {
     if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) return false;
@@ -192,18 +196,17 @@ constexpr long long kMaxInkPixels = 1LL << 20;
 // The pixels of a bitmap other than its background (the colour of its first pixel before
 // drawing), relative to (cx, cy).
 TGlyphInk InkOn(const host::TBitmap& bmp, std::uint8_t background, int cx, int cy) {
-  TGlyphBox found{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  host::TRect found;
   for (int y = 0; y < bmp.Height(); ++y) {
     const std::uint8_t* row = bmp.ScanLine(y);
     for (int x = 0; x < bmp.Width(); ++x)
-      if (row[x] != background)
-        found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x + 1), std::max(found.bottom, y + 1)};
+      if (row[x] != background) found = found.United({x, y, x + 1, y + 1});
   }
   TGlyphInk ink;
   if (found.Empty()) return ink;
-  const int w = found.right - found.left;
-  ink.box = {found.left - cx, found.top - cy, found.right - cx, found.bottom - cy};
-  ink.set.resize(static_cast<size_t>(w) * (found.bottom - found.top));
+  const int w = found.Width();
+  ink.box = found.Moved(-cx, -cy);
+  ink.set.resize(static_cast<size_t>(w) * found.Height());
   for (int y = found.top; y < found.bottom; ++y)
     for (int x = found.left; x < found.right; ++x)
       ink.set[static_cast<size_t>(y - found.top) * w + (x - found.left)] = bmp.ScanLine(y)[x] != background;
@@ -211,10 +214,9 @@ TGlyphInk InkOn(const host::TBitmap& bmp, std::uint8_t background, int cx, int c
 }
 
 // Whether box a around (ax, ay) and box b around (bx, by) overlap or border each other.
-bool BoxesMeet(const TGlyphBox& a, int ax, int ay, const TGlyphBox& b, int bx, int by) {
+bool BoxesMeet(const host::TRect& a, int ax, int ay, const host::TRect& b, int bx, int by) {
   if (a.Empty() || b.Empty()) return false;
-  const long long dx = static_cast<long long>(bx) - ax, dy = static_cast<long long>(by) - ay;
-  return b.left + dx <= a.right && a.left <= b.right + dx && b.top + dy <= a.bottom && a.top <= b.bottom + dy;
+  return Grown(a, 1).Moved(ax, ay).Hits(b.Moved(bx, by));
 }
 
 // Whether a pixel of a, centred on (ax, ay), is or borders a pixel of b, centred on (bx, by).
@@ -238,7 +240,7 @@ bool InkTouches(const TGlyphInk& a, int ax, int ay, const TGlyphInk& b, int bx, 
 }
 
 // How far a glyph box reaches from the glyph's pixel.
-double Reach(const TGlyphBox& b) {
+double Reach(const host::TRect& b) {
   const double x = std::max(std::abs(static_cast<double>(b.left)), std::abs(static_cast<double>(b.right)));
   const double y = std::max(std::abs(static_cast<double>(b.top)), std::abs(static_cast<double>(b.bottom)));
   return std::hypot(x, y);
@@ -248,10 +250,48 @@ double Reach(const TGlyphBox& b) {
 // pixel: room is left for the pen and for the truncation of the pixel.
 double CellRoom(double half, int pen) { return half - 1 - pen / 2.0; }
 
-bool InsideCell(const TGlyphBox& b, double half, int pen) {
+bool InsideCell(const host::TRect& b, double half, int pen) {
   const double room = CellRoom(half, pen);
   return room > 0 && Reach(b) <= room;
 }
+
+// Stands in for the drawing's measuring canvas and paints every primitive on a raster
+// instead, with its own pen, brush, font, alignment and pen position: the glyph's pixels, not
+// only their boxes.
+class TPaintingCanvas final : public TMeasuringCanvas {
+ public:
+  TPaintingCanvas(const host::TCanvas& like, host::TCanvas& raster) : TMeasuringCanvas(like), raster_(raster) {}
+  void LineTo(int x, int y) override {
+    Synced().LineTo(x, y);
+    MoveTo(x, y);
+  }
+  void Rectangle(int x1, int y1, int x2, int y2) override { Synced().Rectangle(x1, y1, x2, y2); }
+  void FillRect(int x1, int y1, int x2, int y2) override { Synced().FillRect(x1, y1, x2, y2); }
+  void FrameRect(int x1, int y1, int x2, int y2) override { Synced().FrameRect(x1, y1, x2, y2); }
+  void Ellipse(int x1, int y1, int x2, int y2) override { Synced().Ellipse(x1, y1, x2, y2); }
+  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override {
+    Synced().Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+  }
+  void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override {
+    Synced().Pie(x1, y1, x2, y2, x3, y3, x4, y4);
+  }
+  void FloodFill(int x, int y, TColor color, host::TFillStyle style) override { Synced().FloodFill(x, y, color, style); }
+  TColor GetPixel(int x, int y) const override { return raster_.GetPixel(x, y); }
+  void SetPixel(int x, int y, TColor color) override { Synced().SetPixel(x, y, color); }
+  void TextOut(int x, int y, const std::string& text) override { Synced().TextOut(x, y, text); }
+
+ private:
+  // The raster with this canvas's state.
+  host::TCanvas& Synced() {
+    raster_.Pen = Pen;
+    raster_.Brush = Brush;
+    raster_.Font = Font;
+    raster_.SetTextAlign(GetTextAlign());
+    raster_.MoveTo(PenPos().x, PenPos().y);
+    return raster_;
+  }
+  host::TCanvas& raster_;
+};
 
 }  // namespace
 
@@ -461,7 +501,7 @@ void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadi
 
   auto placed = [&](size_t i) { return glyphs[i].x != host::kNoCoord && glyphs[i].y != host::kNoCoord; };
   // The box of a glyph drawn from strokes or as its name (empty for a font glyph).
-  auto strokeBox = [&](size_t i) -> TGlyphBox {
+  auto strokeBox = [&](size_t i) -> host::TRect {
     SetTurtleScale(glyphs[i].scale);
     if (glyphs[i].shape.source == TGlyphSource::Strokes) return StrokesBox(glyphs[i].shape.strokes);
     if (glyphs[i].shape.source == TGlyphSource::Name) return SzCentredBox(glyphs[i].shape.name);
@@ -480,24 +520,19 @@ void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadi
     SetObjectGlyphScale(g.scale);  // before the dry run: the fonts sized for the targets
     fontScaleChanged = true;
     host::TBitmap bmp(1, 1);
-    host::TCanvas& c = bmp.Canvas();
-    c.Pen = first.canvas->Pen;
-    c.Brush = first.canvas->Brush;
-    c.Font = first.canvas->Font;
-    c.SetTextAlign(first.canvas->GetTextAlign());
-    host::TCanvas* const previous = DryRunCanvas;
+    TPaintingCanvas c(*first.canvas, bmp.Canvas());
     const TColor colour = CurrentColors->CurrentColor;
-    DryRunCanvas = &c;
+    const TFieldScope<TMeasuringCanvas*> dryRun(MeasuringCanvas, &c);
     // What it may reach: its box (a font glyph's text cell, also where the text alignment
     // does not centre it), with room for the pen.
-    const TGlyphBox box = ObjectGlyphBox(g.object, false);
-    const int w = box.right - box.left, h = box.bottom - box.top;
+    const host::TRect box = ObjectGlyphBox(g.object, false);
+    const int w = box.Width(), h = box.Height();
     const int more = pen + 2 + (g.shape.source == TGlyphSource::Font ? std::max(w, h) : 0);
     const long long width = static_cast<long long>(w) + 2 * more, height = static_cast<long long>(h) + 2 * more;
     if (box.Empty()) {
       // Nothing drawn.
     } else if (width * height > kMaxInkPixels) {
-      ink[i].box = {box.left - more, box.top - more, box.right + more, box.bottom + more};
+      ink[i].box = Grown(box, more);
     } else {
       SetDrawColor(clBlack);
       bmp.SetSize(static_cast<int>(width), static_cast<int>(height),
@@ -507,7 +542,6 @@ void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadi
       DrawGlyphShape(g.object, g.shape, cx, cy, false);
       ink[i] = InkOn(bmp, background, cx, cy);
     }
-    DryRunCanvas = previous;
     CurrentColors->CurrentColor = colour;
     return ink[i];
   };
@@ -516,7 +550,7 @@ void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadi
   std::vector<char> wide(n);
   auto classify = [&](size_t i) {
     if (!placed(i)) return false;
-    const TGlyphBox b = strokeBox(i);
+    const host::TRect b = strokeBox(i);
     wide[i] = !b.Empty() && !InsideCell(b, half, pen);
     return wide[i] != 0;
   };
@@ -524,10 +558,10 @@ void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadi
   for (size_t i = 0; i < n; ++i) anyWide = classify(i) || anyWide;
 
   // Where a glyph not painted yet may reach: its box, or twice its cell for a font glyph.
-  auto mayReach = [&](size_t j) -> TGlyphBox {
-    const TGlyphBox b = strokeBox(j);
+  auto mayReach = [&](size_t j) -> host::TRect {
+    const host::TRect b = strokeBox(j);
     const int m = pen + 1;
-    if (!b.Empty()) return {b.left - m, b.top - m, b.right + m, b.bottom + m};
+    if (!b.Empty()) return Grown(b, m);
     const int r = host::PixelCoord(std::ceil(2 * half)) + m;
     return {-r, -r, r + 1, r + 1};
   };
@@ -553,7 +587,7 @@ void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadi
     for (size_t i = 0; i < n; ++i) {
       if (!wide[i]) continue;
       for (int step = 0; step < 100; ++step) {
-        const TGlyphBox b = strokeBox(i);
+        const host::TRect b = strokeBox(i);
         if (InsideCell(b, half, pen) || !(TurtleScale > 1)) break;
         // In proportion to the overshoot, by 5% at least.
         const double room = CellRoom(half, pen);

@@ -519,7 +519,7 @@ class DrawingWheel : public TestWheel {
 };
 
 // How far a box reaches from its centre pixel.
-double Reach(const TGlyphBox& b) {
+double Reach(const host::TRect& b) {
   return std::hypot(std::max(std::abs(b.left), std::abs(b.right)), std::max(std::abs(b.top), std::abs(b.bottom)));
 }
 

@@ -322,9 +322,9 @@ class GlyphInk {
     return out;
   }
   // The bounds of one object's ink (empty without any).
-  TGlyphBox InkOf(const host::TBitmap& bmp, int object) const {
+  host::TRect InkOf(const host::TBitmap& bmp, int object) const {
     const std::vector<int> objectAt = Objects(bmp);
-    TGlyphBox box;
+    host::TRect box;
     for (int y = 0; y < bmp.Height(); ++y)
       for (int x = 0; x < bmp.Width(); ++x)
         if (objectAt[static_cast<size_t>(y) * bmp.Width() + x] == object)
@@ -455,10 +455,10 @@ class StandInTest : public MultiWheelTest {
 struct InkPaint {
   std::vector<std::string> touching;
   double half = 0;
-  TGlyphBox name;
+  host::TRect name;
 };
 
-TGlyphBox NameBox(TAstrologyGraph& w, double scale) {
+host::TRect NameBox(TAstrologyGraph& w, double scale) {
   w.SetTurtleScale(scale);
   return w.SzCentredBox("U01");
 }
@@ -545,14 +545,14 @@ TEST_F(StandInTest, StandInsKeepTheirSizeUnlessTheyWouldTouch) {
                                : PaintBelt({chart.chart.get()}, 800, false, bmp, ink);
       EXPECT_EQ(Joined(p.touching), "") << what;
       for (int k = 75; k < 75 + names; ++k) {
-        const TGlyphBox drawn = ink->InkOf(bmp, k);
+        const host::TRect drawn = ink->InkOf(bmp, k);
         ASSERT_FALSE(drawn.Empty()) << what;
-        const int w = drawn.right - drawn.left, h = drawn.bottom - drawn.top;
+        const int w = drawn.Width(), h = drawn.Height();
         if (crowded) {
           EXPECT_LE(std::hypot(w, h), 2 * p.half) << what << ", object " << k;
         } else {
-          EXPECT_EQ(w, p.name.right - p.name.left) << what;
-          EXPECT_EQ(h, p.name.bottom - p.name.top) << what;
+          EXPECT_EQ(w, p.name.Width()) << what;
+          EXPECT_EQ(h, p.name.Height()) << what;
           EXPECT_GT(w, 2 * p.half) << what;
         }
       }
