@@ -277,6 +277,38 @@ TEST_F(AspectsTableFit, InTinyCellsTheAspectOutlivesItsTexts) {
     for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) texts.insert(r.Text);
     for (const std::string& w : c.wanted) EXPECT_GE(texts.count(w), 1u) << w << " at cell width " << t->CellWidth;
   }
+
+  // In cells of 4 pixels no three digits fit between the lines: an arc shows whole, within
+  // its cell's lines, or not at all, and the orb and letter have given way to it.
+  auto t = Table(chart.get(), 100, 66);
+  t->SetOnlyActiveObjs(true);
+  t->SetShowQlityElemTable(false);
+  t->setShowAspectType(satShowArc);
+  rec_.Clear();
+  t->Paint();
+  ASSERT_EQ(t->ActiveRowCount, 3);
+  ASSERT_LE(t->CellWidth, 5);
+  const int CW = t->CellWidth, CH = t->CellHeight, left = t->OriginX - 3 * CW, top = GridTop(*t);
+  const std::map<std::pair<int, int>, std::string> arcs = {{{1, 2}, "120"}, {{1, 3}, "90"}, {{2, 3}, "30"}};
+  std::map<std::pair<int, int>, std::string> shown;
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
+    if (r.Font.Name != t->Font.Name) continue;
+    constexpr int kShift = 1 << 16;
+    host::TRect ink;
+    host::RenderText(r.Font, r.Coords[0] + kShift, r.Coords[1] + kShift, r.TextAlign, r.Text, 2 * kShift,
+                     2 * kShift, [&](int y, int x1, int x2) {
+                       ink = ink.United({x1 - kShift, y - kShift, x2 + 1 - kShift, y + 1 - kShift});
+                     });
+    if (ink.Empty() || ink.left < left || ink.top < top) continue;
+    const int k = (ink.left - left) / CW + 1, s = (ink.top - top) / CH + 1;
+    if (k >= s || s > 3) continue;  // not a lower-triangle cell
+    const host::TRect inside{left + (k - 1) * CW + 1, top + (s - 1) * CH + 1, left + k * CW, top + s * CH};
+    EXPECT_TRUE(inside.Holds(ink)) << "'" << r.Text << "' in cell " << k << "," << s;
+    for (char ch : r.Text)
+      if (ch != ' ') shown[{k, s}] += ch;
+  }
+  EXPECT_FALSE(shown.empty());
+  for (const auto& [cell, text] : shown) EXPECT_EQ(text, arcs.at(cell)) << "cell " << cell.first << "," << cell.second;
 }
 
 TEST_F(AspectsTableFit, TwoAxesGetNoApplyingLetter) {
@@ -374,3 +406,4 @@ TEST_F(AspectsTableFit, EveryTextStaysWithinItsCellsLines) {
         EXPECT_GT(texts, 0);
       }
 }
+
