@@ -53,8 +53,10 @@ class TTableWithoutMeasuring : public TAspectsTable {
   std::optional<TFit> kept_;
 };
 
-// Arguments: width, height, 1 with the measuring run or 0 without it, and 1 for a metafile
-// target (a recording canvas, cleared between paints) or 0 for a bitmap.
+// Arguments: width, height, 1 with the measuring run or 0 without it, 1 for a metafile target
+// (a recording canvas, cleared between paints) or 0 for a bitmap, and 1 for every side column
+// and bottom line (sizes where the design's cells do not fit and parts are left out) or 0 for
+// the design's own.
 void BM_AspectTablePaint(benchmark::State& state) {
   static TChart chart;
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -63,6 +65,14 @@ void BM_AspectTablePaint(benchmark::State& state) {
   host::TRecordingCanvas recording;
   TTableWithoutMeasuring table(chart.objects.get(), state.range(2) != 0);
   table.SetVisible(false);
+  if (state.range(4) != 0) {
+    table.SetShowEquatorPos(true);
+    table.SetShowComputedPos(true);
+    table.SetObjsInSectorsInfo(true);
+    table.SetShowDwadas(true);
+    table.SetShowBottomSign(true);
+    table.SetShowBottomDecan(true);
+  }
   if (metafile) {
     table.SetMetafileCanvas(&recording);
   } else {
@@ -82,17 +92,25 @@ void BM_AspectTablePaint(benchmark::State& state) {
   state.counters["cell"] = table.CellWidth;
 }
 BENCHMARK(BM_AspectTablePaint)
-    ->ArgNames({"width", "height", "measuring", "metafile"})
-    ->Args({360, 240, 1, 0})
-    ->Args({360, 240, 0, 0})
-    ->Args({1200, 800, 1, 0})
-    ->Args({1200, 800, 0, 0})
-    ->Args({8192, 8192, 1, 0})
-    ->Args({8192, 8192, 0, 0})
-    ->Args({8192, 8192, 1, 1})
-    ->Args({8192, 8192, 0, 1})
-    ->Args({50000, 50000, 1, 1})
-    ->Args({50000, 50000, 0, 1})
+    ->ArgNames({"width", "height", "measuring", "metafile", "columns"})
+    ->Args({360, 240, 1, 0, 0})
+    ->Args({360, 240, 0, 0, 0})
+    ->Args({1200, 800, 1, 0, 0})
+    ->Args({1200, 800, 0, 0, 0})
+    ->Args({8192, 8192, 1, 0, 0})
+    ->Args({8192, 8192, 0, 0, 0})
+    ->Args({8192, 8192, 1, 1, 0})
+    ->Args({8192, 8192, 0, 1, 0})
+    ->Args({50000, 50000, 1, 1, 0})
+    ->Args({50000, 50000, 0, 1, 0})
+    ->Args({720, 480, 1, 0, 1})
+    ->Args({720, 480, 0, 0, 1})
+    ->Args({300, 4000, 1, 0, 1})
+    ->Args({300, 4000, 0, 0, 1})
+    ->Args({100, 100, 1, 0, 0})
+    ->Args({100, 100, 0, 0, 0})
+    ->Args({100, 100, 1, 0, 1})
+    ->Args({100, 100, 0, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
