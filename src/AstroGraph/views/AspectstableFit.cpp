@@ -132,9 +132,9 @@ std::optional<TAspectsTable::TFit> TAspectsTable::MeasureFit(bool mirror, bool m
     if (designCellWidth < narrowest) break;
     if (std::optional<TFit> fit = fitsAt(designCellWidth, stage)) return fit;
     // Cells that fit, below the design's, in a few measuring runs: the ink of a failed size
-    // tells how far to shrink (where it tells nothing, or twice running no more than a pixel,
-    // the sizes left are halved); between a size that fits and one that does not, the size
-    // just below the failing one is tried, then the sizes by halves. Cells a pixel wider than
+    // tells how far to shrink (where it tells nothing, or four times running no more than a
+    // pixel, the sizes left are halved); between a size that fits and one that does not, the
+    // size just below the failing one is tried, then the sizes by halves. Cells a pixel wider than
     // those found do not fit; where rounding or the move inward lets a yet wider size fit,
     // it is not looked for.
     int failing = designCellWidth, singleSteps = 0;
@@ -142,7 +142,7 @@ std::optional<TAspectsTable::TFit> TAspectsTable::MeasureFit(bool mirror, bool m
     while (!found) {
       const std::optional<int> shrunk = ShrunkWidth(ink, failing, Width, Height);
       singleSteps = shrunk && *shrunk == failing - 1 ? singleSteps + 1 : 0;
-      int next = shrunk && singleSteps < 2 ? *shrunk : narrowest + (failing - narrowest) / 2;
+      int next = shrunk && singleSteps < 4 ? *shrunk : narrowest + (failing - narrowest) / 2;
       if (next >= failing) next = failing - 1;
       if (next < narrowest) break;
       if ((found = fitsAt(next, stage))) break;
