@@ -413,18 +413,18 @@ int TAstrologyGraph::DrawInfoSign(int x, int y, int range, double longitude, boo
   // restored afterwards.
   auto drawDwad = [&](int gx, int gy) {
     const int height = FontOfZodiacGlyph.Height;
-    FontChanging = true;
-    FontOfZodiacGlyph.Height = TruncPixels(height * RelativeDwadaSize);
-    FontChanging = false;
+    {
+      TFontChangingScope changing(*this);
+      FontOfZodiacGlyph.Height = TruncPixels(height * RelativeDwadaSize);
+    }
     UseZodiacGlyphFont(false);
     SetDrawColor(dwadColour);
     DrawSign(dwadSign, gx, gy, false);
     return height;
   };
   auto restoreZodiacHeight = [&](int height) {
-    FontChanging = true;
+    TFontChangingScope changing(*this);
     FontOfZodiacGlyph.Height = height;
-    FontChanging = false;
   };
   auto drawLetter = [&](int cx, int c) {
     const std::string letter = marker == 2 ? "D" : "R";
@@ -538,9 +538,10 @@ int TAstrologyGraph::DrawInfoSign(int x, int y, int range, double longitude, boo
   }
   if (withDwad) {
     const int height = FontOfZodiacGlyph.Height;
-    FontChanging = true;
-    FontOfZodiacGlyph.Height = TruncPixels(height * RelativeDwadaSize);
-    FontChanging = false;
+    {
+      TFontChangingScope changing(*this);
+      FontOfZodiacGlyph.Height = TruncPixels(height * RelativeDwadaSize);
+    }
     UseZodiacGlyphFont(false);
     SetDrawColor(dwadColour);
     const int wB = TextWidth("B");

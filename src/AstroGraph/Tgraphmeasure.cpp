@@ -2,6 +2,7 @@
 #include "AstroGraph/Tgraphmeasure.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/FontEngine.h"
 
@@ -15,7 +16,8 @@ int Within(long long v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); }
 
 }  // namespace
 
-TMeasuringCanvas::TMeasuringCanvas(const host::TCanvas& like) : dpiX_(like.DpiX()), dpiY_(like.DpiY()) {
+TMeasuringCanvas::TMeasuringCanvas(const host::TCanvas& like, bool rememberTexts)
+    : dpiX_(like.DpiX()), dpiY_(like.DpiY()), rememberTexts_(rememberTexts) {
   Pen = like.Pen;
   Brush = like.Brush;
   Font = like.Font;
@@ -106,9 +108,45 @@ void TMeasuringCanvas::SetPixel(int x, int y, TColor) {
   if (!Bad(x) && !Bad(y)) Add(x, y, x, y);
 }
 
+TMeasuringCanvas::FontTexts& TMeasuringCanvas::TextsOf(const host::TFontDesc& font) const {
+  auto same = [&](const host::TFontDesc& f) {
+    return f.Height == font.Height && f.Weight == font.Weight && f.Escapement == font.Escapement &&
+           f.Orientation == font.Orientation && f.Pitch == font.Pitch && f.CharSet == font.CharSet &&
+           f.Italic == font.Italic && f.Underline == font.Underline && f.StrikeOut == font.StrikeOut &&
+           f.Name == font.Name;
+  };
+  if (lastFont_ < fonts_.size() && same(fonts_[lastFont_].font)) return fonts_[lastFont_];
+  for (lastFont_ = 0; lastFont_ < fonts_.size(); ++lastFont_)
+    if (same(fonts_[lastFont_].font)) return fonts_[lastFont_];
+  fonts_.push_back({font, {}, {}});
+  return fonts_.back();
+}
+
+host::TSize TMeasuringCanvas::TextExtent(const std::string& text) const {
+  if (!rememberTexts_) return host::TCanvas::TextExtent(text);
+  auto& extents = TextsOf(Font).extents;
+  const auto it = extents.find(text);
+  if (it != extents.end()) return it->second;
+  return extents.emplace(text, host::TCanvas::TextExtent(text)).first->second;
+}
+
 void TMeasuringCanvas::TextOut(int x, int y, const std::string& text) {
   if (Bad(x) || Bad(y) || text.empty()) return;
-  const host::TTextBoxes boxes = host::TextBoxes(Font, x, y, textAlign_, text);
+  // An upright text without bands, not centred, lands on whole pixels wherever it is put:
+  // its boxes at (x, y) are those at (0, 0) moved (away from the ends of int).
+  constexpr int kNear = 1 << 26;
+  const bool movable = rememberTexts_ && Font.Escapement % 3600 == 0 && !Font.Underline && !Font.StrikeOut &&
+                       (textAlign_ & host::TA_CENTER) != host::TA_CENTER && std::abs(x) < kNear &&
+                       std::abs(y) < kNear && text.size() < 4096;
+  host::TTextBoxes boxes;
+  if (movable) {
+    auto& placed = TextsOf(Font).boxes[textAlign_];
+    auto it = placed.find(text);
+    if (it == placed.end()) it = placed.emplace(text, host::TextBoxes(Font, 0, 0, textAlign_, text)).first;
+    boxes = {it->second.ink.Empty() ? it->second.ink : it->second.ink.Moved(x, y), it->second.cell.Moved(x, y)};
+  } else {
+    boxes = host::TextBoxes(Font, x, y, textAlign_, text);
+  }
   // A solid brush paints the cell too.
   const host::TRect ink = Brush.Style() == host::bsSolid ? boxes.ink.United(boxes.cell) : boxes.ink;
   if (!ink.Empty() || !boxes.cell.Empty()) Add(ink, boxes.cell);

@@ -3,16 +3,19 @@
 #pragma once
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/FontEngine.h"
 
 // The ink of each primitive as a box of whole pixels, noted under the group the caller names
 // (a number of its own choosing); for a text also its text cell, what text measurement gives.
 class TMeasuringCanvas : public host::TCanvas {
  public:
-  // Measures as `like` draws: its resolution, pen, brush, font and text alignment.
-  explicit TMeasuringCanvas(const host::TCanvas& like);
+  // Measures as `like` draws: its resolution, pen, brush, font and text alignment. A canvas
+  // that remembers texts measures each font and text once (for a drawing measured many times).
+  explicit TMeasuringCanvas(const host::TCanvas& like, bool rememberTexts = false);
   int DpiX() const override { return dpiX_; }
   int DpiY() const override { return dpiY_; }
 
@@ -41,6 +44,8 @@ class TMeasuringCanvas : public host::TCanvas {
   TColor GetPixel(int x, int y) const override;
   void SetPixel(int x, int y, TColor color) override;
   void TextOut(int x, int y, const std::string& text) override;
+  // As every canvas measures text.
+  host::TSize TextExtent(const std::string& text) const override;
 
  private:
   // The pixels (x1, y1)..(x2, y2), both corners included.
@@ -56,4 +61,15 @@ class TMeasuringCanvas : public host::TCanvas {
   };
   std::map<int, Group> groups_;
   bool unbounded_ = false;
+  bool rememberTexts_;
+  // The texts measured so far in a font (its colour aside): their extents, and their boxes
+  // placed at (0, 0) by alignment.
+  struct FontTexts {
+    host::TFontDesc font;
+    std::unordered_map<std::string, host::TSize> extents;
+    std::map<int, std::unordered_map<std::string, host::TTextBoxes>> boxes;
+  };
+  FontTexts& TextsOf(const host::TFontDesc& font) const;
+  mutable std::vector<FontTexts> fonts_;
+  mutable size_t lastFont_ = 0;
 };

@@ -160,6 +160,13 @@ class FaceCache {
   // Hinted advance in whole pixels of the untransformed glyph.
   int Advance(Face* f, int em, FT_UInt glyph) { return Glyph(f, em, glyph, nullptr).advance; }
 
+  // Forgets every glyph image and the size set on each face; the faces stay open.
+  void ClearGlyphs() {
+    glyphs_.clear();
+    glyphBytes_ = 0;
+    for (auto& [path, face] : faces_) face.em = 0;
+  }
+
  private:
   struct GlyphKey {
     int face, em;
@@ -378,6 +385,11 @@ void RegisterGlyphFamily(const std::string& family, const TGlyphMap& map) {
 
 void ClearGlyphFamilies() {
   GlyphFamilies().clear();
+  ResolvedFonts().clear();
+}
+
+void ClearGlyphCache() {
+  Faces().ClearGlyphs();
   ResolvedFonts().clear();
 }
 

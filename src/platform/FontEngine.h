@@ -28,6 +28,10 @@ struct TTextMetrics {
 // pixels.
 TTextMetrics FontMetrics(const TFontDesc& font);
 
+// Forgets the glyphs loaded and the fonts resolved so far, as at start-up (the font files
+// stay open): the next text loads its glyphs again.
+void ClearGlyphCache();
+
 // Width (sum of the hinted advances, whole pixels) and height of a text, unrotated.
 TSize MeasureText(const TFontDesc& font, const std::string& text);
 

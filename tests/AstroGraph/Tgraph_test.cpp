@@ -555,6 +555,37 @@ TEST_F(GraphTest, AStateScopeKeepsTheWholeDrawingState) {
   EXPECT_EQ(g.CurrentColors->CurrentColor, clRed);
 }
 
+// A caller's FontChanging survives every call that changes fonts on its own: each keeps the
+// flag set while it works and gives back the value it found.
+TEST_F(GraphTest, FontChangingIsGivenBackAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(TestGraph&)> call;
+  };
+  host::TFontDesc scaled;
+  const Case cases[] = {
+      {"position with dwad, layout 1",
+       [](TestGraph& g) { g.DrawInfoSign(5, 5, 30, 12.5, true, true, 1, true, false, false, 1); }},
+      {"position with dwad, layout 2",
+       [](TestGraph& g) { g.DrawInfoSign(5, 5, 30, 12.5, true, false, 1, true, false, false, 2); }},
+      {"glyph font", [](TestGraph& g) { g.UseGlyphFont(g.FontOfZodiacGlyph, true); }},
+      {"glyph font, plain", [](TestGraph& g) { g.UseGlyphFont(g.FontOfZodiacGlyph); }},
+      {"bold", [](TestGraph& g) { g.SetBoldFont(true); }},
+      {"rotation", [](TestGraph& g) { g.SetFontOrientation(30); }},
+      {"custom scale", [&](TestGraph& g) { g.SetFontCustomScale(true, 1.5, scaled); }},
+  };
+  for (const Case& c : cases)
+    for (bool before : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (before ? ", set before" : ", clear before"));
+      TestGraph g;
+      TRecordingCanvas meta;
+      g.SetMetafileCanvas(&meta);
+      g.FontChanging = before;
+      c.call(g);
+      EXPECT_EQ(g.FontChanging, before);
+    }
+}
+
 TEST_F(GraphTest, FontSelection) {
   TestGraph g;
   TRecordingCanvas bmp;

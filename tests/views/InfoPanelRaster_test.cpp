@@ -155,33 +155,32 @@ TEST_F(InfoPanelRaster, EveryRowStaysInsideAtEveryWidth) {
   // would cross a side edge is left out, text by text and glyph by glyph, as a line loses
   // its last characters.
   TestChart chart = Compute(AnnaInput());
+  const std::uint8_t white = host::PaletteIndex(clWhite);
   for (TQorInfoTextAlign align : {qortaLeft, qortaCenter, qortaRight})
     for (bool seconds : {false, true})
       for (int width = 100; width <= 260; ++width) {
         SCOPED_TRACE(std::to_string(width) + " wide, alignment " + std::to_string(align) +
                      (seconds ? ", with seconds" : ""));
-        const Painted p = PaintPanel(chart.objects.get(), width, 620, [&](TAstrologyCustomInfo& panel) {
-          panel.SetQorTextAlign(align);
-          panel.SetShowObjSeconds(seconds);
-          panel.SetShowCuspSeconds(seconds);
-        });
+        // One paint a case; at every fifth width the cusps as a ruled table follow it, drawn
+        // under the panel's blocks on the same raster.
+        const Painted p = PaintPanel(
+            chart.objects.get(), width, 620,
+            [&](TAstrologyCustomInfo& panel) {
+              panel.SetQorTextAlign(align);
+              panel.SetShowObjSeconds(seconds);
+              panel.SetShowCuspSeconds(seconds);
+            },
+            [&](TAstrologyCustomInfo& panel) {
+              if (width % 5 == 0) panel.SektoryInfoSingleTable(0, 480);
+            });
         ASSERT_EQ(p.outside, 0);
-        // The cusps as a ruled table too, under the panel's blocks, at every fifth width.
-        if (width % 5 == 0) {
-          const Painted table = PaintPanel(
-              chart.objects.get(), width, 620,
-              [&](TAstrologyCustomInfo& panel) {
-                panel.SetQorTextAlign(align);
-                panel.SetShowCuspSeconds(seconds);
-              },
-              [](TAstrologyCustomInfo& panel) { panel.SektoryInfoSingleTable(0, 480); });
-          ASSERT_EQ(table.outside, 0);
-        }
-        // The rows are there: ink reaches the panel's lower half.
-        const std::uint8_t white = host::PaletteIndex(clWhite);
+        // The rows are there: ink reaches the panel's lower half, above the ruled table.
         int ink = 0;
-        for (int y = kTop + 310; y < kTop + 619 && ink <= 300; ++y)
-          for (int x = kLeft + 1; x < kLeft + width - 1; ++x) ink += p.bmp->Index(x, y) != white;
+        for (int y = kTop + 310; y < kTop + 480 && ink <= 300; ++y) {
+          const std::uint8_t* row = p.bmp->ScanLine(y);
+          ink += static_cast<int>(std::count_if(row + kLeft + 1, row + kLeft + width - 1,
+                                                [&](std::uint8_t i) { return i != white; }));
+        }
         EXPECT_GT(ink, 300);
       }
   // At the panel's own size, right-aligned with seconds, the rows lose the ends of their

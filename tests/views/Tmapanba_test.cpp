@@ -576,18 +576,22 @@ TEST_F(SkyMapTest, TheLabelOfThreeHundredSixtyDegreesIsNeverASecondCopy) {
 
 
 TEST_F(SkyMapTest, SmallMapsKeepTheirFramesAndEverythingInside) {
-  // With the chart, down to 40 x 20: the plot reaches the map's edge below 80 x 40.
+  // With the chart, down to 40 x 20, where the plot reaches the map's edge (below 80 x 40),
+  // and below, where the plot's own right and bottom borders fall on the first pixels past
+  // the map (below 40 x 20).
   struct Size {
     int width, height;
   };
   for (const Size s : {Size{40, 20}, Size{41, 21}, Size{47, 23}, Size{60, 30}, Size{79, 39}, Size{80, 40},
-                       Size{81, 41}, Size{120, 60}, Size{40, 60}, Size{200, 20}}) {
+                       Size{81, 41}, Size{120, 60}, Size{40, 60}, Size{200, 20}, Size{39, 19}, Size{39, 60},
+                       Size{200, 19}, Size{24, 12}, Size{12, 6}, Size{5, 3}, Size{2, 2}, Size{1, 1}}) {
     for (int hour : {3, 12, 20}) {
       SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " " + std::to_string(hour) + "h");
       c_.info->SetHour(hour);
       const PaintedOnRaster p = PaintOnRaster(*c_.chart, s.width, s.height);
       EXPECT_EQ(p.outside, 0);
-      // The frame stands on the map's corners.
+      // The frame stands on the map's corners (in a smaller map the curves cross it).
+      if (s.width < 40 || s.height < 20) continue;
       EXPECT_EQ(p.bmp->Color(kMapLeft, kMapTop), clBlack);
       EXPECT_EQ(p.bmp->Color(kMapLeft + s.width - 1, kMapTop + s.height - 1), clBlack);
     }

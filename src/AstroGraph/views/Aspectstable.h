@@ -191,16 +191,26 @@ class TAspectsTable : public TAspectsTableBase {
     bool footnotes = true, elements = true;
   };
   // The measuring run: the table drawn onto a canvas that notes where its ink would land,
-  // from the design's cells down, until every part lands inside the control and clear of
-  // the element table; parts that fit at no size (the footnotes, then the element table) are
-  // left out. None when nothing fits. What stays within a cell's lines is not drawn in it.
+  // for the widest cells, from the design's down, with which every part lands inside the
+  // control and clear of the element table; parts that fit at no size (the footnotes, then
+  // the element table) are left out. None when nothing fits. What stays within a cell's
+  // lines is not drawn in it.
   virtual std::optional<TFit> MeasureFit(bool mirror, bool mirrorPrepare);
 
  private:
+  class TFitSearch;
   void DrawGridCell(int k, int s, bool mirror);
+  // What a lower-triangle cell leaves for the cells after it without drawing it: the stroke
+  // scale of a cell with content (the next diagonal glyph's place depends on it) and the clear
+  // brush of a cell that reaches its texts.
+  void PassGridCell(int k, int s);
+  // The aspect a cell shows (0 for none) and whether its aspect is tight.
+  int CellAspect(int column, int row) const;
+  bool TightAspect(int aspect, int column, int row) const;
   // The orb number and the applying letter of a cell (each shown or not), their boxes
-  // relative to its corner.
+  // relative to its corner; aspect is set when the cell's pair has an aspect.
   struct TCellTexts {
+    bool aspect = false;
     bool orb = false, letter = false;
     std::string orbText, letterText;
     int orbFont = 0, letterFont = 0;
@@ -218,6 +228,13 @@ class TAspectsTable : public TAspectsTableBase {
   void DrawFootnotes();
   // Everything after the cell size: side columns, grid, element table.
   void DrawParts(bool mirror, bool mirrorPrepare);
+  // The side columns and the grid with its lines, bottom lines and footnotes.
+  void DrawGridAndColumns(bool mirror, bool mirrorPrepare);
+  // The element table starts from the drawing state the parts started from, in the text font
+  // the grid left and with the stroke scale of the grid's glyphs.
+  void EnterElementTable(const TGraphDrawState& start);
+  // The element table in the drawing state as it stands.
+  void DrawElements();
   // The cells of the measured fit (or those of the design where nothing is measured); false,
   // with a log line, when nothing fits.
   bool FitToControl(bool mirror, bool mirrorPrepare);

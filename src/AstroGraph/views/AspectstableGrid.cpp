@@ -40,11 +40,15 @@ bool GlyphCellType(TShowAspectType t) {
 void TAspectsTable::TablicaAspektow(bool mirror) {
   if (!ReadyToDraw()) return;
   UseTextFont(false);
-  // A measuring run leaves out what stays within a cell's lines: the lines' ink holds it.
+  // A measuring run leaves out what stays within a cell's lines (the lines' ink holds it),
+  // but not what a cell leaves for the glyphs after it.
   const bool measuring = MeasuringCanvas != nullptr;
   for (int s = 1; s <= ActiveRowCount; ++s)
     for (int k = 1; k <= ActiveRowCount; ++k)
-      if (!(measuring && k < s)) DrawGridCell(k, s, mirror);
+      if (measuring && k < s)
+        PassGridCell(k, s);
+      else
+        DrawGridCell(k, s, mirror);
   DrawGridLines(mirror);
   DrawFootnotes();
   OriginX += ActiveRowCount * CellWidth;
@@ -57,15 +61,7 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
   TurtlePenX = k * CW - CW / 2;
   TurtlePenY = s * CH - CH / 2 - d;
 
-  int A;
-  if (ShowAspectType == satShowGlyphBySign)
-    A = TAstroUtil::AspectBySign(ChartObjects->getObjLongValue(column), ChartObjects->getObjLongValue(row));
-  else if (ShowAspectType == satShowGlyphByHouse)
-    A = TAstroUtil::AspectBySignId(ChartObjects->getObjectInEclHouse(column), ChartObjects->getObjectInEclHouse(row));
-  else
-    A = OwnAspects->GetAspNumer(column, row);
-  if (A < 0 || A >= kAspectKindCount) A = 0;
-
+  const int A = CellAspect(column, row);
   if (k < s && !(A == 0 && GlyphCellType(ShowAspectType))) {
     SetTurtleScale((Printing ? 1.3608 : 1.0) * cellScale_);
     SetDrawColor(BlackAndWhite ? CurrentColors->Foreground : CurrentColors->ColorTable[TInternalColors::kAspect + A]);
@@ -102,11 +98,7 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
         DrawMidpointPos(ChartObjects, ChartObjects, column, row, k, s, mirror);
         return;
       default: {
-        const int p = std::abs(OwnAspects->GetAspOrb_Promil(column, row));
-        const bool tight = TightAspectType == tatDwadaOnly
-                               ? TAstroUtil::AspectBySignDwada(A, ChartObjects->getObjLongValue(column),
-                                                               ChartObjects->getObjLongValue(row)) != 0
-                               : p <= TightAspectsPromil;
+        const bool tight = TightAspect(A, column, row);
         if (OnlyTightAspects && !tight) return;
         // The glyph or arc keeps clear of the orb and applying texts; in a cell too small for
         // all three the letter gives way first, then the orb.
@@ -152,6 +144,50 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
   if (k < s) DrawCellTexts(LayoutCellTexts(k, s), CellCorner(k, s, mirror));
 }
 
+int TAspectsTable::CellAspect(int column, int row) const {
+  int A;
+  if (ShowAspectType == satShowGlyphBySign)
+    A = TAstroUtil::AspectBySign(ChartObjects->getObjLongValue(column), ChartObjects->getObjLongValue(row));
+  else if (ShowAspectType == satShowGlyphByHouse)
+    A = TAstroUtil::AspectBySignId(ChartObjects->getObjectInEclHouse(column), ChartObjects->getObjectInEclHouse(row));
+  else
+    A = OwnAspects->GetAspNumer(column, row);
+  return A < 0 || A >= kAspectKindCount ? 0 : A;
+}
+
+bool TAspectsTable::TightAspect(int aspect, int column, int row) const {
+  if (TightAspectType == tatDwadaOnly)
+    return TAstroUtil::AspectBySignDwada(aspect, ChartObjects->getObjLongValue(column),
+                                         ChartObjects->getObjLongValue(row)) != 0;
+  return std::abs(OwnAspects->GetAspOrb_Promil(column, row)) <= TightAspectsPromil;
+}
+
+void TAspectsTable::PassGridCell(int k, int s) {
+  const int column = rowObjects_[k - 1], row = rowObjects_[s - 1];
+  const int A = CellAspect(column, row);
+  bool texts = true;
+  if (!(A == 0 && GlyphCellType(ShowAspectType))) {
+    SetTurtleScale((Printing ? 1.3608 : 1.0) * cellScale_);
+    switch (ShowAspectType) {
+      case satShowAllArcs:
+      case satShowAllArcsFull:
+      case satShowGlyphBySign:
+      case satShowGlyphByHouse:
+      case satShowMidpointSign:
+      case satShowMidpointDwada:
+      case satShowMidpointShortPos:
+      case satShowMidpointFullPosTwoLines:
+      case satShowMidpointFullPos:
+        texts = false;
+        break;
+      default:
+        texts = !(OnlyTightAspects && !TightAspect(A, column, row));
+    }
+  }
+  const int pair = OwnAspects->GetAspNumer(column, row);
+  if (texts && pair > 0 && pair < kAspectKindCount) SetBrushStyle(host::bsClear);
+}
+
 std::vector<host::TRect> TAspectsTable::TCellTexts::Boxes(host::TPoint corner) const {
   std::vector<host::TRect> out;
   if (orb) out.push_back(orbBox.Moved(corner.x, corner.y));
@@ -171,6 +207,7 @@ TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s) {
   const int column = rowObjects_[k - 1], row = rowObjects_[s - 1];
   const int A = OwnAspects->GetAspNumer(column, row);
   if (A <= 0 || A >= kAspectKindCount) return t;
+  t.aspect = true;
   const int CW = CellWidth, CH = CellHeight;
   const int p = std::abs(OwnAspects->GetAspOrb_Promil(column, row));
   int orb;
@@ -237,10 +274,12 @@ TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s) {
 }
 
 void TAspectsTable::DrawCellTexts(const TCellTexts& t, host::TPoint corner) {
-  if (!t.orb && !t.letter) return;
+  // A cell with an aspect clears the brush a tight frame left solid, texts shown or not.
+  if (!t.aspect) return;
   SetDrawColor(t.color);
   SetFontColor(t.color);
   SetBrushStyle(host::bsClear);
+  if (!t.orb && !t.letter) return;
   TFontChangingScope changing(*this);
   if (t.orb) {
     Font.Height = t.orbFont;

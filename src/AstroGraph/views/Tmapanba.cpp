@@ -24,7 +24,7 @@ class Chain {
   Chain(TAstrologySkyMap& map, int x, int y) : map_(map), x_(x), y_(y) {}
   void To(double rightAsc, double declin) {
     const int x = map_.MapX(rightAsc), y = map_.MapY(declin);
-    map_.DrawWrap(x_, y_, x, y, map_.L, map_.R);
+    map_.DrawWrap(x_, y_, x, y, map_.L, map_.PlotRight());
     x_ = x;
     y_ = y;
   }
@@ -99,7 +99,12 @@ int TAstrologySkyMap::MapX(double rightAsc) const {
   return TruncPixels(TAstroUtil::Mod360(rightAsc + raShift) * xScale + L);
 }
 
-int TAstrologySkyMap::MapY(double declin) const { return TruncPixels(midY - declin * yScale); }
+int TAstrologySkyMap::MapY(double declin) const {
+  return std::min(TruncPixels(midY - declin * yScale), PlotBottom());
+}
+
+int TAstrologySkyMap::PlotRight() const { return std::min(R, Width - 1); }
+int TAstrologySkyMap::PlotBottom() const { return std::min(B, Height - 1); }
 
 double TAstrologySkyMap::Latitude() const {
   const TChartInfo* info = ChartObjects ? ChartObjects->getChartInfo() : nullptr;
@@ -331,7 +336,7 @@ void TAstrologySkyMap::RysujDomyCorvatine() {
     const TSkyMapLabel& label = labels[i / 30];
     if (label.shown) DrawTextWin(label.box.left, label.box.top, label.text);
     const int x = MapX(ra);
-    DrawDash(x, T, x, B, i == 90 || i == 270 ? 1 : 4);
+    DrawDash(x, T, x, PlotBottom(), i == 90 || i == 270 ? 1 : 4);
   }
 }
 
@@ -375,7 +380,9 @@ void TAstrologySkyMap::RysujPlanety() {
 }
 
 void TAstrologySkyMap::DrawMarker(int x, int y, int radius) {
-  // Near an edge of the map the circle moves inside.
+  // Near an edge of the map the circle moves inside; in a map narrower or lower than the
+  // circle it shrinks to fit.
+  radius = std::min({radius, Width / 2, Height / 2});
   DrawCircle(std::max(radius, std::min(x, Width - radius)), std::max(radius, std::min(y, Height - radius)), radius,
              radius);
 }

@@ -71,6 +71,10 @@ class TAstrologySkyMap : public TRectChartBase {
   // The pixel column of a right ascension and the row of a declination.
   int MapX(double rightAsc) const;
   int MapY(double declin) const;
+  // The plot's right border and bottom row on the map's own pixels: below 40 x 20 pixels R
+  // and B would be the first column and row past the map.
+  int PlotRight() const;
+  int PlotBottom() const;
   // An ecliptic point in equatorial coordinates, with the chart's obliquity.
   void EclipticToEquatorial(double lon, double lat, double& rightAsc, double& declin) const;
   // Point i (0..360) of the horizon and of the first vertical.
