@@ -5,6 +5,7 @@
 // markers, glyph collision avoidance, axis, cusp and aspect lines. It paints nothing itself.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "AstroGraph/Basechartdims.h"
 #include "AstroGraph/Tgraph.h"
@@ -65,12 +66,20 @@ class TCustomWheel : public TAstrologyGraph {
   int ShowSolidPromil = 400;
   double TightAspectsPromil = 250.0;
   double GlyphHalfSize = 0;
+  // The fraction (at most 1) of the glyph size at which the last spreading fitted its glyphs;
+  // the wheels draw their object glyphs at this fraction of the ring's glyph size.
+  double GlyphCellScale = 1;
   bool SymbolFillWheel = false;
+  // The last spreading, or the fitting of the glyphs it placed, said that glyphs overlap.
+  bool GlyphOverlapSaid = false;
 
   // P(r, t): relative radius r at screen angle t (degrees) around the centre.
   TWheelPoint P(double r, double t) const;
 
   // --- Glyph collision avoidance (CustwhelSpread.cpp) ---
+  // Both variants keep every glyph cell clear of the others and every glyph within 45
+  // degrees of its object: where their passes leave it otherwise, the glyph cell shrinks in
+  // steps (GlyphHalfSize and GlyphCellScale say to what) and the passes run again.
   // Spreads the visible objects' glyphs over the ring between innerR and outerR (fractions
   // of M / 2, M the larger side); angles are replaced, radii receive fractions of M / 2.
   virtual int PoprawPozycjeObiektowRadius(double outerR, double innerR, double outerMargin,
@@ -81,6 +90,21 @@ class TCustomWheel : public TAstrologyGraph {
   // Moves the visible objects' angles along one radius until neighbours are a glyph apart.
   virtual void PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TChartObjects* chart,
                                      double radius);
+  // A glyph as the wheel draws it (not bold): the object, the pixel it is centred on, its
+  // glyph scale, and its shape (set by FitDrawnGlyphs).
+  struct TDrawnGlyph {
+    int object = 0;
+    int x = 0, y = 0;
+    double scale = 1;
+    TObjectGlyph shape;
+  };
+  // Run after a spreading on the glyphs it placed. A glyph drawn from strokes or as its
+  // short name can be wider than its cell (a font glyph is sized with its cell and taken as
+  // it). Where such a glyph's ink touches another glyph's, each of them gets the largest
+  // scale (down to the smallest the strokes draw) at which it fits its cell; where ink still
+  // touches, the wheel logs that the ring is too small, as the spreading does. Leaves the
+  // glyph scale as it found it.
+  void FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadius);
 
   // --- Rings (Custwhel.cpp) ---
   virtual void WheelsDrawCircle(double r, TColor colour, double penWidth);
@@ -168,7 +192,18 @@ class TCustomWheel : public TAstrologyGraph {
                                TChartObjects* chart, TQorActiveObjects* second,
                                TChartAspects* aspects);
 
+ protected:
+  // The objects a wheel places. Each needs a position in the chart's plane: an object without
+  // one is neither spread, drawn, marked nor labelled.
+  // One whose glyph the spreading counts: shown, or active while ShowHiddenGlyphIfActiveObj is set.
+  bool GlyphTakesPart(const TChartObjects* chart, int object) const;
+  // One whose glyph is shown.
+  static bool GlyphShown(const TChartObjects* chart, int object);
+  // One that is active: the marks of the aspect display, the midpoints, the aspect lines.
+  static bool ActiveAndPlaced(const TChartObjects* chart, int object);
+
  private:
-  bool GlyphTakesPart(TChartObjects* chart, int object) const;
   void DrawArrowHead(const TAxisArrow& arrow, double t, int penWidth, double outerR);
+  // Logs, in the name of a spreading, that its ring is too small for its glyphs.
+  void SayGlyphsOverlap(const char* spreading);
 };

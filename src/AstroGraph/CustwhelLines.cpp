@@ -129,7 +129,7 @@ void TCustomWheel::DrawSingleAspectsInside(int cx, int cy, int rx, int ry, doubl
     for (int i = f - 1; i >= 0; --i) {
       const int a = aspects->GetAspNumer(i, f);
       if (a == 0) continue;
-      if (!chart->IsObjectActive(i) || !chart->IsObjectActive(f)) continue;
+      if (!ActiveAndPlaced(chart, i) || !ActiveAndPlaced(chart, f)) continue;
       if (aspects->CzyWyswtlPomParaObj(i, f) == 0) continue;
       if (second && !second->IsObjectActive(i) && !second->IsObjectActive(f)) continue;
       int g = std::abs(aspects->GetAspOrb_Promil(i, f));

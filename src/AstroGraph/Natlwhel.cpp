@@ -415,43 +415,52 @@ void TNatalWheel::PutPlanets() {
                                 chart);
   else
     PoprawPozycjeObiektow(GlyphAngles, ShowAxesGlyphs, chart, Rg);
-  auto glyphPoint = [&](int i) { return P(PlanetsOnOneRadius ? Rg : GlyphRadiusFactors[i], GlyphAngles[i]); };
+  const double glyphScale = scale * GlyphCellScale;
+  SetObjectGlyphScale(glyphScale);
+  // The glyphs drawn, in object order, each fitted to its cell where it has to be.
+  std::vector<TDrawnGlyph> glyphs;
+  for (int i = 0; i < kObjects; ++i) {
+    if (!GlyphShown(chart, i)) continue;
+    const TWheelPoint g = P(PlanetsOnOneRadius ? Rg : GlyphRadiusFactors[i], GlyphAngles[i]);
+    glyphs.push_back({i, g.x, g.y, glyphScale, {}});
+  }
+  FitDrawnGlyphs(glyphs, PlanetsOnOneRadius);
 
   const TColor background = WhiteBackground ? clWhite : clBlack;
   SetBrushStyle(host::bsSolid);
   SetBrushColor(background);
   SetPenColor(background);
   const double w = GlyphHalfSize;
-  for (int i = kObjects - 1; i >= 0; --i) {
-    if (!chart->ShowGlyph(i)) continue;
-    const TWheelPoint g = glyphPoint(i);
-    DrawFilledEllipse(host::PixelCoord(g.x - w), host::PixelCoord(g.y - w), host::PixelCoord(g.x + w),
-                      host::PixelCoord(g.y + w));
-  }
+  for (auto g = glyphs.rbegin(); g != glyphs.rend(); ++g)
+    DrawFilledEllipse(host::PixelCoord(g->x - w), host::PixelCoord(g->y - w), host::PixelCoord(g->x + w),
+                      host::PixelCoord(g->y + w));
 
   const TInternalColors& cs = *CurrentColors;
   const TColor grey = BlackAndWhite ? cs.GreySoft : cs.GreyStrong;
   // The one object whose aspects are shown gets a ring around its glyph.
   const bool markOne = ActiveAspObjects && ActiveAspObjects->ActiveCount() == 1;
-  for (int i = kObjects - 1; i >= 0; --i) {
-    if (!chart->ShowGlyph(i)) continue;
+  for (auto g = glyphs.rbegin(); g != glyphs.rend(); ++g) {
+    const int i = g->object;
     CurrentGlyphAngle = GlyphAngles[i];
     SetDrawColor(grey);
     if (PlanetsOnOneRadius) {
       const TWheelPoint a = P(R4, CurrentGlyphAngle), b = P(R2, ObjectAngles[i]);
       DrawDash(a.x, a.y, b.x, b.y, 2);
     }
-    const TWheelPoint g = glyphPoint(i);
-    DrawObject(i, g.x, g.y, -1, false);
+    const bool fitted = g->scale != glyphScale;
+    if (fitted) SetObjectGlyphScale(g->scale);
+    SetObjectColor(i, -1);
+    DrawGlyphShape(i, g->shape, g->x, g->y, false);
+    if (fitted) SetObjectGlyphScale(glyphScale);
     if (!PlanetsOnOneRadius && markOne && ActiveAspObjects->ShowGlyph(i)) {
       SetDrawColor(cs.Foreground);
-      DrawCircle(g.x, g.y, host::PixelCoord(w * 2 * RadiusX / Width),
+      DrawCircle(g->x, g->y, host::PixelCoord(w * 2 * RadiusX / Width),
                  host::PixelCoord(w * 2 * RadiusY / Height));
     }
   }
 
   for (int i = kObjects - 1; i >= 0; --i) {
-    if (!chart->ShowGlyph(i)) continue;
+    if (!GlyphShown(chart, i)) continue;
     const double t = ObjectAngles[i];
     const TColor colour = BlackAndWhite ? cs.Foreground : cs.ColorTable[TInternalColors::kObject + i];
     if (d->ShowObjPosLines) {

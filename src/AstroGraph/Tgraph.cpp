@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "AstroGraph/Glyphfonts.h"
+#include "AstroGraph/Tgraphmeasure.h"
 #include "calc/Virtobjs.h"
 #include "core/AstroUtil.h"
 #include "core/Displog.h"
 #include "platform/Bitmap.h"
+#include "platform/FontEngine.h"
 #include "platform/RecordingCanvas.h"
 
 const char* const TAstrologyGraph::szSignAbbrev[13] = {"",   "Ar", "Ta", "Ge", "Cn", "Le", "Vi",
@@ -69,6 +71,34 @@ TAstrologyGraph::~TAstrologyGraph() {
 
 void TAstrologyGraph::Invalidate() { host::TGraphicControl::Invalidate(); }
 
+TAstrologyGraph::TMeasured TAstrologyGraph::MeasureDrawing(const std::function<void()>& draw) {
+  Target first;
+  if (!FirstTarget(first)) return {};
+  TMeasuringCanvas canvas(*first.canvas);
+  {
+    TFieldScope<TMeasuringCanvas*> measuring(MeasuringCanvas, &canvas);
+    draw();
+  }
+  TMeasured out;
+  for (const host::TRect& b : canvas.Cells(0))
+    if (!b.Empty()) out.cells.push_back(b);
+  out.ink = canvas.Extent(0);
+  return out;
+}
+
+TGraphStateScope::TGraphStateScope(TAstrologyGraph& graph)
+    : graph_(graph),
+      state_(graph),
+      font_(graph.Font),
+      colors_(graph.CurrentColors),
+      color_(colors_ ? colors_->CurrentColor : 0) {}
+
+TGraphStateScope::~TGraphStateScope() {
+  static_cast<TGraphDrawState&>(graph_) = state_;
+  graph_.Font = font_;
+  if (colors_) colors_->CurrentColor = color_;
+}
+
 void TAstrologyGraph::InitTAstrologyGraph() {
   TurtleScale = 2.0;
   TurtleLineScale = 1;
@@ -108,8 +138,8 @@ int TAstrologyGraph::ActiveTargets(Target out[5]) {
   if (ExternalCanvas) out[n++] = {ExternalCanvas, 0, 0, Left, Top, 3};
   if (MetafileCanvas) out[n++] = {MetafileCanvas, Left, Top, Left, Top, 4};
   if (BitmapCanvas) out[n++] = {BitmapCanvas, Left, Top, Left, Top, 5};
-  if (DryRunCanvas && n > 0) {
-    out[0] = {DryRunCanvas, 0, 0, 0, 0, out[0].kind};
+  if (MeasuringCanvas && n > 0) {
+    out[0] = {MeasuringCanvas, 0, 0, 0, 0, out[0].kind};
     n = 1;
   }
   return n;
@@ -121,6 +151,11 @@ int TAstrologyGraph::ShiftCoord(int v, long long d) {
   if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (s <= host::kNoCoord) return host::kNoCoord + 1;
   return static_cast<int>(s);
+}
+
+int TAstrologyGraph::CoordSum(int a, int b, int c) {
+  if (a == host::kNoCoord || b == host::kNoCoord || c == host::kNoCoord) return host::kNoCoord;
+  return ShiftCoord(a, static_cast<long long>(b) + c);
 }
 
 TAstrologyGraph::Target* TAstrologyGraph::FirstTarget(Target& storage) {
@@ -413,6 +448,17 @@ int TAstrologyGraph::DrawTextNoFont(int x, int y, const std::string& text) {
   Target s;
   const Target* t = FirstTarget(s);
   if (!t) return 0;
-  t->canvas->TextOut(ShiftCoord(x, t->tx), ShiftCoord(y, t->ty), text);
+  // A text that would leave the ink bounds is not written; its height still counts.
+  if (InkBounds.Empty() || InkBounds.Holds(TextBox(x, y, text)))
+    t->canvas->TextOut(ShiftCoord(x, t->tx), ShiftCoord(y, t->ty), text);
   return t->canvas->TextHeight(text);
+}
+
+host::TRect TAstrologyGraph::TextBox(int x, int y, const std::string& text) {
+  Target s;
+  const Target* t = FirstTarget(s);
+  if (!t || x == host::kNoCoord || y == host::kNoCoord) return {};
+  const host::TCanvas& c = *t->canvas;
+  const host::TTextBoxes boxes = host::TextBoxes(c.Font, x, y, c.GetTextAlign(), text);
+  return c.Brush.Style() == host::bsSolid ? boxes.ink.United(boxes.cell) : boxes.ink;
 }

@@ -5,8 +5,10 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AstroGraph/Colors.h"
 #include "calc/ChartView.h"
@@ -24,24 +26,39 @@ class TVirtActiveBodyRecord;
 // extended precision.
 int TruncPixels(long double value);
 
-// A pixel box [left, right) x [top, bottom); empty when right <= left or bottom <= top.
-struct TGlyphBox {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool Empty() const { return right <= left || bottom <= top; }
-  bool Hits(const TGlyphBox& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-  // The smallest box holding both; an empty box adds nothing.
-  TGlyphBox United(const TGlyphBox& o) const {
-    if (o.Empty()) return *this;
-    if (Empty()) return o;
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
-  }
-};
-
 // Layout of a glyphed zodiac position: 0 sign glyph first, 1 marker after the minutes and
 // seconds, 2 marker between degrees and minutes.
 using TObjPosGlyphedStrType = std::uint8_t;
 
-class TAstrologyGraph : public host::TGraphicControl, public IChartView {
+class TMeasuringCanvas;
+
+// What a drawing changes as it draws: its glyph and fixed-width fonts, the stroke scale and
+// pen, the design rectangle, the degree character, the font rotation, and the measuring run
+// under way. A drawing holds it as its base, so that a scope can keep the whole of it.
+struct TGraphDrawState {
+  bool FontChanging = false;
+  // While set, everything drawn goes to this canvas alone, unshifted, in place of the
+  // targets, and the drawing still sizes and measures as for its first target: a drawing
+  // can be measured before it is drawn. Nothing is drawn without a target.
+  TMeasuringCanvas* MeasuringCanvas = nullptr;
+  host::TFontDesc FontOfObjectGlyph, FontOfZodiacGlyph, FontOfAspectGlyph, FontOfHousesGlyph;
+  host::TFontDesc FixedWidthFont;
+  int DegreeSignStyle = 0;
+  int RealRectWidth = 480, RealRectHeight = 480;
+  double TurtleScale = 2.0;
+  int TurtleLineScale = 1;
+  double TurtlePenX = 0, TurtlePenY = 0;
+  double TurtleScaleArg = 1.0;
+  double FontOrientation = 0;
+  int TTFontSize = 8;
+  int GlyphScale = 10;
+  // While not empty, a text or a glyph's strokes that would put ink outside this box (in the
+  // drawing's own pixels) is left out whole; lines, points and shapes are not held by it.
+  host::TRect InkBounds;
+  bool operator==(const TGraphDrawState&) const = default;
+};
+
+class TAstrologyGraph : public host::TGraphicControl, public IChartView, public TGraphDrawState {
  public:
   explicit TAstrologyGraph(host::TComponent* owner);
   ~TAstrologyGraph() override;
@@ -50,8 +67,7 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   void Invalidate() override;
   TVirtObjectRecords*& VirtObjRecsRef() override { return VirtObjRecs; }
 
-  // --- Fields ---
-  bool FontChanging = false;
+  // --- Fields (the drawing state is in TGraphDrawState) ---
   bool Printing = false;
   bool BlackAndWhite = false;
   bool WhiteBackground = true;
@@ -64,27 +80,12 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   host::TCanvas* ExternalCanvas = nullptr;
   host::TCanvas* MetafileCanvas = nullptr;
   host::TCanvas* BitmapCanvas = nullptr;
-  // While set, everything drawn goes to this canvas alone, unshifted, in place of the
-  // targets, and the drawing still sizes and measures as for its first target: a drawing
-  // can be measured before it is drawn. Nothing is drawn without a target.
-  host::TCanvas* DryRunCanvas = nullptr;
-  host::TFontDesc FontOfObjectGlyph, FontOfZodiacGlyph, FontOfAspectGlyph, FontOfHousesGlyph;
   int CharTableObjGlyphs = 0, CharTableZodGlyphs = 0, CharTableAspGlyphs = 0, CharTableHouGlyphs = 0;
-  host::TFontDesc FixedWidthFont;
   int GlyphSpreadPasses = 12;
-  int DegreeSignStyle = 0;
   TInternalColors* Colors = nullptr;         // owned
   TInternalColors* CurrentColors = nullptr;  // not owned
   TVirtObjectRecords* VirtObjRecs = nullptr;  // not owned
-  int RealRectWidth = 480, RealRectHeight = 480;
-  double TurtleScale = 2.0;
-  int TurtleLineScale = 1;
-  double TurtlePenX = 0, TurtlePenY = 0;
-  double TurtleScaleArg = 1.0;
-  double FontOrientation = 0;
-  int TTFontSize = 8;
   int DpiX = 1, DpiY = 1;
-  int GlyphScale = 10;
 
   static const char* const szSignAbbrev[13];
 
@@ -102,6 +103,9 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   virtual void SetDimensions(int width, int height);
   virtual void RealRectCoords(int width, int height);
   virtual void SetRealRectCoords(double fraction);
+  // The sum of coordinates kept within int; one that is no coordinate (host::kNoCoord)
+  // makes the sum none too.
+  static int CoordSum(int a, int b, int c = 0);
   static double Mod360(double angle);
   static double ModRad(double angle);
   static int Mod12(int n);
@@ -149,6 +153,9 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   int GetPenWidth();
   int DrawTextNoFont(int x, int y, const std::string& text);
   int DrawTextWin(int x, int y, const std::string& text) { return DrawTextNoFont(x, y, text); }
+  // The box a text written at (x, y) would paint on the first target: its ink, and its cell
+  // under a solid brush; empty without a target.
+  host::TRect TextBox(int x, int y, const std::string& text);
 
   // --- Primitives (Tgraphdraw.cpp) ---
   void MoveTo(int x, int y);
@@ -223,9 +230,10 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   void DrawGlyphShape(int object, const TObjectGlyph& glyph, int x, int y, bool bold);
   // The box DrawObject covers for the object drawn at (0, 0) with the text alignment at 0
   // (left, top); empty when it draws nothing. Leaves the plain text font selected.
-  TGlyphBox ObjectGlyphBox(int object, bool bold);
-  // The box the strokes cover drawn from (0, 0) at the current stroke scale.
-  TGlyphBox StrokesBox(const char* strokes) const;
+  host::TRect ObjectGlyphBox(int object, bool bold);
+  // The box the strokes cover drawn from (0, 0), or from (x, y), at the current stroke scale.
+  host::TRect StrokesBox(const char* strokes) const;
+  host::TRect StrokesBox(const char* strokes, int x, int y) const;
   void DrawSign(int sign, int x, int y, bool bold);
   // Whether DrawSign draws the sign from the zodiac glyph font (else as strokes), and the
   // width it covers; the width leaves the plain text font selected.
@@ -236,7 +244,7 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   bool AspectGlyphFromFont(int aspect) const;
   void DrawAspect(int aspect, int x, int y, bool bold);
   // The box DrawAspect covers drawn at (0, 0) when the aspect is not from the glyph font.
-  TGlyphBox AspectStrokesBox(int aspect) const;
+  host::TRect AspectStrokesBox(int aspect) const;
   void DrawHouse(int house, int x, int y, bool bold);
   int DrawTextNoFontCXY(const std::string& text, int x, int y, double cx, double cy);
   TVirtObjectRecords* thisVirtObjRecs();
@@ -264,9 +272,17 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   // The text in the vector font with its strokes centred on (x, y), and the box that covers
   // when drawn at (0, 0).
   void DrawSzCentred(const std::string& text, int x, int y);
-  TGlyphBox SzCentredBox(const std::string& text) const;
+  host::TRect SzCentredBox(const std::string& text) const;
   // The box DrawSz covers for the text drawn from its top left corner (0, 0).
-  TGlyphBox SzBox(const std::string& text) const;
+  host::TRect SzBox(const std::string& text) const;
+
+  // What draw() would draw, measured on the first target; nothing is drawn. The cells: a box
+  // per text (its text cell) and per other primitive (its ink); the ink: the box of all ink.
+  struct TMeasured {
+    std::vector<host::TRect> cells;
+    host::TRect ink;
+  };
+  TMeasured MeasureDrawing(const std::function<void()>& draw);
 
   // Whether the glyph of a kind would come from a font (else it is drawn as strokes).
   bool GlyphFromFont(int kind, int index, const host::TFontDesc& font, unsigned char code) const;
@@ -304,6 +320,49 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView {
   void DrawTurtleChecked(const char* strokes, int x, int y);
   std::unique_ptr<host::TBitmap> surface_;
   int fontChangedMessages_ = 0;
+};
+
+// Keeps the whole drawing state of a drawing for a scope: its TGraphDrawState, its text font
+// and the current colour of its colour set are put back as they were when the scope ends.
+class TGraphStateScope {
+ public:
+  explicit TGraphStateScope(TAstrologyGraph& graph);
+  ~TGraphStateScope();
+  TGraphStateScope(const TGraphStateScope&) = delete;
+  TGraphStateScope& operator=(const TGraphStateScope&) = delete;
+
+ private:
+  TAstrologyGraph& graph_;
+  TGraphDrawState state_;
+  host::TFontDesc font_;
+  TInternalColors* colors_;
+  TColor color_;
+};
+
+// Sets a field for a scope and gives back the value it found.
+template <typename T>
+class TFieldScope {
+ public:
+  TFieldScope(T& field, T value) : field_(field), previous_(field) { field = value; }
+  ~TFieldScope() { field_ = previous_; }
+  TFieldScope(const TFieldScope&) = delete;
+  TFieldScope& operator=(const TFieldScope&) = delete;
+
+ private:
+  T& field_;
+  T previous_;
+};
+
+// Keeps a drawing's FontChanging set for a scope.
+class TFontChangingScope : public TFieldScope<bool> {
+ public:
+  explicit TFontChangingScope(TAstrologyGraph& graph) : TFieldScope<bool>(graph.FontChanging, true) {}
+};
+
+// Holds a drawing's texts and glyph strokes inside a box for a scope (its InkBounds).
+class TInkBoundsScope : public TFieldScope<host::TRect> {
+ public:
+  TInkBoundsScope(TAstrologyGraph& graph, const host::TRect& bounds) : TFieldScope<host::TRect>(graph.InkBounds, bounds) {}
 };
 
 // --- Module-level operations (Tgraphfonts.cpp) ---

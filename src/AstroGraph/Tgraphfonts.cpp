@@ -29,7 +29,7 @@ TQorCustomFontHolder* gFontHolder = nullptr;
 }  // namespace
 
 void TAstrologyGraph::UseGlyphFont(const host::TFontDesc& font, bool bold) {
-  FontChanging = true;
+  TFontChangingScope changing(*this);
   try {
     Target t[5];
     const int n = ActiveTargets(t);
@@ -41,13 +41,12 @@ void TAstrologyGraph::UseGlyphFont(const host::TFontDesc& font, bool bold) {
     utl_AddErrLogLine("TAstrologyGraph::UseGlyphFont(TFont* GlyphFont, bool BoldFont) --> failed!");
   }
   SetFontOrientation(FontOrientation);
-  FontChanging = false;
   SetDrawColor(CurrentColors->CurrentColor);
   SetBrushStyle(host::bsClear);
 }
 
 void TAstrologyGraph::UseGlyphFont(const host::TFontDesc& font) {
-  FontChanging = true;
+  TFontChangingScope changing(*this);
   try {
     Target t[5];
     const int n = ActiveTargets(t);
@@ -56,13 +55,12 @@ void TAstrologyGraph::UseGlyphFont(const host::TFontDesc& font) {
     utl_AddErrLogLine("TAstrologyGraph::UseGlyphFont(TFont* GlyphFont) --> failed!");
   }
   SetFontOrientation(FontOrientation);
-  FontChanging = false;
   SetDrawColor(CurrentColors->CurrentColor);
   SetBrushStyle(host::bsClear);
 }
 
 void TAstrologyGraph::SetBoldFont(bool bold) {
-  FontChanging = true;
+  TFontChangingScope changing(*this);
   try {
     Target t[5];
     const int n = ActiveTargets(t);
@@ -71,7 +69,6 @@ void TAstrologyGraph::SetBoldFont(bool bold) {
     utl_AddErrLogLine("TAstrologyGraph::SetBoldFont(bool BoldFont) --> failed!");
   }
   SetFontOrientation(FontOrientation);
-  FontChanging = false;
   SetDrawColor(CurrentColors->CurrentColor);
   SetBrushStyle(host::bsClear);
 }
@@ -94,7 +91,7 @@ void TAstrologyGraph::UseObjectGlyphFont(int object, bool bold) {
 }
 
 void TAstrologyGraph::SetFontOrientation(double degrees) {
-  FontChanging = true;
+  TFontChangingScope changing(*this);
   Target t[5];
   const int n = ActiveTargets(t);
   if (n > 0) {
@@ -108,7 +105,6 @@ void TAstrologyGraph::SetFontOrientation(double degrees) {
       t[i].canvas->GraphicsMode = 2;
     }
   }
-  FontChanging = false;
 }
 
 void TAstrologyGraph::SetTTFontSize(int size) {
@@ -122,7 +118,7 @@ void TAstrologyGraph::SetTTFontSize(int size) {
 void TAstrologyGraph::SetFontCustomScale(bool apply, double scale, host::TFontDesc& font) {
   if (!apply) return;
   SetTurtleScale(scale);
-  FontChanging = true;
+  TFontChangingScope changing(*this);
   // d is a double; the quotients keep extended precision, so that 480 / (40 / 3.0) stays
   // just below 36 and truncates to 35.
   const double d = 40 / scale;
@@ -150,7 +146,6 @@ void TAstrologyGraph::SetFontCustomScale(bool apply, double scale, host::TFontDe
         break;
     }
   }
-  FontChanging = false;
 }
 
 void TAstrologyGraph::SetFontOfObjectGlyph(const host::TFontDesc& font) {

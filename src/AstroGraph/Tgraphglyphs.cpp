@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "AstroGraph/Glyphfonts.h"
@@ -114,9 +115,9 @@ void TAstrologyGraph::DrawGlyphShape(int object, const TObjectGlyph& g, int x, i
   }
 }
 
-TGlyphBox TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
+host::TRect TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
   const TObjectGlyph g = ObjectGlyph(object);
-  TGlyphBox box;
+  host::TRect box;
   if (g.source == TGlyphSource::Font) {
     UseObjectGlyphFont(object, bold);
     const std::string text(1, g.ch);
@@ -135,29 +136,21 @@ TGlyphBox TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
   return box;
 }
 
-TGlyphBox TAstrologyGraph::StrokesBox(const char* strokes) const {
+host::TRect TAstrologyGraph::StrokesBox(const char* strokes) const {
   // Walked from a point far from 0, where truncation toward zero is the same as flooring.
   constexpr int kOrigin = 1 << 20;
+  return StrokesBox(strokes, kOrigin, kOrigin).Moved(-kOrigin, -kOrigin);
+}
+
+host::TRect TAstrologyGraph::StrokesBox(const char* strokes, int x, int y) const {
   const double ratio = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
-  int x0 = kOrigin, y0 = kOrigin, x1 = kOrigin, y1 = kOrigin;
-  bool any = false;
-  auto take = [&](int x, int y) {
-    if (!any) {
-      x0 = x1 = x;
-      y0 = y1 = y;
-      any = true;
-    }
-    x0 = std::min(x0, x);
-    x1 = std::max(x1, x);
-    y0 = std::min(y0, y);
-    y1 = std::max(y1, y);
-  };
-  WalkTurtle(strokes, kOrigin, kOrigin, TurtleScale, ratio, take, [&](int ax, int ay, int bx, int by) {
+  host::TRect box;
+  auto take = [&](int px, int py) { box = box.United(host::TRect::At(px, py, 1, 1)); };
+  WalkTurtle(strokes, x, y, TurtleScale, ratio, take, [&](int ax, int ay, int bx, int by) {
     take(ax, ay);
     take(bx, by);
   });
-  if (!any) return {};
-  return {x0 - kOrigin, y0 - kOrigin, x1 + 1 - kOrigin, y1 + 1 - kOrigin};
+  return box;
 }
 
 bool TAstrologyGraph::SignGlyphFromFont(int sign) const {
@@ -180,7 +173,7 @@ void TAstrologyGraph::DrawSign(int sign, int x, int y, bool bold) {
 int TAstrologyGraph::SignGlyphWidth(int sign, bool bold) {
   if (sign < 1 || sign > 12) return 0;
   if (!SignGlyphFromFont(sign)) {
-    const TGlyphBox box = StrokesBox(szDrawSign[sign]);
+    const host::TRect box = StrokesBox(szDrawSign[sign]);
     return box.right - box.left;
   }
   UseZodiacGlyphFont(bold);
@@ -212,9 +205,9 @@ void TAstrologyGraph::DrawAspect(int aspect, int x, int y, bool bold) {
     DrawSzCentred(TChartAspects::GetAspectAbrev(aspect), x, y);
 }
 
-TGlyphBox TAstrologyGraph::AspectStrokesBox(int aspect) const {
+host::TRect TAstrologyGraph::AspectStrokesBox(int aspect) const {
   if (aspect <= 0 || aspect > 21) return {};
-  const TGlyphBox box = StrokesBox(szDrawAspect[aspect]);
+  const host::TRect box = StrokesBox(szDrawAspect[aspect]);
   return box.Empty() ? SzCentredBox(TChartAspects::GetAspectAbrev(aspect)) : box;
 }
 
@@ -257,14 +250,14 @@ int TAstrologyGraph::DrawVariable12TwoCiphers(int x, int y, int number, TColor c
   SetDrawColor(color);
   if (number < 1 || number > 12) return TextHeight("B");
   if (number >= 10) return DrawTextNoFont(x, y, Format("%2d. ", number));
-  return DrawTextNoFont(x + TextWidth("1"), y, Format("%d. ", number));
+  return DrawTextNoFont(ShiftCoord(x, TextWidth("1")), y, Format("%d. ", number));
 }
 
 int TAstrologyGraph::DrawVariable12TwoCiphersNoDot(int x, int y, int number, TColor color) {
   SetDrawColor(color);
   if (number < 1 || number > 12) return TextHeight("B");
   if (number >= 10) return DrawTextNoFont(x, y, Format("%2d", number));
-  return DrawTextNoFont(x + TextWidth("1"), y, Format("%d", number));
+  return DrawTextNoFont(ShiftCoord(x, TextWidth("1")), y, Format("%d", number));
 }
 
 std::string TAstrologyGraph::stringZodiac(int range, double longitude, bool withSeconds) {
@@ -346,28 +339,28 @@ int TAstrologyGraph::DrawTextFixedWin(int x, int y, const std::string& text) {
   const int wDot = TextWidth("."), wDigit = TextWidth("5");
   for (char ch : text) {
     DrawTextNoFont(x, y, std::string(1, ch));
-    x += ch == '.' ? wDot : wDigit;
+    x = ShiftCoord(x, ch == '.' ? wDot : wDigit);
   }
   return TextHeight(text);
 }
 
 int TAstrologyGraph::DrawTextFixedWin_XPos(int x, int /*y*/, const std::string& text) {
   const int wDot = TextWidth("."), wDigit = TextWidth("5");
-  for (char ch : text) x += ch == '.' ? wDot : wDigit;
+  for (char ch : text) x = ShiftCoord(x, ch == '.' ? wDot : wDigit);
   return x;
 }
 
 int TAstrologyGraph::DrawTextFixedXWin(int x, int y, const std::string& text) {
   const int cell = TextWidth("B");
   const int old = SetTextAlign(host::TA_CENTER);
-  int used = 0;
+  long long used = 0;
   for (char ch : text) {
     if (ch == '\r' || ch == '\n') continue;
-    DrawTextNoFont(x + used + cell / 2, y, std::string(1, ch));
+    DrawTextNoFont(ShiftCoord(x, used + cell / 2), y, std::string(1, ch));
     used += cell;
   }
   SetTextAlign(old);
-  return used;
+  return static_cast<int>(std::min<long long>(used, std::numeric_limits<int>::max()));
 }
 
 int TAstrologyGraph::DrawTextObsolete(const char* text, int colourOrX, int yOrFlag) {
@@ -420,18 +413,18 @@ int TAstrologyGraph::DrawInfoSign(int x, int y, int range, double longitude, boo
   // restored afterwards.
   auto drawDwad = [&](int gx, int gy) {
     const int height = FontOfZodiacGlyph.Height;
-    FontChanging = true;
-    FontOfZodiacGlyph.Height = TruncPixels(height * RelativeDwadaSize);
-    FontChanging = false;
+    {
+      TFontChangingScope changing(*this);
+      FontOfZodiacGlyph.Height = TruncPixels(height * RelativeDwadaSize);
+    }
     UseZodiacGlyphFont(false);
     SetDrawColor(dwadColour);
     DrawSign(dwadSign, gx, gy, false);
     return height;
   };
   auto restoreZodiacHeight = [&](int height) {
-    FontChanging = true;
+    TFontChangingScope changing(*this);
     FontOfZodiacGlyph.Height = height;
-    FontChanging = false;
   };
   auto drawLetter = [&](int cx, int c) {
     const std::string letter = marker == 2 ? "D" : "R";
@@ -545,9 +538,10 @@ int TAstrologyGraph::DrawInfoSign(int x, int y, int range, double longitude, boo
   }
   if (withDwad) {
     const int height = FontOfZodiacGlyph.Height;
-    FontChanging = true;
-    FontOfZodiacGlyph.Height = TruncPixels(height * RelativeDwadaSize);
-    FontChanging = false;
+    {
+      TFontChangingScope changing(*this);
+      FontOfZodiacGlyph.Height = TruncPixels(height * RelativeDwadaSize);
+    }
     UseZodiacGlyphFont(false);
     SetDrawColor(dwadColour);
     const int wB = TextWidth("B");

@@ -8,9 +8,22 @@
 void TAstrologyGraph::DrawTurtle(const char* strokes, int x, int y) {
   if (x == host::kNoCoord || y == host::kNoCoord) return;
   const double ratio = RealRectWidth != 0 ? static_cast<double>(RealRectHeight) / RealRectWidth : 1.0;
+  // Strokes that would leave the ink bounds are walked, not drawn.
+  bool drawn = true;
+  if (!InkBounds.Empty()) {
+    const int pen = std::max(1, GetPenWidth());
+    const host::TRect box = StrokesBox(strokes, x, y);
+    drawn = InkBounds.Holds({box.left - (pen - 1) / 2, box.top - (pen - 1) / 2, box.right + pen / 2,
+                             box.bottom + pen / 2});
+  }
   const TTurtlePen end = WalkTurtle(
-      strokes, x, y, TurtleScale, ratio, [this](int px, int py) { DrawPoint(px, py); },
-      [this](int x0, int y0, int x1, int y1) { DrawLineDash(x0, y0, x1, y1); });
+      strokes, x, y, TurtleScale, ratio,
+      [&](int px, int py) {
+        if (drawn) DrawPoint(px, py);
+      },
+      [&](int x0, int y0, int x1, int y1) {
+        if (drawn) DrawLineDash(x0, y0, x1, y1);
+      });
   TurtlePenX = end.x;
   TurtlePenY = end.y;
 }
@@ -45,12 +58,12 @@ void TAstrologyGraph::DrawSz(const std::string& text, int x, int y, int flags) {
   }
 }
 
-TGlyphBox TAstrologyGraph::SzBox(const std::string& text) const {
+host::TRect TAstrologyGraph::SzBox(const std::string& text) const {
   // The characters' boxes side by side, as DrawSz sets them from its top left corner.
-  TGlyphBox all;
+  host::TRect all;
   int x = 0;
   for (unsigned char c : text) {
-    TGlyphBox b = StrokesBox(VectorCharStrokes(c));
+    host::TRect b = StrokesBox(VectorCharStrokes(c));
     b.left += x;
     b.right += x;
     all = all.United(b);
@@ -59,8 +72,8 @@ TGlyphBox TAstrologyGraph::SzBox(const std::string& text) const {
   return all;
 }
 
-TGlyphBox TAstrologyGraph::SzCentredBox(const std::string& text) const {
-  const TGlyphBox b = SzBox(text);
+host::TRect TAstrologyGraph::SzCentredBox(const std::string& text) const {
+  const host::TRect b = SzBox(text);
   if (b.Empty()) return {};
   const int dx = -(b.left + b.right) / 2, dy = -(b.top + b.bottom) / 2;
   return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
@@ -68,7 +81,8 @@ TGlyphBox TAstrologyGraph::SzCentredBox(const std::string& text) const {
 
 void TAstrologyGraph::DrawSzCentred(const std::string& text, int x, int y) {
   if (x == host::kNoCoord || y == host::kNoCoord) return;
-  const TGlyphBox plain = SzBox(text), centred = SzCentredBox(text);
+  const host::TRect plain = SzBox(text), centred = SzCentredBox(text);
   if (plain.Empty()) return;
-  DrawSz(text, x + centred.left - plain.left, y + centred.top - plain.top, 16);
+  DrawSz(text, ShiftCoord(x, static_cast<long long>(centred.left) - plain.left),
+         ShiftCoord(y, static_cast<long long>(centred.top) - plain.top), 16);
 }

@@ -108,6 +108,9 @@ class TChartObjects : public TQorActiveObjects, public THouseFrame, public IChar
   // ---- Store accessors ----
   // The object has a longitude (an object without a position holds -1).
   bool HasPosition(int object) const;
+  // It also has a value in the current plane (the centre body, and an object the plane
+  // cannot place, have none): what a drawing that places objects by plane value asks.
+  bool HasPlanePosition(int object) const;
   double getObjLongitude(int i) const;
   void setObjLongitude(int i, double v);
   double getObjLatitude(int i) const;

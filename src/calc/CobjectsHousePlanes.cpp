@@ -23,6 +23,8 @@ bool TChartObjects::HasPosition(int o) const {
   return o >= 0 && o < kObjCount && FObjLongitude[o] != -1 && std::isfinite(FObjLongitude[o]);
 }
 
+bool TChartObjects::HasPlanePosition(int o) const { return HasPosition(o) && getObjLongValue(o) >= 0; }
+
 // ---- The Corvatine house circle ----
 
 void TChartObjects::FindCorvatineHousePlane() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -17,6 +18,30 @@ int PixelCoord(double value) {
   if (value > kCoordLimit) return kCoordLimit;
   if (value < -kCoordLimit) return -kCoordLimit;
   return static_cast<int>(value);  // truncates toward zero
+}
+
+namespace {
+
+int SumWithin(long long a, long long b) {
+  return static_cast<int>(std::clamp(a + b, static_cast<long long>(std::numeric_limits<int>::min()),
+                                     static_cast<long long>(std::numeric_limits<int>::max())));
+}
+
+}  // namespace
+
+TRect TRect::At(int x, int y, int w, int h) { return {x, y, SumWithin(x, w), SumWithin(y, h)}; }
+
+int TRect::Width() const { return SumWithin(right, -static_cast<long long>(left)); }
+int TRect::Height() const { return SumWithin(bottom, -static_cast<long long>(top)); }
+
+TRect TRect::United(const TRect& o) const {
+  if (o.Empty()) return *this;
+  if (Empty()) return o;
+  return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+}
+
+TRect TRect::Moved(int dx, int dy) const {
+  return {SumWithin(left, dx), SumWithin(top, dy), SumWithin(right, dx), SumWithin(bottom, dy)};
 }
 
 void TCanvas::MoveTo(int x, int y) {

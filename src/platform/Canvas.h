@@ -23,6 +23,29 @@ struct TSize {
   int cx = 0, cy = 0;
 };
 
+// A box of whole pixels, [left, right) x [top, bottom); empty when right <= left or
+// bottom <= top. Sums stay within int: a box is moved by at most what keeps it there.
+struct TRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+
+  // The box of width w and height h at (x, y).
+  static TRect At(int x, int y, int w, int h);
+  // Width and height, kept within int.
+  int Width() const;
+  int Height() const;
+  bool Empty() const { return right <= left || bottom <= top; }
+  // The boxes share a pixel.
+  bool Hits(const TRect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+  // Every pixel of o lies in this box (an empty o lies anywhere).
+  bool Holds(const TRect& o) const {
+    return o.Empty() || (left <= o.left && top <= o.top && o.right <= right && o.bottom <= bottom);
+  }
+  // The smallest box holding both; an empty box adds nothing.
+  TRect United(const TRect& o) const;
+  TRect Moved(int dx, int dy) const;
+  bool operator==(const TRect&) const = default;
+};
+
 // Pen styles in the host's ordinal order.
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TBrushStyle { bsSolid, bsClear };

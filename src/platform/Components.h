@@ -44,6 +44,7 @@ struct TFontDesc {
   int Orientation = 0;  // tenths of a degree
   int CharSet = 1;
   int Pitch = 0;        // 0 default, 1 fixed, 2 variable
+  bool operator==(const TFontDesc&) const = default;
 };
 
 constexpr int kScreenPixelsPerInch = 96;

@@ -86,6 +86,10 @@ class FaceCache {
     int left = 0, top = 0;
     int width = 0, rows = 0, pitch = 0;
     std::vector<unsigned char> bits;  // rows of pitch bytes, one bit per pixel, leftmost the high bit
+    // The set pixels' box within the bitmap, columns inkLeft..inkRight and rows
+    // inkTop..inkBottom (none set when inkRight < inkLeft), found when first asked for.
+    mutable bool inkFound = false;
+    mutable int inkLeft = 0, inkTop = 0, inkRight = -1, inkBottom = -1;
   };
 
   // Each glyph is loaded once per face, size and transform, for measuring and drawing alike;
@@ -133,8 +137,35 @@ class FaceCache {
     return img;
   }
 
+  // The image with its ink box found.
+  static const Image& WithInk(const Image& img) {
+    if (img.inkFound) return img;
+    img.inkFound = true;
+    img.inkLeft = img.width;
+    img.inkTop = img.rows;
+    for (int row = 0; row < img.rows; ++row) {
+      const unsigned char* bits = img.bits.data() + static_cast<size_t>(row) * img.pitch;
+      for (int b = 0; b < img.pitch; ++b) {
+        if (!bits[b]) continue;
+        const auto byte = static_cast<std::uint8_t>(bits[b]);
+        img.inkLeft = std::min(img.inkLeft, b * 8 + std::countl_zero(byte));
+        img.inkRight = std::max(img.inkRight, b * 8 + 7 - std::countr_zero(byte));
+        img.inkTop = std::min(img.inkTop, row);
+        img.inkBottom = std::max(img.inkBottom, row);
+      }
+    }
+    return img;
+  }
+
   // Hinted advance in whole pixels of the untransformed glyph.
   int Advance(Face* f, int em, FT_UInt glyph) { return Glyph(f, em, glyph, nullptr).advance; }
+
+  // Forgets every glyph image and the size set on each face; the faces stay open.
+  void ClearGlyphs() {
+    glyphs_.clear();
+    glyphBytes_ = 0;
+    for (auto& [path, face] : faces_) face.em = 0;
+  }
 
  private:
   struct GlyphKey {
@@ -357,6 +388,11 @@ void ClearGlyphFamilies() {
   ResolvedFonts().clear();
 }
 
+void ClearGlyphCache() {
+  Faces().ClearGlyphs();
+  ResolvedFonts().clear();
+}
+
 bool IsGlyphFamily(const std::string& family) { return GlyphFamilies().count(Lower(family)) > 0; }
 
 std::string FontsFolder() { return ExeDir() + "Fonts/"; }
@@ -400,52 +436,107 @@ std::u32string DecodeText(const TFontDesc& font, const std::string& text) {
   return out;
 }
 
+namespace {
+
+// A text placed as it is drawn: its glyphs, where each begins along the baseline, its width,
+// and the frame (u along the baseline, v downwards across it, rotated counter-clockwise by
+// the escapement) that puts its points on the surface.
+struct Placed {
+  const Resolved& r;
+  int em;
+  std::vector<GlyphRef> glyphs;
+  std::vector<double> offsets;  // advance before each glyph
+  double width = 0;
+  double ux, uy, vx, vy, ox, oy;  // unit vectors and the baseline start
+  bool transformed;
+  FT_Matrix m;
+
+  Placed(const Resolved& res, const TFontDesc& font, int x, int y, int align, const std::string& text)
+      : r(res), em(res.metrics.EmPixels) {
+    for (char32_t cp : Decode(r, text)) {
+      GlyphRef g = Lookup(r, cp, r.map == nullptr);
+      glyphs.push_back(g);
+      offsets.push_back(width);
+      if (g.face) width += Faces().Advance(g.face, em, g.index);
+    }
+    const double angle = (font.Escapement % 3600) / 10.0 * kPi / 180.0;
+    const double c = std::cos(angle), s = std::sin(angle);
+    ux = c;
+    uy = -s;
+    vx = s;
+    vy = c;
+    double du = 0, dv = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+      du = -width / 2.0;
+    else if (align & TA_RIGHT)
+      du = -width;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+      dv = 0;
+    else if (align & TA_BOTTOM)
+      dv = -r.metrics.Descent;
+    else
+      dv = r.metrics.Ascent;
+    ox = x + ux * du + vx * dv;
+    oy = y + uy * du + vy * dv;
+    // Glyph transform in FreeType's frame (y up): rotation, with a slant for italics.
+    const double slant = font.Italic ? 0.2 : 0.0;
+    transformed = font.Escapement % 3600 != 0 || font.Italic;
+    m.xx = static_cast<FT_Fixed>(std::lround(c * 65536.0));
+    m.xy = static_cast<FT_Fixed>(std::lround((c * slant - s) * 65536.0));
+    m.yx = static_cast<FT_Fixed>(std::lround(s * 65536.0));
+    m.yy = static_cast<FT_Fixed>(std::lround((s * slant + c) * 65536.0));
+  }
+  TPoint At(double u, double v) const {
+    return TPoint{static_cast<int>(std::lround(ox + ux * u + vx * v)), static_cast<int>(std::lround(oy + uy * u + vy * v))};
+  }
+  // The image of glyph k, null when it draws nothing; its bitmap's top left corner.
+  const FaceCache::Image* Image(size_t k, int& left, int& top) const {
+    const GlyphRef& g = glyphs[k];
+    if (!g.face) return nullptr;
+    const FaceCache::Image& img = Faces().Glyph(g.face, em, g.index, transformed ? &m : nullptr);
+    if (!img.ok) return nullptr;
+    const TPoint origin = At(offsets[k], 0);
+    left = origin.x + img.left;
+    top = origin.y - img.top;
+    return &img;
+  }
+  // Underline and strike-out: bands along the baseline, each a row of points per half pixel.
+  template <typename Point>
+  void Bands(const TFontDesc& font, Point point) const {
+    if (!(font.Underline || font.StrikeOut) || width <= 0) return;
+    const int thick = std::max(1, em / 14);
+    auto band = [&](double v0) {
+      for (double u = 0; u < width; u += 0.5)
+        for (int k = 0; k < thick; ++k) point(At(u, v0 + k), u, k, thick);
+    };
+    if (font.Underline) band(std::max(1, r.metrics.Descent / 2));
+    if (font.StrikeOut) band(-std::lround(r.metrics.Ascent * 0.3));
+  }
+};
+
+// Far beyond any surface a text is not placed (its points would not fit an int).
+bool FarOff(const Placed& p, double clipWidth, double clipHeight) {
+  const double reach = p.width + 2.0 * p.em + 4;
+  return p.ox < -reach || p.oy < -reach || p.ox > clipWidth + reach || p.oy > clipHeight + reach;
+}
+
+}  // namespace
+
 void RenderText(const TFontDesc& font, int x, int y, int align, const std::string& text, int clipWidth,
                 int clipHeight, const std::function<void(int y, int x1, int x2)>& plot,
                 std::array<TPoint, 4>* cell) {
   const Resolved& r = Resolve(font);
   if (r.faces.empty()) return;
-  const int em = r.metrics.EmPixels;
-  std::vector<GlyphRef> glyphs;
-  std::vector<double> offsets;  // advance before each glyph
-  double width = 0;
-  for (char32_t cp : Decode(r, text)) {
-    GlyphRef g = Lookup(r, cp, r.map == nullptr);
-    glyphs.push_back(g);
-    offsets.push_back(width);
-    if (g.face) width += Faces().Advance(g.face, em, g.index);
-  }
-  // Text frame: u along the baseline, v downwards across it, rotated counter-clockwise.
-  double angle = (font.Escapement % 3600) / 10.0 * kPi / 180.0;
-  double c = std::cos(angle), s = std::sin(angle);
-  double ux = c, uy = -s, vx = s, vy = c;
-  double du = 0, dv = 0;
-  if ((align & TA_CENTER) == TA_CENTER)
-    du = -width / 2.0;
-  else if (align & TA_RIGHT)
-    du = -width;
-  if ((align & TA_BASELINE) == TA_BASELINE)
-    dv = 0;
-  else if (align & TA_BOTTOM)
-    dv = -r.metrics.Descent;
-  else
-    dv = r.metrics.Ascent;
-  const double ox = x + ux * du + vx * dv, oy = y + uy * du + vy * dv;  // baseline start
-  auto at = [&](double u, double v) {
-    return TPoint{static_cast<int>(std::lround(ox + ux * u + vx * v)),
-                  static_cast<int>(std::lround(oy + uy * u + vy * v))};
-  };
-  // Far off the clip area nothing can show (and the cell corners would not fit an int).
-  const double reach = width + 2.0 * em + 4;
-  if (ox < -reach || oy < -reach || ox > clipWidth + reach || oy > clipHeight + reach) {
+  const Placed p(r, font, x, y, align, text);
+  if (FarOff(p, clipWidth, clipHeight)) {
     if (cell) cell->fill(TPoint{-1, -1});
     return;
   }
   if (cell) {
-    (*cell)[0] = at(0, -r.metrics.Ascent);
-    (*cell)[1] = at(width, -r.metrics.Ascent);
-    (*cell)[2] = at(width, r.metrics.Descent);
-    (*cell)[3] = at(0, r.metrics.Descent);
+    (*cell)[0] = p.At(0, -r.metrics.Ascent);
+    (*cell)[1] = p.At(p.width, -r.metrics.Ascent);
+    (*cell)[2] = p.At(p.width, r.metrics.Descent);
+    (*cell)[3] = p.At(0, r.metrics.Descent);
   }
   // A run of ink in one row, clipped.
   auto put = [&](int py, int x1, int x2) {
@@ -453,26 +544,14 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
     x2 = std::min(x2, clipWidth - 1);
     if (py >= 0 && py < clipHeight && x1 <= x2) plot(py, x1, x2);
   };
-  // Glyph transform in FreeType's frame (y up): rotation, with a slant for italics.
-  const double slant = font.Italic ? 0.2 : 0.0;
-  const bool transformed = font.Escapement % 3600 != 0 || font.Italic;
-  FT_Matrix m;
-  m.xx = static_cast<FT_Fixed>(std::lround(c * 65536.0));
-  m.xy = static_cast<FT_Fixed>(std::lround((c * slant - s) * 65536.0));
-  m.yx = static_cast<FT_Fixed>(std::lround(s * 65536.0));
-  m.yy = static_cast<FT_Fixed>(std::lround((s * slant + c) * 65536.0));
-  for (size_t k = 0; k < glyphs.size(); ++k) {
-    const GlyphRef& g = glyphs[k];
-    if (!g.face) continue;
-    const FaceCache::Image& img = Faces().Glyph(g.face, em, g.index, transformed ? &m : nullptr);
-    if (!img.ok) continue;
-    TPoint origin = at(offsets[k], 0);
-    const int left = origin.x + img.left;
-    const int top = origin.y - img.top;
-    for (int row = 0; row < img.rows; ++row) {
-      const unsigned char* bits = img.bits.data() + static_cast<size_t>(row) * img.pitch;
+  for (size_t k = 0; k < p.glyphs.size(); ++k) {
+    int left = 0, top = 0;
+    const FaceCache::Image* img = p.Image(k, left, top);
+    if (!img) continue;
+    for (int row = 0; row < img->rows; ++row) {
+      const unsigned char* bits = img->bits.data() + static_cast<size_t>(row) * img->pitch;
       int start = -1;  // the first column of the open run
-      for (int b = 0; b < img.pitch; ++b) {
+      for (int b = 0; b < img->pitch; ++b) {
         // Runs within the byte, by counting its leading zeros or ones (the bits past the
         // glyph's width are clear).
         auto byte = static_cast<std::uint8_t>(bits[b]);
@@ -490,22 +569,44 @@ void RenderText(const TFontDesc& font, int x, int y, int align, const std::strin
           }
         }
       }
-      if (start >= 0) put(top + row, left + start, left + img.width - 1);
+      if (start >= 0) put(top + row, left + start, left + img->width - 1);
     }
   }
-  // Underline and strike-out as bands along the baseline.
-  if ((font.Underline || font.StrikeOut) && width > 0) {
-    int thick = std::max(1, em / 14);
-    auto band = [&](double v0) {
-      for (double u = 0; u < width; u += 0.5)
-        for (int k = 0; k < thick; ++k) {
-          TPoint p = at(u, v0 + k);
-          put(p.y, p.x, p.x);
-        }
-    };
-    if (font.Underline) band(std::max(1, r.metrics.Descent / 2));
-    if (font.StrikeOut) band(-std::lround(r.metrics.Ascent * 0.3));
+  p.Bands(font, [&](TPoint pt, double, int, int) { put(pt.y, pt.x, pt.x); });
+}
+
+TTextBoxes TextBoxes(const TFontDesc& font, int x, int y, int align, const std::string& text) {
+  TTextBoxes out;
+  const Resolved& r = Resolve(font);
+  if (r.faces.empty()) return out;
+  const Placed p(r, font, x, y, align, text);
+  // A text reaching past +-2^30 is kept there, where it stays a box.
+  constexpr double kFar = 1 << 30;
+  const double reach = p.width + 2.0 * p.em + 4;
+  if (std::fabs(p.ox) + reach > kFar || std::fabs(p.oy) + reach > kFar) {
+    const int fx = p.ox < 0 ? -(1 << 30) : 1 << 30, fy = p.oy < 0 ? -(1 << 30) : 1 << 30;
+    out.cell = out.ink = {fx, fy, fx + 1, fy + 1};
+    return out;
   }
+  auto take = [](TRect& box, int l, int t, int r2, int b) { box = box.United({l, t, r2, b}); };
+  const TPoint corners[4] = {p.At(0, -r.metrics.Ascent), p.At(p.width, -r.metrics.Ascent),
+                             p.At(p.width, r.metrics.Descent), p.At(0, r.metrics.Descent)};
+  out.cell = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const TPoint& c : corners)
+    out.cell = {std::min(out.cell.left, c.x), std::min(out.cell.top, c.y), std::max(out.cell.right, c.x),
+                std::max(out.cell.bottom, c.y)};
+  for (size_t k = 0; k < p.glyphs.size(); ++k) {
+    int left = 0, top = 0;
+    const FaceCache::Image* img = p.Image(k, left, top);
+    if (img) img = &FaceCache::WithInk(*img);
+    if (img && img->inkRight >= img->inkLeft)
+      take(out.ink, left + img->inkLeft, top + img->inkTop, left + img->inkRight + 1, top + img->inkBottom + 1);
+  }
+  // A band's points lie within those at its ends.
+  p.Bands(font, [&](TPoint pt, double u, int k, int thick) {
+    if ((u == 0 || u + 0.5 >= p.width) && (k == 0 || k == thick - 1)) take(out.ink, pt.x, pt.y, pt.x + 1, pt.y + 1);
+  });
+  return out;
 }
 
 }  // namespace host

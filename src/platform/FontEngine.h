@@ -28,6 +28,10 @@ struct TTextMetrics {
 // pixels.
 TTextMetrics FontMetrics(const TFontDesc& font);
 
+// Forgets the glyphs loaded and the fonts resolved so far, as at start-up (the font files
+// stay open): the next text loads its glyphs again.
+void ClearGlyphCache();
+
 // Width (sum of the hinted advances, whole pixels) and height of a text, unrotated.
 TSize MeasureText(const TFontDesc& font, const std::string& text);
 
@@ -67,5 +71,13 @@ std::u32string DecodeText(const TFontDesc& font, const std::string& text);
 void RenderText(const TFontDesc& font, int x, int y, int align, const std::string& text, int clipWidth,
                 int clipHeight, const std::function<void(int y, int x1, int x2)>& plot,
                 std::array<TPoint, 4>* cell = nullptr);
+
+// Where RenderText would put a text's ink and its text cell (a rotated cell's bounding box),
+// without drawing it: from the same glyph images, so that the ink box is exact. The ink is
+// empty for a text without ink. A text far beyond int is placed at +-2^30.
+struct TTextBoxes {
+  TRect ink, cell;
+};
+TTextBoxes TextBoxes(const TFontDesc& font, int x, int y, int align, const std::string& text);
 
 }  // namespace host

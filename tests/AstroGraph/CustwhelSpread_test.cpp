@@ -1,8 +1,14 @@
 // Glyph collision avoidance: the one-radius variant's values, the radial variant's rules,
-// and the radial variant as a property over random longitudes.
+// the radial variant as a property over random longitudes, and the cell that shrinks where
+// the passes leave glyphs overlapping or far from their objects.
+#include <limits>
 #include <random>
+#include <string>
 
 #include "CustwhelFixture.h"
+#include "SpreadRule.h"
+#include "platform/Bitmap.h"
+#include "support/LogScope.h"
 
 using wheeltest::HandChart;
 using wheeltest::TestWheel;
@@ -21,17 +27,20 @@ double RadiusForSep(double sep) { return 5.76 / (240 * std::sin(sep / 2 * kPi / 
 }  // namespace
 
 TEST_F(SpreadTest, OneRadiusValues) {
+  // Where the passes leave the two glyphs a cell apart (10 degrees) the cell keeps its size;
+  // where too few passes leave them closer, the cell shrinks by tenths until they are.
   struct Case {
     const char* name;
     double a1, a2;
     int passLimit;  // GlyphSpreadPasses
     double r1, r2;
+    double cellScale;
   } cases[] = {
-      {"100 and 104: converged after three passes", 100, 104, 12, 95.8309, 106.0179},
-      {"100 and 104: two passes", 100, 104, 1, 96.0433, 106.0179},
-      {"both at 100", 100, 100, 12, 93.23, 103.28},
-      {"across 0/360", 358, 2, 12, 353.8309, 4.0179},
-      {"no passes", 100, 104, 0, 100, 104},
+      {"100 and 104: converged after three passes", 100, 104, 12, 95.8309, 106.0179, 1},
+      {"both at 100", 100, 100, 12, 93.23, 103.28, 1},
+      {"across 0/360", 358, 2, 12, 353.8309, 4.0179, 1},
+      {"two passes leave them 9.98 apart: a cell of 0.9 and 9 degrees", 100, 104, 1, 96.686, 105.690, 0.9},
+      {"no passes: they stay, with a cell that fits 4 degrees", 100, 104, 0, 100, 104, std::pow(0.9, 9)},
   };
   for (const Case& c : cases) {
     TestWheel w;
@@ -45,18 +54,9 @@ TEST_F(SpreadTest, OneRadiusValues) {
     w.PoprawPozycjeObiektow(angles, 0, &chart, RadiusForSep(10));
     EXPECT_NEAR(angles[1], c.r1, 0.01) << c.name;
     EXPECT_NEAR(angles[2], c.r2, 0.01) << c.name;
-    EXPECT_NEAR(w.GlyphHalfSize, 5.76, 1e-9);
+    EXPECT_NEAR(w.GlyphCellScale, c.cellScale, 1e-12) << c.name;
+    EXPECT_NEAR(w.GlyphHalfSize, 5.76 * c.cellScale, 1e-9) << c.name;
   }
-  // Both at 100: the first move takes object 1 back by 5.1 degrees.
-  TestWheel w;
-  w.GlyphSpreadPasses = 1;
-  HandChart chart;
-  chart.Show(1, 0);
-  chart.Show(2, 0);
-  double angles[99] = {};
-  angles[1] = angles[2] = 100;
-  w.PoprawPozycjeObiektow(angles, 0, &chart, RadiusForSep(10));
-  EXPECT_LT(angles[1], 94.9 + 1e-9);
 }
 
 TEST_F(SpreadTest, OneRadiusLeavesEarthAndHiddenObjectsAlone) {
@@ -73,18 +73,23 @@ TEST_F(SpreadTest, OneRadiusLeavesEarthAndHiddenObjectsAlone) {
   EXPECT_EQ(angles[0], 101);
   EXPECT_EQ(angles[1], 100);
   EXPECT_EQ(angles[3], 100.5);
+  EXPECT_EQ(w.GlyphCellScale, 1);
   // The hidden glyph takes part when the wheel counts active objects.
   w.ShowHiddenGlyphIfActiveObj = true;
   w.PoprawPozycjeObiektow(angles, 0, &chart, RadiusForSep(10));
   EXPECT_NE(angles[1], 100);
   EXPECT_GT(std::fabs(angles[3] - angles[1]), 9.9);
-  // Half a cell wider than the radius: nothing can be placed, nothing moves.
+  // Half a cell wider than the radius (2.4 pixels): the cell shrinks until it fits the circle,
+  // and the two glyphs stand a cell apart, within 45 degrees of their objects.
   double again[99] = {};
   again[1] = 100;
   again[3] = 100.5;
   w.PoprawPozycjeObiektow(again, 0, &chart, 0.01);
-  EXPECT_EQ(again[1], 100);
-  EXPECT_EQ(again[3], 100.5);
+  EXPECT_LT(w.GlyphHalfSize, 2.4);
+  const double chord = 2 * 2.4 * std::sin(std::fabs(again[3] - again[1]) / 2 * kPi / 180);
+  EXPECT_GE(chord, 2 * w.GlyphHalfSize - 1e-9);
+  EXPECT_LE(std::fabs(again[1] - 100), 45);
+  EXPECT_LE(std::fabs(again[3] - 100.5), 45);
 }
 
 TEST_F(SpreadTest, AxesAndHouseGlyphSwitches) {
@@ -277,6 +282,376 @@ TEST_F(SpreadTest, RadialEqualAnglesKeepTheirSweepOrder) {
     for (int n = 0; n < 5; ++n) {
       EXPECT_EQ(angles[objects[n]], objects[n] % 3 == 0 ? 200.0 : 100.0);
       EXPECT_NEAR(radii[objects[n]], c.radius[n], 1e-12) << c.outward << " " << objects[n];
+    }
+  }
+}
+
+namespace {
+
+// n objects (at most 82: the axes and cusps, whose glyphs the spreading switches off, left
+// out) at from + i * width / n (wrapped), on a hand chart.
+struct Crowd {
+  HandChart chart;
+  double angles[99] = {}, objectAngles[99] = {}, radii[99] = {};
+  std::vector<int> shown;
+  Crowd(int n, double from, double width) {
+    for (int k = 1; k < 99 && static_cast<int>(shown.size()) < n; ++k) {
+      if ((k >= 19 && k <= 22) || (k >= 39 && k <= 50)) continue;
+      chart.Show(k, 0);
+      angles[k] = objectAngles[k] = std::fmod(from + shown.size() * width / n + 360, 360.0);
+      shown.push_back(k);
+    }
+  }
+  wheeltest::SpreadReading Radial(const TestWheel& w) const {
+    const double M = std::max(w.Width, w.Height);
+    return wheeltest::ReadSpread(shown, objectAngles, angles, [&](int o) { return radii[o] * M / 2; },
+                                 w.GlyphHalfSize);
+  }
+};
+
+// The cell's scale is a whole number of tenths off the ring's own: 0.9 to the power k.
+int Steps(double scale) { return static_cast<int>(std::lround(std::log(scale) / std::log(0.9))); }
+
+}  // namespace
+
+// Crowds the passes cannot part at the ring's own cell: the cell shrinks by tenths until no
+// two cells overlap and every glyph is within 45 degrees of its object, inward and outward,
+// in either sweep order, and in a ring only a cell deep.
+TEST_F(SpreadTest, RadialCellShrinksUntilTheGlyphsFit) {
+  struct Case {
+    const char* name;
+    int n;
+    double from, width;
+    bool outward;
+    TSortDisplayWheelObjsType start;
+    double outerR, innerR;
+  } cases[] = {
+      {"20 in 10 degrees, inward", 20, 100, 10, false, sdwotByIncLongPos, 0.85, 0.55},
+      {"20 in 10 degrees, outward", 20, 100, 10, true, sdwotByIncLongPos, 0.85, 0.55},
+      {"20 in 10 degrees, by object number", 20, 100, 10, false, sdwotByIncObjID, 0.85, 0.55},
+      {"12 at one place", 12, 250, 0, false, sdwotByIncLongPos, 0.85, 0.55},
+      {"12 in 30 degrees of a ring a cell deep", 12, 10, 30, false, sdwotByIncLongPos, 0.85, 0.85 - 41.32 / 240},
+      {"20 in 10 degrees across 0/360", 20, 355, 10, false, sdwotByIncLongPos, 0.85, 0.55},
+  };
+  // Glyphs of 3.5 times the stroke scale: a cell of 2 * 20.16 pixels.
+  const double half = 5.76 * 3.5;
+  for (const Case& c : cases) {
+    TestWheel w;
+    w.SetObjectGlyphScale(3.5);
+    Crowd crowd(c.n, c.from, c.width);
+    w.PoprawPozycjeObiektowRadius(c.outerR, c.innerR, 0, 0, 1, 1, c.outward, c.start, crowd.angles,
+                                  crowd.radii, 0, &crowd.chart);
+    const auto s = crowd.Radial(w);
+    EXPECT_EQ(s.overlaps, 0) << c.name;
+    EXPECT_LE(s.farthest, 45) << c.name;
+    EXPECT_LT(w.GlyphCellScale, 1) << c.name;
+    EXPECT_NEAR(w.GlyphCellScale, std::pow(0.9, Steps(w.GlyphCellScale)), 1e-12) << c.name;
+    EXPECT_NEAR(w.GlyphHalfSize, half * w.GlyphCellScale, 1e-9) << c.name;
+    // Every glyph within the ring the smaller cell leaves.
+    const double h = w.GlyphHalfSize;
+    for (int k : crowd.shown) {
+      EXPECT_LE(crowd.radii[k] * 240, 240 * c.outerR - h + 1e-6) << c.name << " " << k;
+      EXPECT_GE(crowd.radii[k] * 240, std::min(240 * c.innerR + h, 240 * c.outerR - h) - 1e-6) << c.name << " " << k;
+    }
+  }
+  // 45 degrees is measured the short way round: a crowd across 0/360 needs the same cell as
+  // the same crowd half a turn away.
+  double scales[2];
+  for (int turn = 0; turn < 2; ++turn) {
+    TestWheel w;
+    w.SetObjectGlyphScale(3.5);
+    Crowd crowd(20, 355 + 180 * turn, 10);
+    w.PoprawPozycjeObiektowRadius(0.85, 0.55, 0, 0, 1, 1, false, sdwotByIncLongPos, crowd.angles, crowd.radii, 0,
+                                  &crowd.chart);
+    scales[turn] = w.GlyphCellScale;
+  }
+  EXPECT_EQ(scales[0], scales[1]);
+}
+
+// Where the passes already keep the rule, the cell keeps the ring's size and nothing else
+// changes: the glyphs stand where the passes alone put them (the other tests' values), here
+// a ring of scattered objects.
+TEST_F(SpreadTest, RadialCellKeptWhereThePassesFit) {
+  TestWheel w;
+  Crowd crowd(12, 0, 360);
+  w.PoprawPozycjeObiektowRadius(0.85, 0.55, 0, 0, 1, 1, false, sdwotByIncLongPos, crowd.angles, crowd.radii, 0,
+                                &crowd.chart);
+  EXPECT_EQ(w.GlyphCellScale, 1);
+  EXPECT_EQ(w.GlyphHalfSize, 5.76);
+  for (int k : crowd.shown) EXPECT_NEAR(crowd.angles[k], crowd.objectAngles[k], 1e-9) << k;
+}
+
+// The smallest cell: an eighth of the ring's, and never under a pixel either side of its
+// centre. A ring that holds its glyphs at no cell down to that ends there: the smallest
+// cell's placement stands, each glyph the passes carried more than 45 degrees away goes back
+// to its object, and the log says that glyphs overlap. Tiny and huge wheels end too.
+TEST_F(SpreadTest, RadialSmallestCell) {
+  struct Case {
+    const char* name;
+    int side;
+    double glyphScale;
+    int n;
+    double width;
+    double outerR, innerR;
+    int steps;        // of the cell scale, -1: any
+    bool overlapSaid;
+  } cases[] = {
+      // Half a cell of 6.34 pixels: the smallest is 0.9^17 = 0.167 (0.9^18 would leave less
+      // than a pixel).
+      {"33 in 5 degrees of a 1-pixel ring", 480, 1, 33, 5, 0.8, 0.8 - 1.0 / 240, 17, true},
+      // Half a cell below a pixel already: the cell cannot shrink.
+      {"33 around a wheel 12 pixels wide", 12, 3.5, 33, 360, 0.79, 0.45, 0, true},
+      {"33 in 5 degrees of a wheel 200000 pixels wide", 200000, 3.5, 33, 5, 0.79, 0.45, -1, false},
+      {"33 without a glyph size", 480, 0, 33, 5, 0.79, 0.45, 0, false},
+  };
+  for (const Case& c : cases) {
+    testing_support::LogScope log;
+    TestWheel w(c.side);
+    w.SetObjectGlyphScale(c.glyphScale);
+    Crowd crowd(c.n, 100, c.width);
+    w.PoprawPozycjeObiektowRadius(c.outerR, c.innerR, 0, 0, 1, 1.1, false, sdwotByIncLongPos, crowd.angles,
+                                  crowd.radii, 0, &crowd.chart);
+    const auto s = crowd.Radial(w);
+    EXPECT_LE(s.farthest, 45) << c.name;
+    if (c.steps >= 0) {
+      EXPECT_EQ(Steps(w.GlyphCellScale), c.steps) << c.name;
+    }
+    EXPECT_EQ(log.contains("too small for its glyphs"), c.overlapSaid) << c.name;
+    if (!c.overlapSaid) {
+      EXPECT_EQ(s.overlaps, 0) << c.name;
+    }
+  }
+}
+
+// A glyph size or ring no wheel draws (negative, huge, infinite, no number, a ring turned inside
+// out) ends the cell's shrinking too, in both variants, and no glyph leaves its object.
+TEST_F(SpreadTest, CellFittingEndsAtAnyGlyphSizeAndRing) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const std::pair<double, double> rings[] = {{0.8, 0.4}, {0.4, 0.8}, {0.5, 0.5}, {nan, 0.5}, {inf, -inf}};
+  for (double glyphScale : {-1.0, 1e300, inf, nan}) {
+    for (auto [outerR, innerR] : rings) {
+      const std::string what = "glyph scale " + std::to_string(glyphScale) + ", ring " + std::to_string(outerR) +
+                               " to " + std::to_string(innerR);
+      TestWheel w;
+      w.SetObjectGlyphScale(glyphScale);
+      Crowd radial(12, 100, 6), oneRadius(12, 100, 6);
+      w.PoprawPozycjeObiektowRadius(outerR, innerR, 0, 0, 1, 1.1, false, sdwotByIncLongPos, radial.angles,
+                                    radial.radii, 0, &radial.chart);
+      w.PoprawPozycjeObiektow(oneRadius.angles, 0, &oneRadius.chart, outerR);
+      for (const Crowd* c : {&radial, &oneRadius})
+        for (int k : c->shown) {
+          ASSERT_TRUE(std::isfinite(c->angles[k])) << what;
+          EXPECT_LE(wheeltest::AngleGap(c->angles[k], c->objectAngles[k]), 45) << what;
+        }
+    }
+  }
+}
+
+// The same on one radius: the passes are bounded by GlyphSpreadPasses, so a crowd they cannot
+// part gets a smaller cell; a circle too small for the smallest cell ends with overlaps said.
+TEST_F(SpreadTest, OneRadiusCellShrinksUntilTheGlyphsFit) {
+  struct Case {
+    const char* name;
+    int n;
+    double width, radius;
+    bool said;
+  } cases[] = {
+      {"12 in 60 degrees", 12, 60, RadiusForSep(10), false},
+      {"12 in 10 degrees: 24 passes part them at no cell down to the smallest", 12, 10, RadiusForSep(10), true},
+      {"33 around the circle", 33, 360, RadiusForSep(15), false},
+      {"33 on a circle 4 pixels round", 33, 360, 4.0 / 240, true},
+  };
+  for (const Case& c : cases) {
+    testing_support::LogScope log;
+    TestWheel w;
+    Crowd crowd(c.n, 200, c.width);
+    w.PoprawPozycjeObiektow(crowd.angles, 0, &crowd.chart, c.radius);
+    const auto s = wheeltest::ReadSpread(crowd.shown, crowd.objectAngles, crowd.angles,
+                                         [&](int) { return 240 * c.radius; }, w.GlyphHalfSize);
+    EXPECT_LE(s.farthest, 45) << c.name;
+    EXPECT_EQ(log.contains("too small for its glyphs"), c.said) << c.name;
+    if (!c.said) {
+      EXPECT_EQ(s.overlaps, 0) << c.name;
+      EXPECT_LT(w.GlyphCellScale, 1) << c.name;
+    }
+  }
+}
+
+// An object without a position (no longitude, or no value in the chart's plane) neither moves
+// nor pushes: the others end as they would without it, in both variants.
+TEST_F(SpreadTest, ObjectsWithoutAPositionTakeNoPart) {
+  enum Variant { kInward, kOutward, kOneRadius };
+  for (Variant v : {kInward, kOutward, kOneRadius}) {
+    for (bool planeOnly : {false, true}) {
+      double result[2][99];
+      for (int withIt = 0; withIt < 2; ++withIt) {
+        TestWheel w;
+        Crowd crowd(6, 100, 3);
+        if (withIt) {
+          crowd.chart.Show(7, 0);
+          if (!planeOnly) crowd.chart.setObjLongitude(7, -1);
+          crowd.chart.setObjLongValue(7, -1);
+          crowd.angles[7] = 101;
+        }
+        if (v == kOneRadius)
+          w.PoprawPozycjeObiektow(crowd.angles, 0, &crowd.chart, RadiusForSep(10));
+        else
+          w.PoprawPozycjeObiektowRadius(0.85, 0.55, 0, 0, 1, 1, v == kOutward, sdwotByIncLongPos, crowd.angles,
+                                        crowd.radii, 0, &crowd.chart);
+        for (int k = 1; k <= 6; ++k) result[withIt][k] = crowd.angles[k] + 1000 * crowd.radii[k];
+      }
+      for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(result[0][k], result[1][k]) << "variant " << v << (planeOnly ? ", no plane value" : "") << ", object " << k;
+    }
+  }
+}
+
+// ---- Glyphs as drawn ----
+
+namespace {
+
+// A wheel drawing on a bitmap of its own, with its fitting of drawn glyphs in reach.
+class DrawingWheel : public TestWheel {
+ public:
+  explicit DrawingWheel(int side) : TestWheel(side), bmp(side, side) { SetBitmapCanvas(&bmp.Canvas()); }
+  using TCustomWheel::FitDrawnGlyphs;
+  host::TBitmap bmp;
+};
+
+// How far a box reaches from its centre pixel.
+double Reach(const host::TRect& b) {
+  return std::hypot(std::max(std::abs(b.left), std::abs(b.right)), std::max(std::abs(b.top), std::abs(b.bottom)));
+}
+
+}  // namespace
+
+// A short name (a body without a glyph, here "U01" and "U02") is wider than a glyph cell. Where
+// it touches another glyph it is drawn at a scale that fits its cell; elsewhere it keeps its
+// size. The other glyphs keep theirs, and the fitting draws nothing and leaves the drawing as
+// it found it, in colour and in black and white on either background.
+TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
+  using Source = TAstrologyGraph::TGlyphSource;
+  constexpr int kX = host::kNoCoord;
+  constexpr Source kName = Source::Name;
+  struct Glyph {
+    int object, x, y;
+    Source source;
+    bool fitted;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Glyph> glyphs;
+  } cases[] = {
+      {"two names 40 pixels apart", {{75, 200, 300, kName, true}, {76, 240, 300, kName, true}}},
+      {"two names far apart", {{75, 100, 100, kName, false}, {76, 500, 500, kName, false}}},
+      {"a name beside a stroke glyph", {{75, 200, 300, kName, true}, {23, 230, 300, Source::Strokes, false}}},
+      {"a name beside a font glyph", {{75, 200, 300, kName, true}, {1, 240, 300, Source::Font, false}}},
+      {"a name beside one with no pixel", {{75, kX, 300, kName, false}, {76, 200, 300, kName, false}}},
+  };
+  struct Mode {
+    const char* name;
+    bool blackAndWhite, white;
+  } modes[] = {{"colour", false, true}, {"black and white", true, true}, {"black and white on black", true, false}};
+  for (const Mode& m : modes) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.name) + ", " + m.name;
+      DrawingWheel w(700);
+      w.SetBlackAndWhite(m.blackAndWhite);
+      w.SetWhiteBackground(m.white);
+      w.bmp.Fill(m.white ? clWhite : clBlack);
+      w.SetObjectGlyphScale(3.15);
+      w.GlyphHalfSize = 20;
+      const double arg = w.TurtleScaleArg, turtle = w.TurtleScale;
+      const int fontHeight = w.FontOfObjectGlyph.Height;
+      const TColor colour = w.CurrentColors->CurrentColor;
+      std::vector<TCustomWheel::TDrawnGlyph> glyphs;
+      for (const Glyph& g : c.glyphs) glyphs.push_back({g.object, g.x, g.y, 3.15, {}});
+      w.FitDrawnGlyphs(glyphs, false);
+
+      for (size_t i = 0; i < glyphs.size(); ++i) {
+        const TCustomWheel::TDrawnGlyph& g = glyphs[i];
+        ASSERT_EQ(g.shape.source, c.glyphs[i].source) << what << ", object " << g.object;
+        if (!c.glyphs[i].fitted) {
+          EXPECT_EQ(g.scale, 3.15) << what << ", object " << g.object;
+          continue;
+        }
+        EXPECT_LT(g.scale, 3.15) << what << ", object " << g.object;
+        w.SetTurtleScale(g.scale);
+        const double reach = Reach(w.SzCentredBox(g.shape.name));
+        EXPECT_LE(reach, 20) << what << ", object " << g.object;
+        // The largest such scale, to 5%.
+        w.SetTurtleScale(g.scale / 0.95);
+        EXPECT_GT(Reach(w.SzCentredBox(g.shape.name)), 18) << what << ", object " << g.object;
+        w.SetTurtleScale(arg);
+      }
+      EXPECT_EQ(w.TurtleScaleArg, arg) << what;
+      EXPECT_EQ(w.TurtleScale, turtle) << what;
+      EXPECT_EQ(w.FontOfObjectGlyph.Height, fontHeight) << what;
+      EXPECT_EQ(w.CurrentColors->CurrentColor, colour) << what;
+      host::TBitmap blank(700, 700);
+      blank.Fill(m.white ? clWhite : clBlack);
+      EXPECT_EQ(w.bmp.Indices(), blank.Indices()) << what << ": the fitting drew on the target";
+    }
+  }
+}
+
+// The fitting at sizes no wheel draws: names thousands of pixels wide (taken as their boxes,
+// never painted) fit their cell; with no target nothing is measured or changed.
+TEST_F(SpreadTest, NamesFitTheirCellAtAnySize) {
+  DrawingWheel w(700);
+  w.SetObjectGlyphScale(400);
+  w.GlyphHalfSize = 20;
+  std::vector<TCustomWheel::TDrawnGlyph> glyphs = {{75, 300, 300, 400, {}}, {76, 340, 300, 400, {}}};
+  w.FitDrawnGlyphs(glyphs, false);
+  for (const TCustomWheel::TDrawnGlyph& g : glyphs) {
+    w.SetTurtleScale(g.scale);
+    EXPECT_LE(Reach(w.SzCentredBox(g.shape.name)), 20) << g.object;
+  }
+
+  struct Exposed : TestWheel {
+    using TCustomWheel::FitDrawnGlyphs;
+  } untargeted;
+  untargeted.SetObjectGlyphScale(3.15);
+  untargeted.GlyphHalfSize = 20;
+  glyphs = {{75, 300, 300, 3.15, {}}, {76, 310, 300, 3.15, {}}};
+  untargeted.FitDrawnGlyphs(glyphs, false);
+  EXPECT_EQ(glyphs[0].shape.source, TAstrologyGraph::TGlyphSource::Name);
+  EXPECT_EQ(glyphs[0].scale, 3.15);
+  EXPECT_EQ(glyphs[1].scale, 3.15);
+}
+
+// Names at the smallest stroke size in a cell smaller than they are: nothing can fit, their
+// scale stands, and where they touch the wheel says so once, in the words of the spreading
+// named, unless the spreading has said it already.
+TEST_F(SpreadTest, NamesNoCellCanHoldAreSaidOnce) {
+  struct Case {
+    const char* name;
+    int x2;
+    bool oneRadius, spreadingSaid;
+    const char* line;  // the start of the line said, or nothing
+  } cases[] = {
+      {"touching, on a ring", 210, false, false, "TCustomWheel::PoprawPozycjeObiektowRadius(...) --> the ring is too small"},
+      {"touching, on one radius", 210, true, false, "TCustomWheel::PoprawPozycjeObiektow(...) --> the ring is too small"},
+      {"touching, said by the spreading", 210, false, true, nullptr},
+      {"apart", 260, false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    testing_support::LogScope log;
+    DrawingWheel w(100);
+    w.SetObjectGlyphScale(0.5);
+    ASSERT_EQ(w.TurtleScale, 1) << c.name;
+    w.GlyphHalfSize = 3;
+    w.GlyphOverlapSaid = c.spreadingSaid;
+    std::vector<TCustomWheel::TDrawnGlyph> glyphs = {{75, 200, 200, 0.5, {}}, {76, c.x2, 200, 0.5, {}}};
+    w.FitDrawnGlyphs(glyphs, c.oneRadius);
+    EXPECT_EQ(glyphs[0].scale, 0.5) << c.name;
+    EXPECT_EQ(glyphs[1].scale, 0.5) << c.name;
+    const std::vector<std::string> lines = log.lines();
+    if (!c.line) {
+      EXPECT_TRUE(lines.empty()) << c.name;
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << c.name;
+      EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << c.name << ": " << lines[0];
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "AstroGraph/Glyphstrokes.h"
 #include "AstroGraph/Glyphtables.h"
 #include "AstroGraph/Tgraph.h"
+#include "AstroGraph/Tgraphmeasure.h"
 #include "calc/Activeobjs.h"
 #include "calc/Virtobjs.h"
 #include "core/Chartsettings.h"
@@ -234,6 +235,23 @@ TEST_F(GraphTest, NoCoordinateDrawsNothingAndExtremesAreHarmless) {
       {"position", [](TAstrologyGraph& g, int v) {
          g.DrawInfoSign(v, 10, 30, 12.5, true, true, 1, true, true, false, 1);
        }},
+      {"position, marker between", [](TAstrologyGraph& g, int v) {
+         g.DrawInfoSign(v, v, 30, 12.5, true, true, 3, true, false, false, 2);
+       }},
+      {"fixed text", [](TAstrologyGraph& g, int v) { g.DrawTextFixedWin(v, 10, "12.5"); }},
+      {"fixed cells", [](TAstrologyGraph& g, int v) { g.DrawTextFixedXWin(v, 10, "AB\nC"); }},
+      {"house number", [](TAstrologyGraph& g, int v) { g.DrawVariable12TwoCiphers(v, 10, 7, clBlack); }},
+      {"house number, no dot", [](TAstrologyGraph& g, int v) { g.DrawVariable12TwoCiphersNoDot(v, v, 3, clBlack); }},
+      {"sign", [](TAstrologyGraph& g, int v) { g.DrawSign(5, v, 20, false); }},
+      {"aspect", [](TAstrologyGraph& g, int v) { g.DrawAspect(21, v, v, false); }},
+      {"house", [](TAstrologyGraph& g, int v) { g.DrawHouse(11, v, 20, false); }},
+      {"centred vector text", [](TAstrologyGraph& g, int v) { g.DrawSzCentred("Ab", v, v); }},
+      {"strokes", [](TAstrologyGraph& g, int v) { g.DrawTurtle("U4R4D4L4", v, 20); }},
+      {"vector text cursor", [](TAstrologyGraph& g, int v) {
+         g.DrawTextObsolete(nullptr, v, v);
+         g.DrawTextObsolete("AB", clBlack, 1);
+         g.DrawTextObsolete("C", clBlack, 0);
+       }},
   };
   for (const Case& c : cases) {
     TestGraph g;
@@ -252,6 +270,25 @@ TEST_F(GraphTest, NoCoordinateDrawsNothingAndExtremesAreHarmless) {
     c.draw(g, big);
     c.draw(g, small);
   }
+}
+
+// The fixed-cell texts answer where they end, kept within int.
+TEST_F(GraphTest, FixedCellTextsEndWithinInt) {
+  TestGraph g;
+  TRecordingCanvas meta;
+  g.SetMetafileCanvas(&meta);
+  g.UseTextFont(false);
+  const int w5 = g.TextWidth("5"), wDot = g.TextWidth("."), wB = g.TextWidth("B");
+  const int big = std::numeric_limits<int>::max(), no = host::kNoCoord;
+  EXPECT_EQ(g.DrawTextFixedWin_XPos(10, 0, "12.5"), 10 + 3 * w5 + wDot);
+  EXPECT_EQ(g.DrawTextFixedWin_XPos(big - 5, 0, "12.5"), big);
+  EXPECT_EQ(g.DrawTextFixedWin_XPos(no, 0, "12.5"), no);
+  EXPECT_EQ(g.DrawTextFixedXWin(big, 0, "AB\r\nC"), 3 * wB);
+  // The cells of a text at the end of int stay there: nothing lands near 0.
+  meta.Clear();
+  g.DrawTextFixedWin(big - 1, 3, "1234");
+  g.DrawTextFixedXWin(big - 1, 3, "1234");
+  for (const auto& r : meta.RecordsOf(TCanvasOp::TextOut)) EXPECT_GT(r.Coords[0], big / 2) << r.Text;
 }
 
 TEST_F(GraphTest, EllipseIsOneArcBelowWidth1000) {
@@ -371,6 +408,182 @@ TEST_F(GraphTest, GlyphFontSizes) {
   EXPECT_EQ(d.FontOfHousesGlyph.Name, "Orvanum Original");
   EXPECT_EQ(d.FixedWidthFont.Pitch, 1);
   EXPECT_EQ(d.FixedWidthFont.CharSet, 238);
+}
+
+// The box of the pixels a raster changed from white.
+host::TRect InkBox(const host::TBitmap& b) {
+  host::TRect box;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Color(x, y) != clWhite) box = box.United({x, y, x + 1, y + 1});
+  return box;
+}
+
+// A measuring canvas notes what a raster inks: a text's ink exactly, a shape within its box,
+// each under the group the caller named.
+TEST_F(GraphTest, MeasuringCanvasNotesWhereInkLands) {
+  TestGraph g;  // the glyph families
+  const std::string sun(1, GetTTFObjectGlyph(1, 0));
+  struct Case {
+    const char* what;
+    std::function<void(host::TCanvas&, int dx, int dy)> draw;
+    bool exact;
+  };
+  auto font = [](host::TCanvas& c, int height) {
+    c.Font.Name = "DejaVu Sans";
+    c.Font.Height = height;
+    c.Brush.SetStyle(host::bsClear);
+  };
+  const Case cases[] = {
+      {"text", [&](host::TCanvas& c, int dx, int dy) { font(c, -17); c.TextOut(40 + dx, 30 + dy, "Wjg 59\xB0"); }, true},
+      {"centred text",
+       [&](host::TCanvas& c, int dx, int dy) {
+         font(c, -40);
+         c.SetTextAlign(host::TA_CENTER);
+         c.TextOut(90 + dx, 20 + dy, "Ag");
+       },
+       true},
+      {"right-aligned text",
+       [&](host::TCanvas& c, int dx, int dy) {
+         font(c, -9);
+         c.SetTextAlign(host::TA_RIGHT);
+         c.TextOut(150 + dx, 80 + dy, "12'");
+       },
+       true},
+      {"rotated text",
+       [&](host::TCanvas& c, int dx, int dy) {
+         font(c, -20);
+         c.Font.Escapement = 450;
+         c.TextOut(60 + dx, 120 + dy, "Leo");
+       },
+       true},
+      {"italic, underlined",
+       [&](host::TCanvas& c, int dx, int dy) {
+         font(c, -25);
+         c.Font.Italic = c.Font.Underline = true;
+         c.TextOut(20 + dx, 60 + dy, "fj");
+       },
+       true},
+      {"glyph font",
+       [&](host::TCanvas& c, int dx, int dy) {
+         c.Font.Name = "Orvanum Original";
+         c.Font.Height = -30;
+         c.Brush.SetStyle(host::bsClear);
+         c.TextOut(70 + dx, 50 + dy, sun);
+       },
+       true},
+      {"text over a solid brush: its cell",
+       [&](host::TCanvas& c, int dx, int dy) {
+         font(c, -14);
+         c.Brush.SetColor(clYellow);
+         c.TextOut(30 + dx, 40 + dy, "ij");
+       },
+       true},
+      {"text left of and above the canvas",
+       [&](host::TCanvas& c, int dx, int dy) {
+         font(c, -30);
+         c.TextOut(-12 + dx, -9 + dy, "Mars");
+       },
+       true},
+      {"wide line",
+       [](host::TCanvas& c, int dx, int dy) {
+         c.Pen.Width = 3;
+         c.MoveTo(10 + dx, 10 + dy);
+         c.LineTo(150 + dx, 90 + dy);
+       },
+       false},
+      {"rectangle",
+       [](host::TCanvas& c, int dx, int dy) {
+         c.Pen.Width = 2;
+         c.Rectangle(30 + dx, 40 + dy, 90 + dx, 70 + dy);
+       },
+       false},
+      {"ellipse", [](host::TCanvas& c, int dx, int dy) { c.Ellipse(20 + dx, 20 + dy, 120 + dx, 90 + dy); }, false},
+      {"pixel", [](host::TCanvas& c, int dx, int dy) { c.SetPixel(-7 + dx, 9 + dy, clRed); }, true},
+  };
+  constexpr int kIn = 50;  // the raster's drawing stands this far in: ink left and above shows
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    host::TBitmap bmp(300, 260);
+    k.draw(bmp.Canvas(), kIn, kIn);
+    const host::TRect drawn = InkBox(bmp).Moved(-kIn, -kIn);
+    ASSERT_FALSE(drawn.Empty());
+    host::TRecordingCanvas like;
+    TMeasuringCanvas ink(like);
+    ink.SetGroup(7);
+    k.draw(ink, 0, 0);
+    EXPECT_TRUE(ink.Boxes(0).empty());
+    ASSERT_EQ(ink.Boxes(7).size(), 1u);
+    if (k.exact)
+      EXPECT_EQ(ink.Extent(7), drawn);
+    else
+      EXPECT_TRUE(ink.Extent(7).Holds(drawn));
+    ink.Clear();
+    EXPECT_TRUE(ink.Boxes(7).empty());
+    EXPECT_TRUE(ink.Extent(7).Empty());
+  }
+}
+
+TEST_F(GraphTest, AStateScopeKeepsTheWholeDrawingState) {
+  TestGraph g;
+  host::TRecordingCanvas meta;
+  g.SetMetafileCanvas(&meta);
+  g.SetDrawColor(clRed);
+  const TGraphDrawState before = g;
+  const host::TFontDesc font = g.Font;
+  {
+    TGraphStateScope scope(g);
+    TMeasuringCanvas ink(meta);
+    g.MeasuringCanvas = &ink;
+    g.FontChanging = true;
+    g.FontOfObjectGlyph.Height = -3;
+    g.FontOfZodiacGlyph.Name = "x";
+    g.FontOfAspectGlyph.Weight = 700;
+    g.FontOfHousesGlyph.Italic = true;
+    g.FixedWidthFont.Height = -99;
+    g.DegreeSignStyle = 1;
+    g.RealRectCoords(7, 9);
+    g.SetTurtleScale(3.5);
+    g.TurtlePenX = g.TurtlePenY = 12;
+    g.FontOrientation = 45;
+    g.SetTTFontSize(20);
+    g.Font.Height = -40;
+    g.SetDrawColor(clBlue);
+  }
+  EXPECT_TRUE(static_cast<const TGraphDrawState&>(g) == before);
+  EXPECT_TRUE(g.Font == font);
+  EXPECT_EQ(g.CurrentColors->CurrentColor, clRed);
+}
+
+// A caller's FontChanging survives every call that changes fonts on its own: each keeps the
+// flag set while it works and gives back the value it found.
+TEST_F(GraphTest, FontChangingIsGivenBackAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(TestGraph&)> call;
+  };
+  host::TFontDesc scaled;
+  const Case cases[] = {
+      {"position with dwad, layout 1",
+       [](TestGraph& g) { g.DrawInfoSign(5, 5, 30, 12.5, true, true, 1, true, false, false, 1); }},
+      {"position with dwad, layout 2",
+       [](TestGraph& g) { g.DrawInfoSign(5, 5, 30, 12.5, true, false, 1, true, false, false, 2); }},
+      {"glyph font", [](TestGraph& g) { g.UseGlyphFont(g.FontOfZodiacGlyph, true); }},
+      {"glyph font, plain", [](TestGraph& g) { g.UseGlyphFont(g.FontOfZodiacGlyph); }},
+      {"bold", [](TestGraph& g) { g.SetBoldFont(true); }},
+      {"rotation", [](TestGraph& g) { g.SetFontOrientation(30); }},
+      {"custom scale", [&](TestGraph& g) { g.SetFontCustomScale(true, 1.5, scaled); }},
+  };
+  for (const Case& c : cases)
+    for (bool before : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (before ? ", set before" : ", clear before"));
+      TestGraph g;
+      TRecordingCanvas meta;
+      g.SetMetafileCanvas(&meta);
+      g.FontChanging = before;
+      c.call(g);
+      EXPECT_EQ(g.FontChanging, before);
+    }
 }
 
 TEST_F(GraphTest, FontSelection) {

@@ -116,6 +116,40 @@ TEST(Bitmap, SpansSetTheirPixelsOnly) {
   EXPECT_TRUE(Ink(b).empty());
 }
 
+TEST(Canvas, PixelBoxes) {
+  using host::TRect;
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const TRect a = TRect::At(2, 3, 4, 5);
+  EXPECT_EQ(a, (TRect{2, 3, 6, 8}));
+  EXPECT_EQ(a.Width(), 4);
+  EXPECT_EQ(a.Height(), 5);
+  struct Case {
+    TRect box, other;
+    bool hits, holds;
+    TRect united;
+  };
+  const Case cases[] = {
+      {a, TRect{5, 7, 9, 9}, true, false, TRect{2, 3, 9, 9}},    // one corner pixel shared
+      {a, TRect{6, 3, 9, 8}, false, false, TRect{2, 3, 9, 8}},   // side by side
+      {a, TRect{3, 4, 5, 7}, true, true, a},                     // inside
+      {a, TRect{}, false, true, a},                              // an empty box adds nothing
+      {TRect{}, a, false, false, a},
+      {a, TRect{9, 9, 4, 4}, false, true, a},                    // reversed: empty too
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.box.Hits(c.other), c.hits);
+    EXPECT_EQ(c.other.Hits(c.box), c.hits);
+    EXPECT_EQ(c.box.Holds(c.other), c.holds);
+    EXPECT_EQ(c.box.United(c.other), c.united);
+  }
+  // Sums at the ends of int stay within it (the sanitizer build aborts on an overflow).
+  EXPECT_EQ(TRect::At(kMax - 1, kMin, 10, -10), (TRect{kMax - 1, kMin, kMax, kMin}));
+  EXPECT_EQ((TRect{kMin, kMin, kMax, kMax}).Width(), kMax);
+  EXPECT_EQ((TRect{kMax, 0, kMin, 0}).Width(), kMin);
+  EXPECT_EQ(a.Moved(kMax, kMin), (TRect{kMax, kMin + 3, kMax, kMin + 8}));
+  EXPECT_EQ(a.Moved(-1, 1), (TRect{1, 4, 5, 9}));
+}
+
 TEST(Canvas, PixelCoordTruncatesTowardZeroAndRejectsNonFinite) {
   EXPECT_EQ(host::PixelCoord(2.9), 2);
   EXPECT_EQ(host::PixelCoord(-2.9), -2);

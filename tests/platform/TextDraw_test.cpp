@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -196,6 +198,57 @@ TEST_F(TextDraw, RotatedTextTurnsCounterClockwise) {
     }
     EXPECT_EQ(Colours(b).size(), 2u) << esc;
   }
+}
+
+// The boxes of a text, found without drawing, are those of its drawing: the ink of the runs
+// RenderText plots and the corners of its cell, in every alignment, rotation and style.
+TEST_F(TextDraw, TextBoxesAreThoseOfTheDrawnText) {
+  struct Case {
+    const char* text;
+    int height, escapement, align;
+    bool italic, underline, strikeOut;
+  };
+  const Case cases[] = {{"Wjg 59\xB0", -17, 0, host::TA_LEFT, false, false, false},
+                        {"12'", -9, 0, host::TA_RIGHT, false, false, false},
+                        {"Ag", -40, 0, host::TA_CENTER, false, false, false},
+                        {"Leo", -20, 450, host::TA_LEFT, false, false, false},
+                        {"Leo", 25, 2700, host::TA_CENTER | host::TA_BOTTOM, false, false, false},
+                        {"fj", -25, 0, host::TA_BASELINE, true, true, false},
+                        {"x y", -31, 3150, host::TA_RIGHT, false, true, true},
+                        {"   ", -12, 0, host::TA_LEFT, false, true, false},
+                        {" ", -12, 0, host::TA_LEFT, false, false, false},
+                        {"\x01", -12, 0, host::TA_LEFT, false, false, false}};
+  for (const Case& c : cases)
+    for (const host::TPoint at : {host::TPoint{40, 50}, host::TPoint{-7, 3}, host::TPoint{300, -25}}) {
+      SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(at.x) + "," + std::to_string(at.y) + ", turned " +
+                   std::to_string(c.escapement));
+      host::TFontDesc f;
+      f.Height = c.height;
+      f.Escapement = c.escapement;
+      f.Italic = c.italic;
+      f.Underline = c.underline;
+      f.StrikeOut = c.strikeOut;
+      // Drawn round a far origin, so that ink left of and above 0 is seen too.
+      constexpr int kShift = 1000;
+      host::TRect ink;
+      std::array<host::TPoint, 4> corners;
+      host::RenderText(
+          f, at.x + kShift, at.y + kShift, c.align, c.text, 4 * kShift, 4 * kShift,
+          [&](int y, int x1, int x2) { ink = ink.United({x1 - kShift, y - kShift, x2 + 1 - kShift, y + 1 - kShift}); },
+          &corners);
+      host::TRect cell{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+      for (const host::TPoint& p : corners)
+        cell = {std::min(cell.left, p.x - kShift), std::min(cell.top, p.y - kShift), std::max(cell.right, p.x - kShift),
+                std::max(cell.bottom, p.y - kShift)};
+      const host::TTextBoxes boxes = host::TextBoxes(f, at.x, at.y, c.align, c.text);
+      EXPECT_EQ(boxes.ink, ink);
+      EXPECT_EQ(boxes.cell, cell);
+    }
+  // A text at the ends of int stays a box there.
+  host::TFontDesc f;
+  const host::TTextBoxes far = host::TextBoxes(f, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, "Far");
+  EXPECT_EQ(far.ink, (host::TRect{1 << 30, -(1 << 30), (1 << 30) + 1, -(1 << 30) + 1}));
+  EXPECT_EQ(far.cell, far.ink);
 }
 
 TEST_F(TextDraw, GlyphFamiliesAnswerWhetherTheyCanDrawACode) {

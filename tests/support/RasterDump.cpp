@@ -24,6 +24,13 @@ std::string SaveTestImage(const host::TBitmap& bitmap, const std::string& name) 
   return path;
 }
 
+int DifferentPixels(const host::TBitmap& a, const host::TBitmap& b) {
+  int n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) n += a.Color(x, y) != b.Color(x, y);
+  return n;
+}
+
 PilBoxReading PilReadBox(const std::string& gif, int left, int top, int right, int bottom) {
   const std::string script = gif + ".py";
   const std::string box =

@@ -19,4 +19,7 @@ struct PilBoxReading {
 };
 PilBoxReading PilReadBox(const std::string& gif, int left, int top, int right, int bottom);
 
+// The pixels whose colours differ between two bitmaps of one size.
+int DifferentPixels(const host::TBitmap& a, const host::TBitmap& b);
+
 }  // namespace testing_support

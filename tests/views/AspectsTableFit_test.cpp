@@ -2,9 +2,14 @@
 // changes outside the control, the element table stays clear of the grid, and the cells
 // shrink only where the design's cells do not fit. Inside a cell no two texts overlap, and a
 // pair of axes gets no applying letter.
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "AspectsTableFixture.h"
+#include "AstroGraph/Tgraphmeasure.h"
 #include "AstroGraph/Glyphtables.h"
 #include "support/LogScope.h"
 #include "support/RasterDump.h"
@@ -170,6 +175,117 @@ TEST_F(AspectsTableFit, PartsThatFitAtNoCellSizeAreLeftOut) {
   EXPECT_EQ(OutsidePixels(bmp, 10, 10, 200, 400), 0);
 }
 
+// A table whose fit can be forced, and the fit its own search found.
+class TForcedFitTable : public TAspectsTable {
+ public:
+  explicit TForcedFitTable(TChartObjects* chart) : TAspectsTable(nullptr, chart) {}
+  std::optional<TFit> found, forced;
+
+  // Whether the whole paint with cells c wide, the parts given, lands inside the control and
+  // clear of the element table, at its place or moved in as the search moves it.
+  bool PaintFits(const host::TCanvas& like, int c, bool footnotes, bool elements) {
+    for (int pass = 0, left = 0, top = 0; pass < 2; ++pass) {
+      TGraphStateScope keep(*this);
+      TMeasuringCanvas ink(like);
+      MeasuringCanvas = &ink;
+      forced = TFit{c, left, top, footnotes, elements};
+      RysujTabelaAspekty(Mirror, MirrorPrepare);
+      MeasuringCanvas = nullptr;
+      forced.reset();
+      const host::TRect control{0, 0, Width, Height};
+      bool fits = !ink.Unbounded();
+      for (int group : {0, 1})
+        for (const host::TRect& b : ink.Boxes(group)) fits = fits && control.Holds(b);
+      const host::TRect table = ink.Extent(1);
+      if (!table.Empty())
+        for (const host::TRect& b : ink.Boxes(0)) fits = fits && !b.Hits(table);
+      if (fits) return true;
+      const host::TRect grid = ink.Extent(0);
+      left = std::max(0, -grid.left);
+      top = std::max(0, -grid.top);
+      if (!(left || top) || left >= Width / 4 || top >= CellHeightFor(c, RealRectWidth, RealRectHeight)) return false;
+    }
+    return false;
+  }
+  // The widest cells from the design's down whose whole paint fits, the footnotes and then
+  // the element table left out where nothing fits with them.
+  std::optional<TFit> WidestThatFits(const host::TCanvas& like) {
+    TGraphStateScope keep(*this);
+    InitDrawObjects();
+    TabUstawWartosci();
+    const int design = CellWidth;
+    for (const auto& [footnotes, elements] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}})
+      for (int c = design; c >= 1; --c)
+        if (CellHeightFor(c, RealRectWidth, RealRectHeight) >= 1 && PaintFits(like, c, footnotes, elements))
+          return TFit{c, 0, 0, footnotes, elements};
+    return std::nullopt;
+  }
+
+ protected:
+  std::optional<TFit> MeasureFit(bool mirror, bool mirrorPrepare) override {
+    if (forced) return forced;
+    return found = TAspectsTable::MeasureFit(mirror, mirrorPrepare);
+  }
+};
+
+TEST_F(AspectsTableFit, TheCellsAreTheWidestWhosePaintFits) {
+  // The oracle paints the whole table at every width from the design's down; the search
+  // draws the grid without its cells' contents and keeps what it measured.
+  struct Case {
+    const char* name;
+    int width, height;
+    void (*setUp)(TAspectsTable&);
+  };
+  const Case kCases[] = {
+      {"360x240", 360, 240, nullptr},
+      {"100x100", 100, 100, nullptr},
+      {"900x480_mirrored", 900, 480, [](TAspectsTable& t) { t.SetMirror(true); }},
+      {"720x480_every_column", 720, 480, [](TAspectsTable& t) { ShowEveryColumn(t); }},
+      {"300x4000_every_column", 300, 4000, [](TAspectsTable& t) { ShowEveryColumn(t); }},
+      {"720x480_positions_and_bottom_lines", 720, 480,
+       [](TAspectsTable& t) {
+         t.SetShowEquatorPos(true);
+         t.SetShowComputedPos(true);
+         t.SetObjsInSectorsInfo(true);
+         t.SetShowDwadas(true);
+         t.SetShowBottomSign(true);
+         t.SetShowBottomDecan(true);
+       }},
+      {"1200x700_no_left_glyphs", 1200, 700,
+       [](TAspectsTable& t) {
+         t.SetShowObjectGlyphAtLeft(false);
+         t.SetShowEclipticPos(false);
+         t.SetShowBottomSign(true);
+       }},
+      {"1500x500_no_left_glyphs", 1500, 500,
+       [](TAspectsTable& t) {
+         t.SetShowObjectGlyphAtLeft(false);
+         t.SetShowEclipticPos(false);
+         t.SetShowBottomSign(true);
+       }},
+  };
+  for (const Moment& m : {Moments()[0], Moments()[2]}) {
+    Chart chart = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(m.y));
+      host::TRecordingCanvas rec;
+      TForcedFitTable t(chart.chart.get());
+      t.SetVisible(false);
+      t.SetMetafileCanvas(&rec);
+      if (c.setUp) c.setUp(t);
+      t.SetDimensions(c.width, c.height);
+      const auto expected = t.WidestThatFits(rec);
+      rec.Clear();
+      t.Paint();
+      ASSERT_EQ(t.found.has_value(), expected.has_value());
+      if (!expected) continue;
+      EXPECT_EQ(t.found->cellWidth, expected->cellWidth);
+      EXPECT_EQ(t.found->footnotes, expected->footnotes);
+      EXPECT_EQ(t.found->elements, expected->elements);
+    }
+  }
+}
+
 TEST_F(AspectsTableFit, BottomLinesKeepTheirLabelsInside) {
   // The label cell of the bottom lines stands left of the grid; narrow side columns leave
   // it no room, and the table moves right rather than lose the labels or draw past its edge.
@@ -251,7 +367,7 @@ TEST_F(AspectsTableFit, NoTwoTextsOfACellOverlap) {
 TEST_F(AspectsTableFit, InTinyCellsTheAspectOutlivesItsTexts) {
   // Sun-Moon a trine (arc 120), Sun-Mercury a square (90), Moon-Mercury a semisextile (30):
   // in cells too small for all three texts the letter goes first, then the orb, never the
-  // glyph or the arc.
+  // glyph or the arc while it fits within the cell's lines.
   auto chart = HandChart({{oSun, {10.0, 0.98}}, {oMoo, {130.0, 13.0}}, {oMer, {100.0, 1.2}}});
   struct Case {
     int width;
@@ -261,7 +377,6 @@ TEST_F(AspectsTableFit, InTinyCellsTheAspectOutlivesItsTexts) {
   const std::string trine(1, GetTTFAspectGlyph(4, 0)), square(1, GetTTFAspectGlyph(3, 0)),
       semisextile(1, GetTTFAspectGlyph(7, 0));
   const Case cases[] = {{150, satShowArc, {"1", "2", "9", "3"}},
-                        {100, satShowArc, {"1", "2", "9", "3"}},
                         {150, satShowGlyph, {trine, square, semisextile}},
                         {80, satShowGlyph, {trine, square, semisextile}}};
   for (const Case& c : cases) {
@@ -277,6 +392,38 @@ TEST_F(AspectsTableFit, InTinyCellsTheAspectOutlivesItsTexts) {
     for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) texts.insert(r.Text);
     for (const std::string& w : c.wanted) EXPECT_GE(texts.count(w), 1u) << w << " at cell width " << t->CellWidth;
   }
+
+  // In cells of 4 pixels no three digits fit between the lines: an arc shows whole, within
+  // its cell's lines, or not at all, and the orb and letter have given way to it.
+  auto t = Table(chart.get(), 100, 66);
+  t->SetOnlyActiveObjs(true);
+  t->SetShowQlityElemTable(false);
+  t->setShowAspectType(satShowArc);
+  rec_.Clear();
+  t->Paint();
+  ASSERT_EQ(t->ActiveRowCount, 3);
+  ASSERT_LE(t->CellWidth, 5);
+  const int CW = t->CellWidth, CH = t->CellHeight, left = t->OriginX - 3 * CW, top = GridTop(*t);
+  const std::map<std::pair<int, int>, std::string> arcs = {{{1, 2}, "120"}, {{1, 3}, "90"}, {{2, 3}, "30"}};
+  std::map<std::pair<int, int>, std::string> shown;
+  for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
+    if (r.Font.Name != t->Font.Name) continue;
+    constexpr int kShift = 1 << 16;
+    host::TRect ink;
+    host::RenderText(r.Font, r.Coords[0] + kShift, r.Coords[1] + kShift, r.TextAlign, r.Text, 2 * kShift,
+                     2 * kShift, [&](int y, int x1, int x2) {
+                       ink = ink.United({x1 - kShift, y - kShift, x2 + 1 - kShift, y + 1 - kShift});
+                     });
+    if (ink.Empty() || ink.left < left || ink.top < top) continue;
+    const int k = (ink.left - left) / CW + 1, s = (ink.top - top) / CH + 1;
+    if (k >= s || s > 3) continue;  // not a lower-triangle cell
+    const host::TRect inside{left + (k - 1) * CW + 1, top + (s - 1) * CH + 1, left + k * CW, top + s * CH};
+    EXPECT_TRUE(inside.Holds(ink)) << "'" << r.Text << "' in cell " << k << "," << s;
+    for (char ch : r.Text)
+      if (ch != ' ') shown[{k, s}] += ch;
+  }
+  EXPECT_FALSE(shown.empty());
+  for (const auto& [cell, text] : shown) EXPECT_EQ(text, arcs.at(cell)) << "cell " << cell.first << "," << cell.second;
 }
 
 TEST_F(AspectsTableFit, TwoAxesGetNoApplyingLetter) {
@@ -317,3 +464,61 @@ TEST_F(AspectsTableFit, TwoAxesGetNoApplyingLetter) {
     EXPECT_EQ(letters.count(c) == 1, p.letter) << p.a << "-" << p.b;
   }
 }
+
+TEST_F(AspectsTableFit, EveryTextStaysWithinItsCellsLines) {
+  // Two objects a degree apart give one lower-triangle cell, so that every text of the grid
+  // but the object glyphs on the diagonal is that cell's: its ink, as the text renders, must
+  // lie within the cell's lines, not on them. The midpoints cover every sign, one and two
+  // digits of degrees and wide and narrow minutes; the sizes are 46 from 300 x 200 to
+  // 1965 x 1310 for the midpoint texts in two lines and in one, every third for the others.
+  const double midpoints[] = {28.97, 38.81, 78.13, 90.02, 149.999, 161.58, 208.47, 238.8, 257.05, 288.88, 318.4, 359.2};
+  struct Mode {
+    TShowAspectType type;
+    int sizeStep;
+  };
+  const Mode modes[] = {{satShowMidpointFullPosTwoLines, 1}, {satShowMidpointFullPos, 1}, {satShowMidpointShortPos, 3},
+                        {satShowMidpointSign, 3},            {satShowMidpointDwada, 3},   {satShowArc, 3},
+                        {satShowAllArcs, 3},                 {satShowAllArcsFull, 3},     {satShowGlyph, 3}};
+  for (const Mode& mode : modes)
+    for (int i = 0; i < 46; i += mode.sizeStep)
+      for (const double m : midpoints) {
+        const int width = 300 + 37 * i, height = width * 2 / 3;
+        SCOPED_TRACE("mode " + std::to_string(mode.type) + ", " + std::to_string(width) + "x" + std::to_string(height) +
+                     ", midpoint " + std::to_string(m));
+        auto chart = HandChart({{oSun, {m - 0.5, 0.98}}, {oMoo, {std::fmod(m + 0.5, 360.0), 13.0}}});
+        auto t = Table(chart.get(), width, height);
+        t->SetOnlyActiveObjs(true);
+        t->setShowAspectType(mode.type);
+        t->SetShowQlityElemTable(false);
+        t->SetShowInfoAtBottom(false);
+        t->SetShowObjectGlyphAtLeft(false);
+        t->SetShowEclipticPos(false);
+        t->SetShowBottomDwada(false);
+        rec_.Clear();
+        t->Paint();
+        ASSERT_EQ(t->ActiveRowCount, 2);
+        const int CW = t->CellWidth, CH = t->CellHeight;
+        const host::TPoint corner{t->OriginX - 2 * CW, t->OriginY + CH};  // the lines on its edges
+        const host::TRect inside{corner.x + 1, corner.y + 1, corner.x + CW, corner.y + CH};
+        const host::TRect withLines{corner.x, corner.y, corner.x + CW + 1, corner.y + CH + 1};
+        int texts = 0;
+        for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) {
+          if (r.Font.Name == t->FontOfObjectGlyph.Name && r.Font.Height == t->FontOfObjectGlyph.Height) continue;
+          constexpr int kShift = 1 << 16;
+          host::TRect ink;
+          host::RenderText(r.Font, r.Coords[0] + kShift, r.Coords[1] + kShift, r.TextAlign, r.Text, 2 * kShift,
+                           2 * kShift, [&](int y, int x1, int x2) {
+                             ink = ink.United({x1 - kShift, y - kShift, x2 + 1 - kShift, y + 1 - kShift});
+                           });
+          if (ink.Empty()) continue;  // blanks
+          ++texts;
+          // The aspect glyph may touch the lines; a text stays off them.
+          const bool glyph = mode.type == satShowGlyph && r.Font.Name == t->FontOfAspectGlyph.Name;
+          EXPECT_TRUE((glyph ? withLines : inside).Holds(ink))
+              << "'" << r.Text << "' inks " << ink.left << ".." << ink.right << " x " << ink.top << ".." << ink.bottom
+              << " in the cell from " << corner.x << "," << corner.y;
+        }
+        EXPECT_GT(texts, 0);
+      }
+}
+

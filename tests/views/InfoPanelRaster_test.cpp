@@ -2,8 +2,13 @@
 // inside the panel's rectangle at every size, read back from the bitmap and, as a GIF, by
 // PIL; a panel too short for its text stops at its bottom edge.
 #include "InfoPanelFixture.h"
+
+#include <algorithm>
+#include <functional>
+
 #include "platform/Bitmap.h"
 #include "platform/FontEngine.h"
+#include "platform/Palette.h"
 #include "support/RasterDump.h"
 #include "support/TestSupport.h"
 
@@ -23,7 +28,10 @@ struct Painted {
   int outside = 0;  // pixels changed outside the panel's rectangle
 };
 
-Painted PaintPanel(TChartObjects* chart, int width, int height) {
+// setUp runs before the paint, after (when given) once it is done.
+Painted PaintPanel(TChartObjects* chart, int width, int height,
+                   const std::function<void(TAstrologyCustomInfo&)>& setUp = nullptr,
+                   const std::function<void(TAstrologyCustomInfo&)>& after = nullptr) {
   Painted out;
   out.bmp = std::make_unique<host::TBitmap>(width + 2 * kLeft, height + 2 * kTop);
   out.bmp->Fill(kOutside);
@@ -34,13 +42,22 @@ Painted PaintPanel(TChartObjects* chart, int width, int height) {
   p.SetPosition(kLeft, kTop);
   p.SetDimensions(width, height);
   p.SetShowObjsInHouseInfo(true);
+  if (setUp) setUp(p);
   p.Paint();
+  if (after) after(p);
   out.lastMaxY = p.getLastMaxY();
-  for (int y = 0; y < out.bmp->Height(); ++y)
-    for (int x = 0; x < out.bmp->Width(); ++x) {
-      const bool in = x >= kLeft && x < kLeft + width && y >= kTop && y < kTop + height;
-      if (!in && out.bmp->Color(x, y) != kOutside) ++out.outside;
-    }
+  const host::TBitmap& b = *out.bmp;
+  const std::uint8_t outside = host::PaletteIndex(kOutside);
+  auto changed = [&](const std::uint8_t* from, const std::uint8_t* to) {
+    return static_cast<int>(std::count_if(from, to, [&](std::uint8_t i) { return i != outside; }));
+  };
+  for (int y = 0; y < b.Height(); ++y) {
+    const std::uint8_t* row = b.ScanLine(y);
+    if (y >= kTop && y < kTop + height)  // beside the panel's own pixels
+      out.outside += changed(row, row + kLeft) + changed(row + kLeft + width, row + b.Width());
+    else
+      out.outside += changed(row, row + b.Width());
+  }
   return out;
 }
 
@@ -131,4 +148,55 @@ TEST_F(InfoPanelRaster, ALineTooWideForThePanelIsCutAtItsEdge) {
     EXPECT_LT(shown.size(), town.size());
     EXPECT_EQ(town.compare(0, shown.size(), shown), 0) << shown;
   }
+}
+
+TEST_F(InfoPanelRaster, EveryRowStaysInsideAtEveryWidth) {
+  // Cusp and position rows right-aligned with seconds are wider than a narrow panel: what
+  // would cross a side edge is left out, text by text and glyph by glyph, as a line loses
+  // its last characters.
+  TestChart chart = Compute(AnnaInput());
+  const std::uint8_t white = host::PaletteIndex(clWhite);
+  for (TQorInfoTextAlign align : {qortaLeft, qortaCenter, qortaRight})
+    for (bool seconds : {false, true})
+      for (int width = 100; width <= 260; ++width) {
+        SCOPED_TRACE(std::to_string(width) + " wide, alignment " + std::to_string(align) +
+                     (seconds ? ", with seconds" : ""));
+        // One paint a case; at every fifth width the cusps as a ruled table follow it, drawn
+        // under the panel's blocks on the same raster.
+        const Painted p = PaintPanel(
+            chart.objects.get(), width, 620,
+            [&](TAstrologyCustomInfo& panel) {
+              panel.SetQorTextAlign(align);
+              panel.SetShowObjSeconds(seconds);
+              panel.SetShowCuspSeconds(seconds);
+            },
+            [&](TAstrologyCustomInfo& panel) {
+              if (width % 5 == 0) panel.SektoryInfoSingleTable(0, 480);
+            });
+        ASSERT_EQ(p.outside, 0);
+        // The rows are there: ink reaches the panel's lower half, above the ruled table.
+        int ink = 0;
+        for (int y = kTop + 310; y < kTop + 480 && ink <= 300; ++y) {
+          const std::uint8_t* row = p.bmp->ScanLine(y);
+          ink += static_cast<int>(std::count_if(row + kLeft + 1, row + kLeft + width - 1,
+                                                [&](std::uint8_t i) { return i != white; }));
+        }
+        EXPECT_GT(ink, 300);
+      }
+  // At the panel's own size, right-aligned with seconds, the rows lose the ends of their
+  // latitudes, not their glyphs: as many as in a wide panel.
+  auto glyphs = [&](int width, TQorInfoTextAlign align) {
+    auto panel = Panel(chart.objects.get());
+    panel->SetDimensions(width, 620);
+    panel->SetQorTextAlign(align);
+    panel->SetShowObjSeconds(true);
+    panel->SetShowCuspSeconds(true);
+    rec_.Clear();
+    panel->Paint();
+    int n = 0;
+    for (const auto& r : rec_.RecordsOf(host::TCanvasOp::TextOut)) n += r.Font.Name == panel->FontOfObjectGlyph.Name;
+    return n;
+  };
+  EXPECT_GT(glyphs(400, qortaLeft), 10);
+  EXPECT_EQ(glyphs(180, qortaRight), glyphs(400, qortaLeft));
 }

@@ -27,6 +27,7 @@
 namespace {
 
 using host::TCanvasOp;
+using testing_support::DifferentPixels;
 using Segment = std::tuple<int, int, int, int>;
 
 // The lines drawn in a colour, as from-to pairs.
@@ -180,6 +181,7 @@ TEST_F(SkyMapPlotTest, TheMapFollowsTheChartsLifetime) {
   EXPECT_EQ(map->ChartObjects, nullptr);
   host::TRecordingCanvas c;
   map->Visible = false;
+  map->SetDimensions(240, 120);
   map->SetMetafileCanvas(&c);
   map->Paint();  // frames only
   EXPECT_FALSE(c.Records().empty());
@@ -488,13 +490,6 @@ PaintedOnRaster PaintOnRaster(TChartObjects& chart, int width, int height) {
   return out;
 }
 
-int DifferentPixels(const host::TBitmap& a, const host::TBitmap& b) {
-  int n = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x) n += a.Color(x, y) != b.Color(x, y);
-  return n;
-}
-
 TEST_F(SkyMapTest, ActiveObjectsWithoutAPositionLeaveNoInk) {
   // Two objects switched on after the chart was computed: active, but without a position
   // until the chart is computed again.
@@ -547,6 +542,81 @@ TEST_F(SkyMapTest, LabelsApartAndEveryPixelInsideTheMap) {
     testing_support::SaveTestImage(*p.bmp, "skymap_" + std::to_string(k.width) + "_" +
                                                std::to_string(static_cast<int>(k.lat * 100)) + "_" + std::to_string(k.hour));
   }
+}
+
+TEST_F(SkyMapTest, TheLabelOfThreeHundredSixtyDegreesIsNeverASecondCopy) {
+  // The house circle's point of 360 degrees is its point of 0. At these moments the row below
+  // the first label is free, so a second copy of it would find room there.
+  struct Case {
+    int hour, width, height;
+  };
+  for (const Case k : {Case{0, 1200, 600}, Case{1, 240, 120}, Case{4, 1200, 600}, Case{5, 240, 120}}) {
+    SCOPED_TRACE(std::to_string(k.hour) + "h " + std::to_string(k.width) + "x" + std::to_string(k.height));
+    c_.info->SetHour(k.hour);
+    TAstrologySkyMap map(nullptr, c_.chart.get());
+    map.Visible = false;
+    map.SetDimensions(k.width, k.height);
+    host::TRecordingCanvas canvas;
+    map.SetMetafileCanvas(&canvas);
+    map.Paint();
+    const std::vector<TSkyMapLabel> labels = map.HouseCircleLabels();
+    ASSERT_EQ(labels.size(), 13u);
+    EXPECT_TRUE(labels[0].shown);
+    EXPECT_FALSE(labels[12].shown);
+    int copies = 0, texts = 0;
+    for (const auto& r : canvas.RecordsOf(TCanvasOp::TextOut))
+      if (r.Font.Name == map.Font.Name) {
+        ++texts;
+        copies += r.Text == labels[0].text;
+      }
+    EXPECT_EQ(copies, 1);
+    EXPECT_GE(texts, 6);
+  }
+}
+
+
+TEST_F(SkyMapTest, SmallMapsKeepTheirFramesAndEverythingInside) {
+  // With the chart, down to 40 x 20, where the plot reaches the map's edge (below 80 x 40),
+  // and below, where the plot's own right and bottom borders fall on the first pixels past
+  // the map (below 40 x 20).
+  struct Size {
+    int width, height;
+  };
+  for (const Size s : {Size{40, 20}, Size{41, 21}, Size{47, 23}, Size{60, 30}, Size{79, 39}, Size{80, 40},
+                       Size{81, 41}, Size{120, 60}, Size{40, 60}, Size{200, 20}, Size{39, 19}, Size{39, 60},
+                       Size{200, 19}, Size{24, 12}, Size{12, 6}, Size{5, 3}, Size{2, 2}, Size{1, 1}}) {
+    for (int hour : {3, 12, 20}) {
+      SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " " + std::to_string(hour) + "h");
+      c_.info->SetHour(hour);
+      const PaintedOnRaster p = PaintOnRaster(*c_.chart, s.width, s.height);
+      EXPECT_EQ(p.outside, 0);
+      // The frame stands on the map's corners (in a smaller map the curves cross it).
+      if (s.width < 40 || s.height < 20) continue;
+      EXPECT_EQ(p.bmp->Color(kMapLeft, kMapTop), clBlack);
+      EXPECT_EQ(p.bmp->Color(kMapLeft + s.width - 1, kMapTop + s.height - 1), clBlack);
+    }
+  }
+  // The frames, the ticks and the equator at every small size.
+  for (int width : {1, 2, 3, 4, 5, 7, 12, 39, 40, 41, 79, 80, 81})
+    for (int height : {1, 2, 3, 4, 6, 19, 20, 21, 39, 40, 41}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      host::TBitmap bmp(width + 2 * kMapLeft, height + 2 * kMapTop);
+      bmp.Fill(kAround);
+      TAstrologySkyMap map(nullptr);
+      map.Visible = false;
+      map.SetPosition(kMapLeft, kMapTop);
+      map.SetDimensions(width, height);
+      map.SetMetafileCanvas(&bmp.Canvas());
+      map.Paint();
+      int outside = 0;
+      for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) {
+          const bool in = x >= kMapLeft && x < kMapLeft + width && y >= kMapTop && y < kMapTop + height;
+          outside += !in && bmp.Color(x, y) != kAround;
+        }
+      EXPECT_EQ(outside, 0);
+      EXPECT_EQ(bmp.Color(kMapLeft + width - 1, kMapTop + height - 1), clBlack);
+    }
 }
 
 }  // namespace

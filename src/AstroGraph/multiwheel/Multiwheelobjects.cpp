@@ -56,9 +56,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     auto glyphR = [&](int k) { return radial ? belt->GlyphRadiusFactors[k] : rg; };
     auto gpx = [&](int k) { return px(belt->GlyphAngles[k], glyphR(k)); };
     auto gpy = [&](int k) { return py(belt->GlyphAngles[k], glyphR(k)); };
-    auto drawn = [&](int k) {
-      return chart->ShowGlyph(k) || (ShowHiddenGlyphIfActiveObj && chart->IsObjectActive(k));
-    };
+    auto drawn = [&](int k) { return GlyphTakesPart(chart, k); };
 
     UseObjectGlyphFont(0, false);
     SetObjectGlyphScale(belt->ObjectGlyphFontScale);
@@ -73,13 +71,20 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     else
       PoprawPozycjeObiektow(belt->GlyphAngles, belt->AxesGlyphsVisible, chart, rg);
 
+    // The glyphs drawn, in object order, each fitted to its cell where it has to be.
+    std::vector<TDrawnGlyph> glyphs;
+    auto cellScale = [&](int k) { return belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k] * GlyphCellScale; };
+    for (int k = 0; k < n; ++k)
+      if (drawn(k)) glyphs.push_back({k, gpx(k), gpy(k), cellScale(k), {}});
+    FitDrawnGlyphs(glyphs, !radial);
+
     SetBrushStyle(host::bsSolid);
     SetBrushColor(bg);
     SetPenColor(bg);
 
     const double h = GlyphHalfSize;
-    for (int k = n - 1; k >= 0; --k) {
-      if (!drawn(k)) continue;
+    for (auto g = glyphs.rbegin(); g != glyphs.rend(); ++g) {
+      const int k = g->object;
       belt->CurrentGlyphAngle = belt->GlyphAngles[k];
       if (belt->ObjectGlyphBackground) {
         SetBrushStyle(host::bsSolid);
@@ -90,19 +95,21 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
           SetBrushColor(bg);
           SetPenColor(bg);
         }
-        const int x = gpx(k), y = gpy(k);
-        DrawFilledEllipse(Trunc(x - h), Trunc(y - h), Trunc(x + h), Trunc(y + h));
+        DrawFilledEllipse(Trunc(g->x - h), Trunc(g->y - h), Trunc(g->x + h), Trunc(g->y + h));
       }
       if (radial && belt->ObjectGlyphHalo) {
-        SetObjectGlyphScale(1.05 * belt->ObjectGlyphFontScale);
-        DrawObject(k, gpx(k), gpy(k), bg, true);
+        // A fitted glyph's halo shrinks with it.
+        const double fitted = g->scale == cellScale(k) ? 1 : g->scale / cellScale(k);
+        SetObjectGlyphScale(1.05 * belt->ObjectGlyphFontScale * GlyphCellScale * fitted);
+        SetObjectColor(k, bg);
+        DrawGlyphShape(k, g->shape, g->x, g->y, true);
       }
     }
 
     UseObjectGlyphFont(0, false);
     const TColor grey = BlackAndWhite ? cc->GreySoft : cc->GreyStrong;
-    for (int k = n - 1; k >= 0; --k) {
-      if (!drawn(k)) continue;
+    for (auto g = glyphs.rbegin(); g != glyphs.rend(); ++g) {
+      const int k = g->object;
       belt->CurrentGlyphAngle = belt->GlyphAngles[k];
       SetDrawColor(grey);
       if (radial) {
@@ -111,17 +118,15 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
           host::TCanvas& c = Canvas();
           c.Brush.SetColor(fill);
           c.Pen.Color = fill;
-          const int x = gpx(k), y = gpy(k);
-          c.Ellipse(Trunc(x - h), Trunc(y - h), Trunc(x + h), Trunc(y + h));
+          c.Ellipse(Trunc(g->x - h), Trunc(g->y - h), Trunc(g->x + h), Trunc(g->y + h));
         }
-        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k]);
-        DrawObject(k, gpx(k), gpy(k), -1, false);
       } else {
         DrawDash(px(belt->CurrentGlyphAngle, r04), py(belt->CurrentGlyphAngle, r04),
                  px(belt->ObjectAngles[k], r02), py(belt->ObjectAngles[k], r02), 2);
-        SetObjectGlyphScale(belt->ObjectGlyphFontScale * TTFObjectGlyphScale[k]);
-        DrawObject(k, px(belt->CurrentGlyphAngle, rg), py(belt->CurrentGlyphAngle, rg), -1, false);
       }
+      SetObjectGlyphScale(g->scale);
+      SetObjectColor(k, -1);
+      DrawGlyphShape(k, g->shape, g->x, g->y, false);
     }
 
     if (theCS()->ShowWheelDegrees > 0) {
@@ -143,7 +148,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     }
 
     for (int k = n - 1; k >= 0; --k) {
-      if (!chart->ShowGlyph(k)) continue;
+      if (!GlyphShown(chart, k)) continue;
       const double t = belt->ObjectAngles[k];
       const TColor colour = markColour(k);
       if (belt->ShowObjPosLines) {
@@ -164,7 +169,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     const double markerSize = BCDims ? BCDims->AspectsObjMarkerSize : 0;
     if (belt->ShowObjPosTriangles2) {
       for (int k = n - 1; k >= 0; --k) {
-        if (!chart->IsObjectActive(k)) continue;
+        if (!ActiveAndPlaced(chart, k)) continue;
         if (k >= 19 && k <= 22 && !belt->ShowAxesLines) continue;
         if (k >= 39 && k <= 50 && !belt->ShowSectorLines) continue;
         PlanetPosArrow(belt->RadiusPosTriangles2, belt->RadiusPosTriangles2 + markerSize,
@@ -175,7 +180,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
     if (GetShowAspects()) {
       const double rs = belt->RSimpleMarker1Radius;
       for (int k = n - 1; k >= 0; --k) {
-        if (!chart->IsObjectActive(k)) continue;
+        if (!ActiveAndPlaced(chart, k)) continue;
         const double t = belt->ObjectAngles[k];
         const TColor colour = markColour(k);
         if (belt->RTriangleMarker1Show) PlanetPosArrow(rs, rs + markerSize, t, colour);
@@ -195,7 +200,7 @@ void TMultiWheel::PutPlanets(TWheelBeltDims* belt) {
   if (belt->WheelPresentationType == 1 && chart) {
     for (int i = 0; i < n; ++i) {
       for (int j = i + 1; j < n; ++j) {
-        if (!chart->IsObjectActive(i) || !chart->IsObjectActive(j)) continue;
+        if (!ActiveAndPlaced(chart, i) || !ActiveAndPlaced(chart, j)) continue;
         const double m = TAstroUtil::Midpoint(chart->getObjLongValue(i), chart->getObjLongValue(j));
         double angle = Mod360(Mod360(180.0 - m + belt->ReferenceLongitude) -
                               GetChartDrawRelativeShift() - chart->FPlanetaricRelativeShift);
@@ -230,7 +235,7 @@ void TMultiWheel::PaintCompareAspects(TComparePairDims* pair) {
   for (int i = TWheelBeltDims::kObjects - 1; i >= 0; --i) {
     for (int j = TWheelBeltDims::kObjects - 1; j >= 0; --j) {
       const int kind = asp->GetAspNumer(j, i);
-      if (kind == 0 || !first->IsObjectActive(j) || !second->IsObjectActive(i) ||
+      if (kind == 0 || !ActiveAndPlaced(first, j) || !ActiveAndPlaced(second, i) ||
           !asp->CzyWyswtlPomParaObj(j, i))
         continue;
       double orb = std::fabs(static_cast<double>(asp->GetAspOrb_Promil(j, i)));

@@ -245,6 +245,11 @@ void TAspectsTable::RysujTabelaAspekty(bool mirror, bool mirrorPrepare) {
     TabUstawWartosci();
     // Cells narrower or lower than a pixel hold nothing.
     if (CellWidth < 1 || CellHeight < 1) return;
+    // The measuring run and the paint read the same aspects.
+    if (ShowAspectCells && OwnAspects) {
+      OwnAspects->SetParallel(Parallel);
+      OwnAspects->WypelnijTabliceAspektow(ChartObjects);
+    }
     if (!FitToControl(mirror, mirrorPrepare)) return;
     DrawParts(mirror, mirrorPrepare);
   } catch (...) {
@@ -253,17 +258,23 @@ void TAspectsTable::RysujTabelaAspekty(bool mirror, bool mirrorPrepare) {
 }
 
 void TAspectsTable::DrawParts(bool mirror, bool mirrorPrepare) {
+  const TGraphDrawState start = *this;
+  DrawGridAndColumns(mirror, mirrorPrepare);
+  if (ShowQlityElemTable && elementsFit_) {
+    EnterElementTable(start);
+    DrawElements();
+  }
+  TurtleLineScale = 1;
+}
+
+void TAspectsTable::DrawGridAndColumns(bool mirror, bool mirrorPrepare) {
   if (!mirror)
     TabPozycjeBoczne(false, false);
   else if (mirrorPrepare)
     TabPozycjeBoczne(true, true);
   InitDrawObjects();
   const int gridTop = OriginY;
-  if (ShowAspectCells && OwnAspects) {
-    OwnAspects->SetParallel(Parallel);
-    OwnAspects->WypelnijTabliceAspektow(ChartObjects);
-    TablicaAspektow(mirror);
-  }
+  if (ShowAspectCells && OwnAspects) TablicaAspektow(mirror);
   if (mirror) {
     // Beside the grid's rows, not below its bottom sign lines.
     OriginY = gridTop;
@@ -271,15 +282,24 @@ void TAspectsTable::DrawParts(bool mirror, bool mirrorPrepare) {
   } else if (mirrorPrepare) {
     TabPozycjeBoczne(false, true);
   }
-  if (ShowQlityElemTable && elementsFit_) {
-    MarkElementTableInk();
-    try {
-      DrawTableQualitiesElements();
-    } catch (...) {
-      utl_AddErrLogLine("'DrawTableQualitiesElements()' in 'TAspectsTable::RysujTabelaAspekty(...) --> failed!");
-    }
+}
+
+void TAspectsTable::EnterElementTable(const TGraphDrawState& start) {
+  TMeasuringCanvas* const measuring = MeasuringCanvas;
+  static_cast<TGraphDrawState&>(*this) = start;
+  MeasuringCanvas = measuring;
+  // The grid's own argument of the scale is not passed on.
+  SetTurtleScale(2.0 * cellScale_);
+  TurtleScaleArg = start.TurtleScaleArg;
+}
+
+void TAspectsTable::DrawElements() {
+  MarkElementTableInk();
+  try {
+    DrawTableQualitiesElements();
+  } catch (...) {
+    utl_AddErrLogLine("'DrawTableQualitiesElements()' in 'TAspectsTable::RysujTabelaAspekty(...) --> failed!");
   }
-  TurtleLineScale = 1;
 }
 
 void TAspectsTable::InitDrawObjects() {
@@ -406,7 +426,7 @@ int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
 }
 
 bool TAspectsTable::Positioned(int object) const {
-  return ChartObjects && ChartObjects->HasPosition(object) && ChartObjects->getObjLongValue(object) >= 0;
+  return ChartObjects && ChartObjects->HasPlanePosition(object);
 }
 
 TColor TAspectsTable::SectorColor(int object) { return SignColor(SectorOf(object)); }
@@ -541,7 +561,7 @@ int TAspectsTable::DrawBootomSignLine(int kind, bool mirror) {
 // Mirror helpers
 
 host::TPoint TAspectsTable::MirrorPoint(int ox, int oy, int x, int y, bool mirror) const {
-  if (!mirror) return {ox + x, oy + y};
+  if (!mirror) return {CoordSum(ox, x), CoordSum(oy, y)};
   return {TruncPixels(ox + y * (static_cast<double>(CellWidth) / CellHeight)),
           TruncPixels(oy + x * (static_cast<double>(CellHeight) / CellWidth))};
 }
@@ -562,7 +582,7 @@ namespace {
 
 // Where a text of a cell goes: the corner transposed when mirrored, the offset kept.
 host::TPoint CellTextPoint(int ox, int oy, int x, int y, int dx, int dy, int cw, int ch, bool mirror) {
-  if (!mirror) return {ox + x + dx, oy + y + dy};
+  if (!mirror) return {TAstrologyGraph::CoordSum(ox, x, dx), TAstrologyGraph::CoordSum(oy, y, dy)};
   return {TruncPixels(static_cast<double>(cw) / ch * y + ox + dx),
           TruncPixels(static_cast<double>(ch) / cw * x + oy + dy)};
 }

@@ -6,6 +6,7 @@
 // found it.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,20 +183,43 @@ class TAspectsTable : public TAspectsTableBase {
   // Top of row j (1..ActiveRowCount).
   int RowTop(int j) const { return OriginY + (j - 1) * CellHeight; }
 
+  // Where the table fits its control: the cell width, where its side columns and grid start,
+  // and whether the footnotes and the element table have room.
+  struct TFit {
+    int cellWidth = 0;
+    int insetX = 0, insetY = 0;
+    bool footnotes = true, elements = true;
+  };
+  // The measuring run: the table drawn onto a canvas that notes where its ink would land,
+  // for the widest cells, from the design's down, with which every part lands inside the
+  // control and clear of the element table; parts that fit at no size (the footnotes, then
+  // the element table) are left out. None when nothing fits. What stays within a cell's
+  // lines is not drawn in it.
+  virtual std::optional<TFit> MeasureFit(bool mirror, bool mirrorPrepare);
+
  private:
+  class TFitSearch;
   void DrawGridCell(int k, int s, bool mirror);
-  // The orb number and the applying letter of a cell, placed relative to its corner.
+  // What a lower-triangle cell leaves for the cells after it without drawing it: the stroke
+  // scale of a cell with content (the next diagonal glyph's place depends on it) and the clear
+  // brush of a cell that reaches its texts.
+  void PassGridCell(int k, int s);
+  // The aspect a cell shows (0 for none) and whether its aspect is tight.
+  int CellAspect(int column, int row) const;
+  bool TightAspect(int aspect, int column, int row) const;
+  // The orb number and the applying letter of a cell (each shown or not), their boxes
+  // relative to its corner; aspect is set when the cell's pair has an aspect.
   struct TCellTexts {
+    bool aspect = false;
     bool orb = false, letter = false;
     std::string orbText, letterText;
     int orbFont = 0, letterFont = 0;
-    int orbX = 0, orbY = 0, orbW = 0, orbH = 0;
-    int letterX = 0, letterY = 0, letterW = 0, letterH = 0;
+    host::TRect orbBox, letterBox;
     TColor color = 0;
-    std::vector<TGlyphBox> Boxes(host::TPoint corner) const;
+    std::vector<host::TRect> Boxes(host::TPoint corner) const;
   };
   // Right-aligned at the cell's top (the letter) and bottom (the orb), one clear of the other.
-  TCellTexts LayoutCellTexts(int k, int s, bool mirror);
+  TCellTexts LayoutCellTexts(int k, int s);
   void DrawCellTexts(const TCellTexts& texts, host::TPoint corner);
   // The top-left corner of cell (k, s); mirrored, transposed.
   host::TPoint CellCorner(int k, int s, bool mirror) const;
@@ -204,13 +228,18 @@ class TAspectsTable : public TAspectsTableBase {
   void DrawFootnotes();
   // Everything after the cell size: side columns, grid, element table.
   void DrawParts(bool mirror, bool mirrorPrepare);
-  // Shrinks the cells, from the size the design gives, until every part lands inside the
-  // control and clear of the element table; parts that fit at no size (the footnotes, then
-  // the element table) are left out. False when nothing fits.
+  // The side columns and the grid with its lines, bottom lines and footnotes.
+  void DrawGridAndColumns(bool mirror, bool mirrorPrepare);
+  // The element table starts from the drawing state the parts started from, in the text font
+  // the grid left and with the stroke scale of the grid's glyphs.
+  void EnterElementTable(const TGraphDrawState& start);
+  // The element table in the drawing state as it stands.
+  void DrawElements();
+  // The cells of the measured fit (or those of the design where nothing is measured); false,
+  // with a log line, when nothing fits.
   bool FitToControl(bool mirror, bool mirrorPrepare);
   // What follows is the element table's, for the measuring run.
   void MarkElementTableInk();
-  class TInkExtents* inkRun_ = nullptr;
   bool footnotesFit_ = true, elementsFit_ = true;
   // The share of the design's cell width the cells were shrunk to; stroke glyphs follow it.
   double cellScale_ = 1.0;

@@ -40,8 +40,15 @@ bool GlyphCellType(TShowAspectType t) {
 void TAspectsTable::TablicaAspektow(bool mirror) {
   if (!ReadyToDraw()) return;
   UseTextFont(false);
+  // A measuring run leaves out what stays within a cell's lines (the lines' ink holds it),
+  // but not what a cell leaves for the glyphs after it.
+  const bool measuring = MeasuringCanvas != nullptr;
   for (int s = 1; s <= ActiveRowCount; ++s)
-    for (int k = 1; k <= ActiveRowCount; ++k) DrawGridCell(k, s, mirror);
+    for (int k = 1; k <= ActiveRowCount; ++k)
+      if (measuring && k < s)
+        PassGridCell(k, s);
+      else
+        DrawGridCell(k, s, mirror);
   DrawGridLines(mirror);
   DrawFootnotes();
   OriginX += ActiveRowCount * CellWidth;
@@ -54,15 +61,7 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
   TurtlePenX = k * CW - CW / 2;
   TurtlePenY = s * CH - CH / 2 - d;
 
-  int A;
-  if (ShowAspectType == satShowGlyphBySign)
-    A = TAstroUtil::AspectBySign(ChartObjects->getObjLongValue(column), ChartObjects->getObjLongValue(row));
-  else if (ShowAspectType == satShowGlyphByHouse)
-    A = TAstroUtil::AspectBySignId(ChartObjects->getObjectInEclHouse(column), ChartObjects->getObjectInEclHouse(row));
-  else
-    A = OwnAspects->GetAspNumer(column, row);
-  if (A < 0 || A >= kAspectKindCount) A = 0;
-
+  const int A = CellAspect(column, row);
   if (k < s && !(A == 0 && GlyphCellType(ShowAspectType))) {
     SetTurtleScale((Printing ? 1.3608 : 1.0) * cellScale_);
     SetDrawColor(BlackAndWhite ? CurrentColors->Foreground : CurrentColors->ColorTable[TInternalColors::kAspect + A]);
@@ -73,10 +72,23 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
       const int h = TruncPixels(CH * AspectGlyphScale);
       if (FontOfAspectGlyph.Height != -h) FontOfAspectGlyph.Height = -h;
     }
+    // Every text of the cell stays within its lines; a glyph may touch them.
+    const host::TPoint corner = CellCorner(k, s, mirror);
+    const bool arc = ShowAspectType == satShowArc || ShowAspectType == satShowAllArcs ||
+                     ShowAspectType == satShowAllArcsFull;
+    const host::TRect inside = arc ? CellInside(corner) : CellWithLines(corner);
+    auto content = [&](int dx, int dy, double scale) {
+      if (arc)
+        DrawAspectArc(column, row, mirror, s, k, dx, dy, scale);
+      else
+        DrawAspectGlyph(A, k - 1, s - 1, mirror, dx, dy, scale);
+    };
     switch (ShowAspectType) {
       case satShowAllArcs:
       case satShowAllArcsFull:
-        DrawAspectArc(column, row, mirror, s, k);
+      case satShowGlyphBySign:
+      case satShowGlyphByHouse:
+        DrawClearOf({}, corner.x, corner.y, inside, content);
         return;
       case satShowMidpointSign:
       case satShowMidpointDwada:
@@ -85,32 +97,19 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
       case satShowMidpointFullPos:
         DrawMidpointPos(ChartObjects, ChartObjects, column, row, k, s, mirror);
         return;
-      case satShowGlyphBySign:
-      case satShowGlyphByHouse:
-        DrawAspectInTable(A, k - 1, s - 1, mirror);
-        return;
       default: {
-        const int p = std::abs(OwnAspects->GetAspOrb_Promil(column, row));
-        const bool tight = TightAspectType == tatDwadaOnly
-                               ? TAstroUtil::AspectBySignDwada(A, ChartObjects->getObjLongValue(column),
-                                                               ChartObjects->getObjLongValue(row)) != 0
-                               : p <= TightAspectsPromil;
+        const bool tight = TightAspect(A, column, row);
         if (OnlyTightAspects && !tight) return;
         // The glyph or arc keeps clear of the orb and applying texts; in a cell too small for
         // all three the letter gives way first, then the orb.
-        TCellTexts texts = LayoutCellTexts(k, s, mirror);
-        const host::TPoint corner = CellCorner(k, s, mirror);
-        auto content = [&](int dx, int dy, double scale) {
-          if (ShowAspectType == satShowArc)
-            DrawAspectArc(column, row, mirror, s, k, dx, dy, scale);
-          else
-            DrawAspectGlyph(A, k - 1, s - 1, mirror, dx, dy, scale);
-        };
-        while (!DrawClearOf(texts.Boxes(corner), corner.x, corner.y, content)) {
+        TCellTexts texts = LayoutCellTexts(k, s);
+        while (!DrawClearOf(texts.Boxes(corner), corner.x, corner.y, inside, content)) {
           if (texts.letter)
             texts.letter = false;
-          else
+          else if (texts.orb)
             texts.orb = false;
+          else
+            break;  // no room even alone: left out
         }
         if (A != 0 && tight) {
           if (Printing) {
@@ -142,29 +141,73 @@ void TAspectsTable::DrawGridCell(int k, int s, bool mirror) {
       DrawObject(column, TruncPixels(OriginX + TurtlePenX + AddToDiagGlyphX),
                  TruncPixels(OriginY + TurtlePenY + AddToDiagGlyphY), -1, false);
   }
-  if (k < s) DrawCellTexts(LayoutCellTexts(k, s, mirror), CellCorner(k, s, mirror));
+  if (k < s) DrawCellTexts(LayoutCellTexts(k, s), CellCorner(k, s, mirror));
 }
 
-std::vector<TGlyphBox> TAspectsTable::TCellTexts::Boxes(host::TPoint corner) const {
-  std::vector<TGlyphBox> out;
-  if (orb) out.push_back({corner.x + orbX, corner.y + orbY, corner.x + orbX + orbW, corner.y + orbY + orbH});
-  if (letter)
-    out.push_back({corner.x + letterX, corner.y + letterY, corner.x + letterX + letterW, corner.y + letterY + letterH});
+int TAspectsTable::CellAspect(int column, int row) const {
+  int A;
+  if (ShowAspectType == satShowGlyphBySign)
+    A = TAstroUtil::AspectBySign(ChartObjects->getObjLongValue(column), ChartObjects->getObjLongValue(row));
+  else if (ShowAspectType == satShowGlyphByHouse)
+    A = TAstroUtil::AspectBySignId(ChartObjects->getObjectInEclHouse(column), ChartObjects->getObjectInEclHouse(row));
+  else
+    A = OwnAspects->GetAspNumer(column, row);
+  return A < 0 || A >= kAspectKindCount ? 0 : A;
+}
+
+bool TAspectsTable::TightAspect(int aspect, int column, int row) const {
+  if (TightAspectType == tatDwadaOnly)
+    return TAstroUtil::AspectBySignDwada(aspect, ChartObjects->getObjLongValue(column),
+                                         ChartObjects->getObjLongValue(row)) != 0;
+  return std::abs(OwnAspects->GetAspOrb_Promil(column, row)) <= TightAspectsPromil;
+}
+
+void TAspectsTable::PassGridCell(int k, int s) {
+  const int column = rowObjects_[k - 1], row = rowObjects_[s - 1];
+  const int A = CellAspect(column, row);
+  bool texts = true;
+  if (!(A == 0 && GlyphCellType(ShowAspectType))) {
+    SetTurtleScale((Printing ? 1.3608 : 1.0) * cellScale_);
+    switch (ShowAspectType) {
+      case satShowAllArcs:
+      case satShowAllArcsFull:
+      case satShowGlyphBySign:
+      case satShowGlyphByHouse:
+      case satShowMidpointSign:
+      case satShowMidpointDwada:
+      case satShowMidpointShortPos:
+      case satShowMidpointFullPosTwoLines:
+      case satShowMidpointFullPos:
+        texts = false;
+        break;
+      default:
+        texts = !(OnlyTightAspects && !TightAspect(A, column, row));
+    }
+  }
+  const int pair = OwnAspects->GetAspNumer(column, row);
+  if (texts && pair > 0 && pair < kAspectKindCount) SetBrushStyle(host::bsClear);
+}
+
+std::vector<host::TRect> TAspectsTable::TCellTexts::Boxes(host::TPoint corner) const {
+  std::vector<host::TRect> out;
+  if (orb) out.push_back(orbBox.Moved(corner.x, corner.y));
+  if (letter) out.push_back(letterBox.Moved(corner.x, corner.y));
   return out;
 }
 
 host::TPoint TAspectsTable::CellCorner(int k, int s, bool mirror) const {
   const int x = (k - 1) * CellWidth, y = (s - 1) * CellHeight;
-  if (!mirror) return {OriginX + x, OriginY + y};
+  if (!mirror) return {CoordSum(OriginX, x), CoordSum(OriginY, y)};
   return {TruncPixels(static_cast<double>(CellWidth) / CellHeight * y + OriginX),
           TruncPixels(static_cast<double>(CellHeight) / CellWidth * x + OriginY)};
 }
 
-TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s, bool /*mirror*/) {
+TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s) {
   TCellTexts t;
   const int column = rowObjects_[k - 1], row = rowObjects_[s - 1];
   const int A = OwnAspects->GetAspNumer(column, row);
   if (A <= 0 || A >= kAspectKindCount) return t;
+  t.aspect = true;
   const int CW = CellWidth, CH = CellHeight;
   const int p = std::abs(OwnAspects->GetAspOrb_Promil(column, row));
   int orb;
@@ -193,25 +236,37 @@ TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s, bool /*mi
   for (;;) {
     Font.Height = t.orbFont;
     UseTextFont(false);
-    t.orbW = DrawTextFixedWin_XPos(0, 0, t.orbText);
-    t.orbH = TextHeight(t.orbText);
-    t.orbX = TruncPixels(CW - (TextWidth(t.orbText) + 0.1 * CW));
-    t.orbY = TruncPixels(CH - (t.orbH + u * CH));
+    const int orbH = TextHeight(t.orbText);
+    t.orbBox = host::TRect::At(TruncPixels(CW - (TextWidth(t.orbText) + 0.1 * CW)), TruncPixels(CH - (orbH + u * CH)),
+                               DrawTextFixedWin_XPos(0, 0, t.orbText), orbH);
     Font.Height = t.letterFont;
     UseTextFont(false);
-    t.letterW = TextWidth(t.letterText);
-    t.letterH = TextHeight(t.letterText);
-    t.letterX = TruncPixels(CW - (t.letterW + 0.1 * CW));
-    const std::vector<TGlyphBox> boxes = t.Boxes({0, 0});
-    if (boxes.size() < 2 || !boxes[0].Hits(boxes[1])) break;
-    // The two texts one above the other: first without the lift, then smaller.
+    const int letterW = TextWidth(t.letterText);
+    t.letterBox = host::TRect::At(TruncPixels(CW - (letterW + 0.1 * CW)), 0, letterW, TextHeight(t.letterText));
+    // Each text's ink within the cell's lines.
+    const host::TRect inside = CellInside({0, 0});
+    auto within = [&](bool shown, int font, const host::TRect& box, const std::string& text) {
+      if (!shown) return true;
+      Font.Height = font;
+      UseTextFont(false);
+      return inside.Holds(MeasureDrawing([&] { DrawTextFixedWin(box.left, box.top, text); }).ink);
+    };
+    const std::vector<host::TRect> boxes = t.Boxes({0, 0});
+    const bool apart = boxes.size() < 2 || !boxes[0].Hits(boxes[1]);
+    if (apart && within(t.orb, t.orbFont, t.orbBox, t.orbText) &&
+        within(t.letter, t.letterFont, t.letterBox, t.letterText))
+      break;
+    // The two texts one above the other, or one across a line: first without the lift, then
+    // smaller; else the letter goes, then the orb.
     if (u != 0) {
       u = 0;
     } else if (t.orbFont < -1 && t.letterFont < -1) {
       ++t.orbFont;
       ++t.letterFont;
-    } else {
+    } else if (t.letter) {
       t.letter = false;
+    } else {
+      t.orb = false;
       break;
     }
   }
@@ -219,20 +274,22 @@ TAspectsTable::TCellTexts TAspectsTable::LayoutCellTexts(int k, int s, bool /*mi
 }
 
 void TAspectsTable::DrawCellTexts(const TCellTexts& t, host::TPoint corner) {
-  if (!t.orb && !t.letter) return;
+  // A cell with an aspect clears the brush a tight frame left solid, texts shown or not.
+  if (!t.aspect) return;
   SetDrawColor(t.color);
   SetFontColor(t.color);
   SetBrushStyle(host::bsClear);
+  if (!t.orb && !t.letter) return;
   TFontChangingScope changing(*this);
   if (t.orb) {
     Font.Height = t.orbFont;
     UseTextFont(false);
-    DrawTextFixedWin(corner.x + t.orbX, corner.y + t.orbY, t.orbText);
+    DrawTextFixedWin(corner.x + t.orbBox.left, corner.y + t.orbBox.top, t.orbText);
   }
   if (t.letter) {
     Font.Height = t.letterFont;
     UseTextFont(false);
-    DrawTextFixedWin(corner.x + t.letterX, corner.y + t.letterY, t.letterText);
+    DrawTextFixedWin(corner.x + t.letterBox.left, corner.y + t.letterBox.top, t.letterText);
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "AstroGraph/views/AspectstableInk.h"
 #include "AstroGraph/views/Infotexts.h"
 #include "calc/Cobjects.h"
 #include "core/AstroUtil.h"
@@ -144,16 +144,15 @@ void TAspectsTableBase::DrawDateTimeDstLine(TChartObjects* first, TChartObjects*
     } else {
       text = date + ", " + zone;
     }
-    if (rightAligned) x -= TextWidth(text);
-    DrawTextWin(x, y, text);
+    DrawTextWin(rightAligned ? CoordSum(x, -TextWidth(text)) : x, y, text);
     return;
   }
   auto line = [&](const std::string& text, int top) {
-    return DrawTextWin(rightAligned ? x - TextWidth(text) : x, top, text);
+    return DrawTextWin(rightAligned ? CoordSum(x, -TextWidth(text)) : x, top, text);
   };
   const int h = line(date, y);
-  const int h2 = line(zone, y + h);
-  if (cs->ShowDayOfWeek) line(day, y + h + h2);
+  const int h2 = line(zone, CoordSum(y, h));
+  if (cs->ShowDayOfWeek) line(day, CoordSum(y, h, h2));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -173,51 +172,57 @@ void TAspectsTableBase::SetFontHeight(host::TFontDesc& font, int cellWidth, doub
   if (font.Height != -h) font.Height = -h;
 }
 
-std::vector<TGlyphBox> TAspectsTableBase::MeasureDrawing(const std::function<void()>& draw) {
-  Target first;
-  if (!FirstTarget(first)) return {};
-  TInkExtents cells(*first.canvas);
-  cells.TextCells = true;
-  struct TRestore {
-    TAstrologyGraph& g;
-    host::TCanvas* previous;
-    ~TRestore() { g.DryRunCanvas = previous; }
-  } restore{*this, DryRunCanvas};
-  DryRunCanvas = &cells;
-  draw();
-  std::vector<TGlyphBox> out;
-  for (const TInkExtents::Box& b : cells.Boxes[0])
-    out.push_back({static_cast<int>(b.x1), static_cast<int>(b.y1), static_cast<int>(b.x2) + 1, static_cast<int>(b.y2) + 1});
-  return out;
+host::TRect TAspectsTableBase::CellInside(host::TPoint corner) const {
+  return {CoordSum(corner.x, 1), CoordSum(corner.y, 1), CoordSum(corner.x, CellWidth), CoordSum(corner.y, CellHeight)};
 }
 
-bool TAspectsTableBase::DrawClearOf(const std::vector<TGlyphBox>& avoid, int cellX, int cellY,
-                                    const std::function<void(int dx, int dy, double scale)>& draw) {
+host::TRect TAspectsTableBase::CellWithLines(host::TPoint corner) const {
+  return {corner.x, corner.y, CoordSum(corner.x, CellWidth, 1), CoordSum(corner.y, CellHeight, 1)};
+}
+
+std::optional<TAspectsTableBase::TPlacement> TAspectsTableBase::FindClearOf(
+    const std::vector<host::TRect>& avoid, int cellX, int cellY, const host::TRect& inside,
+    const std::function<void(int dx, int dy, double scale)>& draw) {
   for (int step = 0; step <= 7; ++step) {
     const double scale = 1.0 - 0.1 * step;
-    const std::vector<TGlyphBox> boxes = MeasureDrawing([&] { draw(0, 0, scale); });
-    if (boxes.empty()) {
-      draw(0, 0, scale);
-      return true;
-    }
-    TGlyphBox b;
-    for (const TGlyphBox& o : boxes) b = b.United(o);
+    const TMeasured measured = MeasureDrawing([&] { draw(0, 0, scale); });
+    if (measured.cells.empty()) return TPlacement{0, 0, scale};
+    host::TRect b;
+    for (const host::TRect& o : measured.cells) b = b.United(o);
+    const host::TRect& ink = measured.ink;
     int below = b.top;
-    for (const TGlyphBox& o : avoid) below = std::max(below, o.bottom);
+    for (const host::TRect& o : avoid) below = std::max(below, o.bottom);
+    // Moves between far coordinates are kept within int.
+    auto gap = [](long long to, long long from) { return CoordSum(0, static_cast<int>(std::clamp(to - from, -(1LL << 30), 1LL << 30))); };
     struct Move {
       int dx, dy;
     };
-    std::vector<Move> moves = {{0, 0}, {0, cellY - b.top}, {cellX - b.left, 0}, {cellX - b.left, cellY - b.top}};
-    if (b.bottom + below - b.top <= cellY + CellHeight) moves.push_back({0, below - b.top});
+    std::vector<Move> moves = {
+        {0, 0}, {0, gap(cellY, b.top)}, {gap(cellX, b.left), 0}, {gap(cellX, b.left), gap(cellY, b.top)}};
+    if (static_cast<long long>(b.bottom) + below - b.top <= static_cast<long long>(cellY) + CellHeight)
+      moves.push_back({0, gap(below, b.top)});
+    if (!inside.Empty() && !ink.Empty()) {
+      // Back inside from the side its ink leaves.
+      const int dx = ink.left < inside.left ? gap(inside.left, ink.left) : ink.right > inside.right ? gap(inside.right, ink.right) : 0;
+      const int dy = ink.top < inside.top ? gap(inside.top, ink.top) : ink.bottom > inside.bottom ? gap(inside.bottom, ink.bottom) : 0;
+      for (const Move m : {Move{dx, 0}, Move{0, dy}, Move{dx, dy}, Move{dx, gap(below, b.top)}}) moves.push_back(m);
+    }
     for (const Move m : moves) {
-      const TGlyphBox moved = {b.left + m.dx, b.top + m.dy, b.right + m.dx, b.bottom + m.dy};
-      if (std::none_of(avoid.begin(), avoid.end(), [&](const TGlyphBox& o) { return o.Hits(moved); })) {
-        draw(m.dx, m.dy, scale);
-        return true;
-      }
+      const host::TRect moved = b.Moved(m.dx, m.dy);
+      if (std::any_of(avoid.begin(), avoid.end(), [&](const host::TRect& o) { return o.Hits(moved); })) continue;
+      if (!inside.Empty() && !inside.Holds(ink.Moved(m.dx, m.dy))) continue;
+      return TPlacement{m.dx, m.dy, scale};
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+bool TAspectsTableBase::DrawClearOf(const std::vector<host::TRect>& avoid, int cellX, int cellY,
+                                    const host::TRect& inside,
+                                    const std::function<void(int dx, int dy, double scale)>& draw) {
+  const std::optional<TPlacement> at = FindClearOf(avoid, cellX, cellY, inside, draw);
+  if (at) draw(at->dx, at->dy, at->scale);
+  return at.has_value();
 }
 
 TColor TAspectsTableBase::SignColor(int sign) const {
@@ -239,40 +244,70 @@ void TAspectsTableBase::DrawMidpointPos(TChartObjects* first, TChartObjects* sec
   UseTextFont(false);
   const int sign = ShowAspectType == satShowMidpointDwada ? TAstroUtil::DwadaFromDeg(m) : TruncPixels(m) / 30 + 1;
   const int c = column - 1, r = row - 1;
-  const int x0 = OriginX + (mirror ? r : c) * CellWidth;
-  const int y0 = OriginY + (mirror ? c : r) * CellHeight;
-  auto signGlyph = [&](double glyphScale, double atY, int dx = 0, int dy = 0) {
+  const int x0 = ShiftCoord(OriginX, static_cast<long long>(mirror ? r : c) * CellWidth);
+  const int y0 = ShiftCoord(OriginY, static_cast<long long>(mirror ? c : r) * CellHeight);
+  // Every text of the cell stays within its lines.
+  const host::TRect inside = CellInside({x0, y0});
+  auto signGlyph = [&](double glyphScale, double atY, int dx, int dy) {
     SetFontHeight(FontOfZodiacGlyph, CellWidth, glyphScale, CellHeight);
     SetDrawColor(SignColor(sign));
     DrawSign(sign, TruncPixels(x0 + 0.5 * CellWidth) + dx, TruncPixels(atY) + dy, false);
   };
-  auto position = [&](double textScale, double glyphScale, double dx, double dy, bool minutes, int marker, int layout) {
-    SetFontHeight(Font, CellWidth, MidpointTextScale * textScale, CellHeight);
-    SetFontHeight(FontOfZodiacGlyph, CellWidth, glyphScale, CellHeight);
+  // The position, moved by (mx, my) and its fonts scaled.
+  auto position = [&](double textScale, double glyphScale, double dx, double dy, bool minutes, int marker, int layout,
+                      int mx, int my, double scale) {
+    SetFontHeight(Font, CellWidth, MidpointTextScale * textScale * scale, CellHeight);
+    SetFontHeight(FontOfZodiacGlyph, CellWidth, glyphScale * scale, CellHeight);
     UseTextFont(false);
-    DrawInfoSign(TruncPixels(x0 + dx * CellWidth), TruncPixels(y0 + dy * CellHeight), 30, m, minutes, false, marker,
-                 false, false, false, layout);
+    DrawInfoSign(TruncPixels(x0 + dx * CellWidth) + mx, TruncPixels(y0 + dy * CellHeight) + my, 30, m, minutes, false,
+                 marker, false, false, false, layout);
+  };
+  // A position too wide for the cell at every size drops its least part: the minutes, then
+  // the sign glyph.
+  struct TPart {
+    bool minutes;
+    int marker;
+  };
+  auto positionThatFits = [&](double textScale, double glyphScale, double dx, std::initializer_list<TPart> parts) {
+    for (const TPart part : parts)
+      if (DrawClearOf({}, x0, y0, inside, [&](int mx, int my, double scale) {
+            position(textScale, glyphScale, dx, 0.3, part.minutes, part.marker, 2, mx, my, scale);
+          }))
+        return;
   };
   switch (ShowAspectType) {
     case satShowMidpointSign:
-      signGlyph(0.75, y0 + CellHeight / 2);
-      break;
-    case satShowMidpointDwada:
-      signGlyph(0.65, y0 + CellHeight / 2);
-      break;
-    case satShowMidpointShortPos:
-      position(0.95, 0.6, 0.1, 0.3, false, 1, 2);
-      break;
-    case satShowMidpointFullPos:
-      position(0.65, 0.5, 0.05, 0.3, true, 1, 2);
-      break;
-    case satShowMidpointFullPosTwoLines: {
-      // The sign glyph keeps clear of the line above it.
-      const std::vector<TGlyphBox> line = MeasureDrawing([&] { position(0.8, 0.5, 0.15, 0.05, true, 0, 1); });
-      position(0.8, 0.5, 0.15, 0.05, true, 0, 1);
-      DrawClearOf(line, x0, y0, [&](int dx, int dy, double scale) { signGlyph(0.5 * scale, y0 + 0.7 * CellHeight, dx, dy); });
+    case satShowMidpointDwada: {
+      const double glyphScale = ShowAspectType == satShowMidpointSign ? 0.75 : 0.65;
+      DrawClearOf({}, x0, y0, inside, [&](int dx, int dy, double scale) {
+        signGlyph(glyphScale * scale, y0 + CellHeight / 2, dx, dy);
+      });
       break;
     }
+    case satShowMidpointShortPos:
+      positionThatFits(0.95, 0.6, 0.1, {{false, 1}, {false, 0}});
+      break;
+    case satShowMidpointFullPos:
+      positionThatFits(0.65, 0.5, 0.05, {{true, 1}, {false, 1}, {false, 0}});
+      break;
+    case satShowMidpointFullPosTwoLines:
+      // The degrees and minutes, the sign glyph on a line below, clear of them; the minutes
+      // give way to the glyph, and the glyph goes where it has no room.
+      for (const bool minutes : {true, false}) {
+        auto line = [&](int dx, int dy, double scale) {
+          position(0.8, 0.5, 0.15, 0.05, minutes, 0, 1, dx, dy, scale);
+        };
+        const std::optional<TPlacement> at = FindClearOf({}, x0, y0, inside, line);
+        if (!at) continue;
+        const std::vector<host::TRect> above = MeasureDrawing([&] { line(at->dx, at->dy, at->scale); }).cells;
+        auto glyph = [&](int dx, int dy, double scale) { signGlyph(0.5 * scale, y0 + 0.7 * CellHeight, dx, dy); };
+        const std::optional<TPlacement> below = FindClearOf(above, x0, y0, inside, glyph);
+        if (!below && minutes) continue;
+        line(at->dx, at->dy, at->scale);
+        if (below) glyph(below->dx, below->dy, below->scale);
+        break;
+      }
+      break;
     default:
       break;
   }

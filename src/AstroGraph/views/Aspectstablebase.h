@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,30 +135,26 @@ class TAspectsTableBase : public TAstrologyGraph {
                        int row, bool mirror);
 
  protected:
-  // The text cells and stroke boxes of what draw() would draw; nothing is drawn.
-  std::vector<TGlyphBox> MeasureDrawing(const std::function<void()>& draw);
-  // Draws a cell's content, draw(dx, dy, scale) moved by (dx, dy) with its fonts scaled, clear
-  // of the boxes to avoid: in place, moved to the top or left edge of the cell at (cellX,
-  // cellY) or below the boxes, and else a little smaller each time. False, with nothing
-  // drawn, when no size is clear.
-  bool DrawClearOf(const std::vector<TGlyphBox>& avoid, int cellX, int cellY,
+  // The pixels of a cell whose top left corner is given: within its lines, and with them.
+  host::TRect CellInside(host::TPoint corner) const;
+  host::TRect CellWithLines(host::TPoint corner) const;
+  // Where a cell's content, draw(dx, dy, scale) moved by (dx, dy) with its fonts scaled, can
+  // go with its text cells clear of the boxes to avoid and its ink within `inside` (unless
+  // that is empty): in place, moved to the top or left edge of the cell at (cellX, cellY),
+  // below the boxes or back inside, and else a little smaller each time. None when no size
+  // fits.
+  struct TPlacement {
+    int dx = 0, dy = 0;
+    double scale = 1.0;
+  };
+  std::optional<TPlacement> FindClearOf(const std::vector<host::TRect>& avoid, int cellX, int cellY,
+                                        const host::TRect& inside,
+                                        const std::function<void(int dx, int dy, double scale)>& draw);
+  // Draws the content where FindClearOf finds room; false, with nothing drawn, where it finds
+  // none.
+  bool DrawClearOf(const std::vector<host::TRect>& avoid, int cellX, int cellY, const host::TRect& inside,
                    const std::function<void(int dx, int dy, double scale)>& draw);
   // Colour of a sign's glyph and texts: the foreground for black-and-white positions.
   TColor SignColor(int sign) const;
   void SetDefActiveSwitch(bool TAspectsTableBase::*field, bool v);
-};
-
-// Keeps the graph's FontChanging set for a scope and restores it after.
-class TFontChangingScope {
- public:
-  explicit TFontChangingScope(TAstrologyGraph& graph) : graph_(graph), previous_(graph.FontChanging) {
-    graph.FontChanging = true;
-  }
-  ~TFontChangingScope() { graph_.FontChanging = previous_; }
-  TFontChangingScope(const TFontChangingScope&) = delete;
-  TFontChangingScope& operator=(const TFontChangingScope&) = delete;
-
- private:
-  TAstrologyGraph& graph_;
-  bool previous_;
 };

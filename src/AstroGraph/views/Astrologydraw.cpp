@@ -2,6 +2,7 @@
 #include "AstroGraph/views/Astrologydraw.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "AstroGraph/Glyphfonts.h"
 #include "AstroGraph/Glyphtables.h"
@@ -33,12 +34,17 @@ char TAstrologyDraw::FontGlyph(int object) const {
 }
 
 host::TPoint TAstrologyDraw::GlyphCellCentre(int x, int y) {
-  const host::TPoint centre{x + TextWidth("B") / 2, y + TextHeight("B") / 2};
+  const host::TPoint centre{ShiftCoord(x, TextWidth("B") / 2), ShiftCoord(y, TextHeight("B") / 2)};
   return centre;
 }
 
-int TAstrologyDraw::InkStartsAt(int x, int centreX, const TGlyphBox& box) {
-  return box.Empty() ? centreX : std::max(centreX, x - box.left);
+int TAstrologyDraw::InkStartsAt(int x, int centreX, const host::TRect& box) {
+  return box.Empty() ? centreX : std::max(centreX, ShiftCoord(x, -static_cast<long long>(box.left)));
+}
+
+int TAstrologyDraw::Advance(int x, int centreX, const host::TRect& box) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(centreX) + box.right - x, 0,
+                                                std::numeric_limits<int>::max()));
 }
 
 int TAstrologyDraw::GetObjectGlyphWidth(int object) {
@@ -48,7 +54,7 @@ int TAstrologyDraw::GetObjectGlyphWidth(int object) {
     UseObjectGlyphFont(object, false);
     width = TextWidth(std::string(1, ch));
   } else {
-    const TGlyphBox box = ObjectGlyphBox(object, false);
+    const host::TRect box = ObjectGlyphBox(object, false);
     width = box.right - box.left;
   }
   UseTextFont(false);
@@ -68,10 +74,10 @@ int TAstrologyDraw::DrawObjectGlyph(int object, int x, int y) {
     UseObjectGlyphFont(object, false);
     const host::TPoint cell = GlyphCellCentre(x, y);
     const int a = TextWidth("A");
-    const TGlyphBox box = ObjectGlyphBox(object, false);
+    const host::TRect box = ObjectGlyphBox(object, false);
     const int cx = InkStartsAt(x, cell.x, box);
     DrawGlyphShape(object, ObjectGlyph(object), cx, cell.y, false);
-    advance = std::max(a, cx + box.right - x);
+    advance = std::max(a, Advance(x, cx, box));
   }
   UseTextFont(false);
   return advance;
@@ -87,10 +93,10 @@ int TAstrologyDraw::DrawAspectGlyph(int aspect, int x, int y) {
     // As the aspect tables draw it, centred where the font glyph would stand; the advance
     // covers it.
     const host::TPoint cell = GlyphCellCentre(x, y);
-    const TGlyphBox box = AspectStrokesBox(aspect);
+    const host::TRect box = AspectStrokesBox(aspect);
     const int cx = InkStartsAt(x, cell.x, box);
     DrawAspect(aspect, cx, cell.y, false);
-    advance = std::max(advance, cx + box.right - x);
+    advance = std::max(advance, Advance(x, cx, box));
   }
   UseTextFont(false);
   return advance;

@@ -35,5 +35,7 @@ class TAstrologyDraw : public TAstrologyGraph {
   host::TPoint GlyphCellCentre(int x, int y);
   // Where a glyph drawn round a point, covering the box about it, stands: at the cell's
   // middle, or further right where its ink would begin left of x.
-  static int InkStartsAt(int x, int centreX, const TGlyphBox& box);
+  static int InkStartsAt(int x, int centreX, const host::TRect& box);
+  // How far from x a glyph drawn round centreX, covering the box about it, reaches.
+  static int Advance(int x, int centreX, const host::TRect& box);
 };

@@ -270,7 +270,7 @@ int TAstrologyCustomInfo::AlignBlock(int& x, int rightX) {
   // drawing to a bitmap centres and right-aligns inside its own rectangle too.
   switch (QorTextAlign) {
     case qortaCenter:
-      x = Width / 2;
+      x = LayoutWidth() / 2;
       return SetTextAlign(host::TA_CENTER);
     case qortaRight:
       x = rightX;
@@ -280,12 +280,18 @@ int TAstrologyCustomInfo::AlignBlock(int& x, int rightX) {
   }
 }
 
+void TAstrologyCustomInfo::Place(int& x, int y) {
+  x = std::clamp(x, -host::kCoordLimit, host::kCoordLimit);
+  LastMaxY = std::clamp(y, -host::kCoordLimit, host::kCoordLimit);
+}
+
 int TAstrologyCustomInfo::Line(int x, const std::string& text) {
   const int height = TextHeight(text);
-  const int h = RowFits(LastMaxY, height) ? DrawTextWin(x, LastMaxY, FitWidth(x, text)) : height;
-  LastMaxY += h;
-  lastLineHeight_ = h;
-  return h;
+  return Row(height, height, [&](int row) { return TextAt(x, row, text); });
+}
+
+int TAstrologyCustomInfo::TextAt(int x, int row, const std::string& text) {
+  return DrawTextWin(x, row, FitWidth(x, row, text));
 }
 
 int TAstrologyCustomInfo::FrameWidth() const { return !Transparent && !Printing ? 1 : 0; }
@@ -294,14 +300,14 @@ bool TAstrologyCustomInfo::RowFits(int y, int height) const {
   return static_cast<long long>(y) + height <= Height - FrameWidth();
 }
 
-std::string TAstrologyCustomInfo::FitWidth(int x, std::string text) {
-  const int align = GetTextAlign(), edge = FrameWidth();
-  while (!text.empty()) {
-    const int w = TextWidth(text);
-    const int left = align == host::TA_RIGHT ? x - w : align == host::TA_CENTER ? x - w / 2 : x;
-    if (w < 0 || (left >= edge && left + w <= Width - edge)) break;
-    text.pop_back();
-  }
+host::TRect TAstrologyCustomInfo::Inside() const {
+  const int edge = FrameWidth();
+  return {edge, edge, LayoutWidth() - edge, Height - edge};
+}
+
+std::string TAstrologyCustomInfo::FitWidth(int x, int row, std::string text) {
+  const host::TRect inside = Inside();
+  while (!text.empty() && !inside.Holds(TextBox(x, row, text))) text.pop_back();
   return text;
 }
 

@@ -1,6 +1,7 @@
 // TAstrologyCustomInfo: the chart information panel. It lists the person, time, place,
 // reference frame, house cusps and object positions of one chart as text lines.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -168,18 +169,43 @@ class TAstrologyCustomInfo : public TAstrologyGraph {
   // Sets the target's text alignment for QorTextAlign and moves x: centred to the panel's
   // middle, right-aligned to rightX. Returns the alignment to restore.
   int AlignBlock(int& x, int rightX);
-  // One text line at (x, LastMaxY); LastMaxY grows by its height. A line that would reach
-  // below the panel's bottom edge is not drawn (LastMaxY still grows); one too wide for the
-  // panel loses its last characters.
+  // One row of the panel at LastMaxY, `height` pixels tall. Where it fits above the bottom
+  // edge, draw(row) draws it and returns how far it advances; whatever of it, text or glyph,
+  // would cross an edge of the panel is left out, as a text line loses its last characters.
+  // Below the edge the row is laid out, not drawn, and advances by `laidOut`. LastMaxY grows
+  // by the advance, which is returned.
+  template <typename Draw>
+  int Row(int height, int laidOut, Draw draw) {
+    const int row = LastMaxY;
+    int advance = laidOut;
+    if (RowFits(row, height)) {
+      TInkBoundsScope inside(*this, Inside());
+      advance = draw(row);
+    }
+    LastMaxY += advance;
+    lastLineHeight_ = advance;
+    return advance;
+  }
+  // The panel's pixels within its frame.
+  host::TRect Inside() const;
+  // The panel's width as its blocks lay it out, and a block's x and first row, kept within
+  // host::kCoordLimit whatever a caller passes, so that the layout's sums stay within int.
+  int LayoutWidth() const { return std::min(Width, host::kCoordLimit); }
+  void Place(int& x, int y);
+  // The same for a block that goes on from LastMaxY.
+  void Place(int& x) { Place(x, LastMaxY); }
+  // One text line as a row at x; one too wide for the panel loses its last characters.
   int Line(int x, const std::string& text);
+  // The text at (x, row), less the last characters that would leave the panel; its height.
+  int TextAt(int x, int row, const std::string& text);
   // 1 where the panel draws its frame, else 0.
   int FrameWidth() const;
   // A row of the given height from y lies above the panel's bottom edge (above its frame
   // when the frame is drawn).
   bool RowFits(int y, int height) const;
-  // The longest head of the text that, drawn at x in the current alignment, stays between
-  // the panel's side edges.
-  std::string FitWidth(int x, std::string text);
+  // The longest head of the text that, written at (x, row) in the current alignment, keeps
+  // its ink inside the panel.
+  std::string FitWidth(int x, int row, std::string text);
   // The height of an object or cusp row: the text's or the glyph's, whichever is taller.
   int GlyphRowHeight();
   // One blank line of the last line's height.

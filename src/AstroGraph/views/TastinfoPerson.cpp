@@ -42,7 +42,7 @@ void TAstrologyCustomInfo::PlaceLines(int x, const TChartInfo& info, bool withTo
 }
 
 int TAstrologyCustomInfo::PersonInfo(int x, int y) {
-  LastMaxY = y;
+  Place(x, y);
   try {
     TChartInfo* own = ChartObjects ? ChartObjects->getChartInfo() : nullptr;
     if (!ShowPersonInfo || !own) return LastMaxY;
@@ -57,8 +57,8 @@ int TAstrologyCustomInfo::PersonInfo(int x, int y) {
 }
 
 int TAstrologyCustomInfo::PersonInfo(int x, int y, int member, TChartInfo* info) {
-  LastMaxY = y;
-  const int align = AlignBlock(x, Width - x);
+  Place(x, y);
+  const int align = AlignBlock(x, LayoutWidth() - x);
   try {
     PlainText();
     if (ChartObjects && info) {
@@ -162,6 +162,7 @@ int TAstrologyCustomInfo::PersonInfo(int x, int y, int member, TChartInfo* info)
 }
 
 int TAstrologyCustomInfo::ShowDynamicProgrParts(int x, int /*unused*/, TChartInfo* /*info*/) {
+  Place(x);
   try {
     TChartInfo* own = ChartObjects ? ChartObjects->getChartInfo() : nullptr;
     if (!ShowPersonInfo || !own || own->GetGeneralChartType() != gctComposite) return LastMaxY;
@@ -177,6 +178,7 @@ int TAstrologyCustomInfo::ShowDynamicProgrParts(int x, int /*unused*/, TChartInf
 }
 
 int TAstrologyCustomInfo::OneLinePersonInfo(int x, int /*unused*/, TChartInfo* info, int number) {
+  Place(x);
   try {
     PlainText();
     if (!ChartObjects || !info) return LastMaxY;
@@ -199,12 +201,14 @@ int TAstrologyCustomInfo::OneLinePersonInfo(int x, int /*unused*/, TChartInfo* i
     const int align = SetTextAlign(host::TA_LEFT);
     if (align == host::TA_RIGHT) x -= total;
     if (align == host::TA_CENTER) x -= total / 2;
-    const bool fits = RowFits(LastMaxY, TextHeight(pieces[3]));
-    for (int i = 0; i < 3; ++i) {
-      if (fits) DrawTextWin(x, LastMaxY, pieces[i]);
-      x += TextWidth(pieces[i]);
-    }
-    Line(x, pieces[3]);
+    const int height = TextHeight(pieces[3]);
+    Row(height, height, [&](int row) {
+      for (int i = 0; i < 3; ++i) {
+        DrawTextWin(x, row, pieces[i]);
+        x += TextWidth(pieces[i]);
+      }
+      return TextAt(x, row, pieces[3]);
+    });
     SetTextAlign(align);
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::OneLinePersonInfo(...) --> failed!");
@@ -213,8 +217,8 @@ int TAstrologyCustomInfo::OneLinePersonInfo(int x, int /*unused*/, TChartInfo* i
 }
 
 int TAstrologyCustomInfo::PlanetaricStaticInfo(int x, int y) {
-  LastMaxY = y;
-  const int align = AlignBlock(x, Width - 4);
+  Place(x, y);
+  const int align = AlignBlock(x, LayoutWidth() - 4);
   try {
     PlainText();
     if (ChartObjects) Line(x, GetUIString(2105) + ": " + ChartObjects->FDerivedHousesStartPointName);
@@ -226,17 +230,17 @@ int TAstrologyCustomInfo::PlanetaricStaticInfo(int x, int y) {
 }
 
 int TAstrologyCustomInfo::DrawCenteredPersonInfo(int x, int y, unsigned kind) {
-  LastMaxY = y;
+  Place(x, y);
   TChartInfo* info = ChartObjects ? ChartObjects->getChartInfo() : nullptr;
   if (!info) return LastMaxY;
   // Centred on the panel's own middle: the targets add Left themselves.
   int flags = host::TA_LEFT;
   if (kind == 1) {
     flags = host::TA_CENTER;
-    x = Width / 2;
+    x = LayoutWidth() / 2;
   } else if (kind == 2) {
     flags = host::TA_RIGHT;
-    x = Width - 4;
+    x = LayoutWidth() - 4;
   }
   const int align = SetTextAlign(flags);
   try {
@@ -254,7 +258,7 @@ int TAstrologyCustomInfo::DrawCenteredPersonInfo(int x, int y, unsigned kind) {
 }
 
 int TAstrologyCustomInfo::InfoHeader(int x, int y, bool oneLine) {
-  LastMaxY = y;
+  Place(x, y);
   try {
     PlainText();
     const std::string title = std::string(kProductName) + " ver. " + kProductVersion;

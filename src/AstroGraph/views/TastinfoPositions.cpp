@@ -44,8 +44,8 @@ int TAstrologyCustomInfo::CuspDegreesRow(int numberX, int valueX, int row, int h
 }
 
 int TAstrologyCustomInfo::UkladOdniesienia(int x, int y, bool countOnly) {
-  const int align = AlignBlock(x, Width - x - 2);
-  LastMaxY = y;
+  Place(x, y);
+  const int align = AlignBlock(x, LayoutWidth() - x - 2);
   int count = 0;
   try {
     if (ChartObjects) {
@@ -95,7 +95,7 @@ int TAstrologyCustomInfo::UkladOdniesienia(int x, int y, bool countOnly) {
 }
 
 int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
-  LastMaxY = y;
+  Place(x, y);
   if (!ChartObjects) return LastMaxY;
   // The columns are placed from their left ends.
   const int align = SetTextAlign(host::TA_LEFT);
@@ -109,37 +109,37 @@ int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
     SetPenWidth(1);
     SetDrawColor(CurrentColors->Foreground);
 
+    // Right-aligned lines and rows wider than the panel keep their heads inside, as a line
+    // does: what they lose is at their ends.
+    auto rightAligned = [&](int width) { return std::max(FrameWidth(), LayoutWidth() - width - margin); };
     const std::string header = c.GetStrHouseSystem();
     int hx = margin;
     if (right) {
       const int w = TextWidth(header);
-      hx = Width - w - std::max(0, (getHouseTextWidth() - w) / 2) - margin;
+      hx = rightAligned(w + std::max(0, (getHouseTextWidth() - w) / 2));
     }
     Line(hx, header);
     if (c.getGeodeticHouses() && c.getChartInfo()) {
       const std::string geodetic = "Geodetic= " + c.getChartInfo()->getGeodeticLongitudeStr();
-      Line(right ? Width - TextWidth(geodetic) - margin : margin, geodetic);
+      Line(right ? rightAligned(TextWidth(geodetic)) : margin, geodetic);
     }
 
-    const int cx = right ? Width - getHouseTextWidth() - margin : 1;
+    const int cx = right ? rightAligned(getHouseTextWidth()) : 1;
     const int numberWidth = TextWidth("12.X");
     const bool allTwelve = c.GetHouseSystem() == hsAPCHouseSystem;
     const TColor fg = CurrentColors->Foreground;
+    const int line = TextHeight("B");
     for (int h = 1; h <= 12; ++h) {
       if (!allTwelve && h >= 4 && h <= 9) continue;
-      const int row = LastMaxY;
-      if (!RowFits(row, rowHeight)) {
-        LastMaxY += TextHeight("B");  // below the bottom edge: laid out, not drawn
-        continue;
-      }
-      const TColor house = CurrentColors->ColorTable[TInternalColors::kHouse + h];
-      if (CoordinateGroup == kCoordsSigns || ShowObjPosAsZodiacPosInSectors) {
-        LastMaxY += DrawVariable12TwoCiphers(cx, row, h, BlackAndWhiteCuspPos || BlackAndWhite ? fg : house);
+      Row(rowHeight, line, [&](int row) {
+        if (CoordinateGroup != kCoordsSigns && !ShowObjPosAsZodiacPosInSectors)
+          return CuspDegreesRow(cx, cx + numberWidth, row, h);
+        const TColor house = CurrentColors->ColorTable[TInternalColors::kHouse + h];
+        const int height = DrawVariable12TwoCiphers(cx, row, h, BlackAndWhiteCuspPos || BlackAndWhite ? fg : house);
         DrawInfoSign(cx + numberWidth, row, 30, c.GetCuspLongValue(h), true, ShowCuspSeconds, 1, ShowHouseCuspDwada,
                      false, BlackAndWhiteCuspPos, ObjPosStrType);
-      } else {
-        LastMaxY += CuspDegreesRow(cx, cx + numberWidth, row, h);
-      }
+        return height;
+      });
     }
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) --> failed!");
@@ -149,7 +149,7 @@ int TAstrologyCustomInfo::SektoryInfoSingle(int x, int y) {
 }
 
 int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
-  LastMaxY = y;
+  Place(x, y);
   if (!ChartObjects) return LastMaxY;
   const int align = SetTextAlign(host::TA_LEFT);
   try {
@@ -165,25 +165,20 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
       header += ", Geodetic= " + c.getChartInfo()->getGeodeticLongitudeStr();
     const int headerHeight = TextHeight(header);
     LastMaxY += headerHeight;
-    const int firstRow = LastMaxY;
     int right = x + TextWidth(header);
     int column = 0, rowHeight = headerHeight, rows = 0;
     const int wB = TextWidth("B");
     const TColor fg = CurrentColors->Foreground;
     // Only whole rows above the bottom edge are drawn and ruled.
     const bool headerFits = RowFits(top, headerHeight);
-    bool stopped = !headerFits;
     for (int h : {1, 2, 3, 10, 11, 12}) {
-      const int row = LastMaxY;
-      stopped = stopped || !RowFits(row, std::max(glyphRow, rowHeight));
-      if (stopped) {
-        LastMaxY += rowHeight;
-        continue;
-      }
-      ++rows;
-      const TColor house = CurrentColors->ColorTable[TInternalColors::kHouse + h];
-      if (CoordinateGroup == kCoordsSigns || ShowObjPosAsZodiacPosInSectors) {
-        LastMaxY += DrawVariable12TwoCiphersNoDot(x + wB / 2, row, h, BlackAndWhiteCuspPos || BlackAndWhite ? fg : house);
+      const int advance = Row(std::max(glyphRow, rowHeight), rowHeight, [&](int row) {
+        ++rows;
+        if (CoordinateGroup != kCoordsSigns && !ShowObjPosAsZodiacPosInSectors)
+          return CuspDegreesRow(x, x + TextWidth("12.B"), row, h);
+        const TColor house = CurrentColors->ColorTable[TInternalColors::kHouse + h];
+        const int height =
+            DrawVariable12TwoCiphersNoDot(x + wB / 2, row, h, BlackAndWhiteCuspPos || BlackAndWhite ? fg : house);
         if (h == 1) {
           column = static_cast<int>(2.5 * wB);
           right = std::max(right, x + column);
@@ -191,34 +186,36 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
         const int end = DrawInfoSign(x + column + wB / 2, row, 30, c.GetCuspLongValue(h), true, ShowCuspSeconds, 1,
                                      ShowHouseCuspDwada, false, BlackAndWhiteCuspPos, ObjPosStrType);
         right = std::max(right, end);
-      } else {
-        LastMaxY += CuspDegreesRow(x, x + TextWidth("12.B"), row, h);
-      }
-      if (h == 1) rowHeight = LastMaxY - firstRow;
+        return height;
+      });
+      if (h == 1) rowHeight = advance;
     }
     if (!headerFits) {
       SetTextAlign(align);
       return LastMaxY;
     }
 
+    // The ruling within the panel's sides.
+    const host::TRect inside = Inside();
+    const int left = std::max(x, inside.left), last = std::min(right, inside.right - 1);
     SetPenColor(fg);
     SetPenStyle(host::psSolid);
-    DrawLine(x, top, right, top);
-    DrawLine(x, top, x, top + rowHeight);
-    DrawLine(right, top, right, top + rowHeight);
+    DrawLine(left, top, last, top);
+    DrawLine(left, top, left, top + rowHeight);
+    DrawLine(last, top, last, top + rowHeight);
     for (int j = 1; j <= rows; ++j) {
       const int y1 = top + rowHeight * j, y2 = top + rowHeight * (j + 1);
-      DrawLine(x, y1, x, y2);
-      DrawLine(x + column, y1, x + column, y2);
-      DrawLine(right, y1, right, y2);
-      DrawLine(x, y1, right, y1);
+      DrawLine(left, y1, left, y2);
+      if (x + column < last) DrawLine(x + column, y1, x + column, y2);
+      DrawLine(last, y1, last, y2);
+      DrawLine(left, y1, last, y1);
     }
-    DrawLine(x, top + rowHeight * (rows + 1), right, top + rowHeight * (rows + 1));
+    DrawLine(left, top + rowHeight * (rows + 1), last, top + rowHeight * (rows + 1));
 
     UseTextFont(false);
     SetFontColor(fg);
     SetTextAlign(host::TA_CENTER);
-    DrawTextWin((x + right) / 2, top, header);
+    TextAt((left + last) / 2, top, header);
   } catch (...) {
     utl_AddErrLogLine("TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) --> failed!");
   }
@@ -227,6 +224,7 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
 }
 
 void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
+  Place(x);
   const int turtle = static_cast<int>(TurtleScale);
   const int align = SetTextAlign(host::TA_LEFT);
   try {
@@ -248,60 +246,59 @@ void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
 
       for (int k = 0; k < kObjCount; ++k) {
         if (!ListedObject(k)) continue;
-        const int row = LastMaxY;
-        if (!RowFits(row, rowHeight)) {
-          LastMaxY += line;  // below the bottom edge: laid out, not drawn
-          continue;
-        }
-        double v = c.getObjLongValue(k);
-        int x0 = x;
-        if (right) x0 = Width - (asDegrees ? width360 : width30) - x;
-        if (v == -1) {
-          // No position in this plane: the glyph and a mark, no value.
-          DrawObject(k, x0 + w, row + g / 2, -1, false);
-          UseTextFont(false);
-          SetDrawColor(fg);
-          Line(x0 + 2 * w, kNoPosition);
-          continue;
-        }
-        int a;
-        if (harmonic) {
-          v /= c.getNHarmonic();
-          DrawObject(k, x0 + w, row + g / 2, -1, false);
-          UseTextFont(false);
-          if (!BlackAndWhiteObjPos) SetDrawColor(fg);
-          a = DrawInfoSign(x0 + 2 * w, row, 360, v, true, ShowObjSeconds, 0, false, false, true, ObjPosStrType);
-          SetDrawColor(fg);
-          LastMaxY += DrawTextWin(a + wR / 2, row, c.getObjSpeed(k) < 0 ? "R " : "  ");
-          a += wR22;
-        } else if (!asDegrees) {
-          DrawObject(k, x0 + w, row + g / 2, -1, false);
-          UseTextFont(false);
-          if (!BlackAndWhiteObjPos) SetDrawColor(fg);
-          a = DrawInfoSign(x0 + 2 * w, row, 30, v, true, ShowObjSeconds, 1, ShowObjectDwada, false,
-                           BlackAndWhiteObjPos, ObjPosStrType);
-          SetDrawColor(fg);
-          LastMaxY += DrawTextWin(a, row, c.getObjSpeed(k) < 0 ? "R " : "  ");
-          a += wR2;
-        } else {
-          DrawObject(k, x0 + w, row + g / 2 + 1, -1, false);
-          UseTextFont(false);
-          std::string value;
-          NormalSpac(value, v);
-          TColor colour = fg;
-          if (!BlackAndWhite && !BlackAndWhiteObjPos) {
-            const int sign = PlaneType == 8 ? c.getObjInSector(k) : static_cast<int>(v / 30) + 1;
-            colour = sign >= 1 && sign <= 12 ? CurrentColors->ColorTable[TInternalColors::kSign + sign] : fg;
+        Row(rowHeight, line, [&](int row) {
+          double v = c.getObjLongValue(k);
+          int x0 = x;
+          // A right-aligned row wider than the panel keeps its head inside, as a line does:
+          // what it loses is at its end.
+          if (right) x0 = std::max(FrameWidth(), LayoutWidth() - (asDegrees ? width360 : width30) - x);
+          if (v == -1) {
+            // No position in this plane: the glyph and a mark, no value.
+            DrawObject(k, x0 + w, row + g / 2, -1, false);
+            UseTextFont(false);
+            SetDrawColor(fg);
+            return TextAt(x0 + 2 * w, row, kNoPosition);
           }
-          SetDrawColor(colour);
-          LastMaxY += DrawTextFixedWin(x0 + 2 * w + w0, row, value);
-          a = DrawTextFixedWin_XPos(x0 + 2 * w + w0, row, value);
-        }
-        if (ShowDeclinations && (LatitudeAllowed(k) || (PlaneType != 0 && PlaneType != 9))) {
-          SetDrawColor(BlackAndWhite ? fg : CurrentColors->GreyStrong);
-          DrawTextFixedWin(a + gap, row, SzAltitude(c.getObjLatValue(k), false));
-        }
-        UseTextFont(false);
+          int a, height;
+          if (harmonic) {
+            v /= c.getNHarmonic();
+            DrawObject(k, x0 + w, row + g / 2, -1, false);
+            UseTextFont(false);
+            if (!BlackAndWhiteObjPos) SetDrawColor(fg);
+            a = DrawInfoSign(x0 + 2 * w, row, 360, v, true, ShowObjSeconds, 0, false, false, true, ObjPosStrType);
+            SetDrawColor(fg);
+            height = DrawTextWin(a + wR / 2, row, c.getObjSpeed(k) < 0 ? "R " : "  ");
+            a += wR22;
+          } else if (!asDegrees) {
+            DrawObject(k, x0 + w, row + g / 2, -1, false);
+            UseTextFont(false);
+            if (!BlackAndWhiteObjPos) SetDrawColor(fg);
+            a = DrawInfoSign(x0 + 2 * w, row, 30, v, true, ShowObjSeconds, 1, ShowObjectDwada, false,
+                             BlackAndWhiteObjPos, ObjPosStrType);
+            SetDrawColor(fg);
+            height = DrawTextWin(a, row, c.getObjSpeed(k) < 0 ? "R " : "  ");
+            a += wR2;
+          } else {
+            DrawObject(k, x0 + w, row + g / 2 + 1, -1, false);
+            UseTextFont(false);
+            std::string value;
+            NormalSpac(value, v);
+            TColor colour = fg;
+            if (!BlackAndWhite && !BlackAndWhiteObjPos) {
+              const int sign = PlaneType == 8 ? c.getObjInSector(k) : static_cast<int>(v / 30) + 1;
+              colour = sign >= 1 && sign <= 12 ? CurrentColors->ColorTable[TInternalColors::kSign + sign] : fg;
+            }
+            SetDrawColor(colour);
+            height = DrawTextFixedWin(x0 + 2 * w + w0, row, value);
+            a = DrawTextFixedWin_XPos(x0 + 2 * w + w0, row, value);
+          }
+          if (ShowDeclinations && (LatitudeAllowed(k) || (PlaneType != 0 && PlaneType != 9))) {
+            SetDrawColor(BlackAndWhite ? fg : CurrentColors->GreyStrong);
+            DrawTextFixedWin(a + gap, row, SzAltitude(c.getObjLatValue(k), false));
+          }
+          UseTextFont(false);
+          return height;
+        });
       }
     }
   } catch (...) {
@@ -312,6 +309,7 @@ void TAstrologyCustomInfo::PlanetsPositionsInfo(int x) {
 }
 
 void TAstrologyCustomInfo::PlanetsInHouseInfo(int x) {
+  Place(x);
   const int turtle = static_cast<int>(TurtleScale);
   const int align = SetTextAlign(host::TA_LEFT);
   try {
@@ -322,25 +320,19 @@ void TAstrologyCustomInfo::PlanetsInHouseInfo(int x) {
       const int line = TextHeight("B"), rowHeight = GlyphRowHeight();
       for (int k = 0; k < kObjCount; ++k) {
         if (!ListedObject(k) || (k >= oAsc && k <= oMC)) continue;
-        const int row = LastMaxY;
-        if (!RowFits(row, rowHeight)) {
-          LastMaxY += line;  // below the bottom edge: laid out, not drawn
-          continue;
-        }
-        UseObjectGlyphFont(k, false);
-        const int wB = TextWidth("B"), hB = TextHeight("B");
-        DrawObject(k, x + static_cast<int>(0.75 * wB), row + static_cast<int>(0.5 * hB), -1, false);
-        int nx = x + static_cast<int>(1.5 * wB);
-        UseTextFont(false);
-        if (!BlackAndWhiteObjPos) SetDrawColor(CurrentColors->Foreground);
-        // An object without a position lies in no house.
-        const int house = c.HasPosition(k) ? c.getObjectInEclHouse(k) : -1;
-        if (house < 1 || house > 12) {
-          Line(nx, kNoPosition);
-          continue;
-        }
-        if (house < 10) nx += TextWidth("1");
-        Line(nx, std::to_string(house));
+        Row(rowHeight, line, [&](int row) {
+          UseObjectGlyphFont(k, false);
+          const int wB = TextWidth("B"), hB = TextHeight("B");
+          DrawObject(k, x + static_cast<int>(0.75 * wB), row + static_cast<int>(0.5 * hB), -1, false);
+          int nx = x + static_cast<int>(1.5 * wB);
+          UseTextFont(false);
+          if (!BlackAndWhiteObjPos) SetDrawColor(CurrentColors->Foreground);
+          // An object without a position lies in no house.
+          const int house = c.HasPosition(k) ? c.getObjectInEclHouse(k) : -1;
+          if (house < 1 || house > 12) return TextAt(nx, row, kNoPosition);
+          if (house < 10) nx += TextWidth("1");
+          return TextAt(nx, row, std::to_string(house));
+        });
       }
     }
   } catch (...) {

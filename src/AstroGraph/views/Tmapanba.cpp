@@ -24,7 +24,7 @@ class Chain {
   Chain(TAstrologySkyMap& map, int x, int y) : map_(map), x_(x), y_(y) {}
   void To(double rightAsc, double declin) {
     const int x = map_.MapX(rightAsc), y = map_.MapY(declin);
-    map_.DrawWrap(x_, y_, x, y, map_.L, map_.R);
+    map_.DrawWrap(x_, y_, x, y, map_.L, map_.PlotRight());
     x_ = x;
     y_ = y;
   }
@@ -99,7 +99,12 @@ int TAstrologySkyMap::MapX(double rightAsc) const {
   return TruncPixels(TAstroUtil::Mod360(rightAsc + raShift) * xScale + L);
 }
 
-int TAstrologySkyMap::MapY(double declin) const { return TruncPixels(midY - declin * yScale); }
+int TAstrologySkyMap::MapY(double declin) const {
+  return std::min(TruncPixels(midY - declin * yScale), PlotBottom());
+}
+
+int TAstrologySkyMap::PlotRight() const { return std::min(R, Width - 1); }
+int TAstrologySkyMap::PlotBottom() const { return std::min(B, Height - 1); }
 
 double TAstrologySkyMap::Latitude() const {
   const TChartInfo* info = ChartObjects ? ChartObjects->getChartInfo() : nullptr;
@@ -175,6 +180,8 @@ void TAstrologySkyMap::Paint() {
   // A bitmap target alone does not make the map draw.
   if (!Visible && !Printing && !MetafileCanvas) return;
   InitTAstrologySkyMap();
+  // A map without pixels shows nothing.
+  if (Width < 1 || Height < 1) return;
   RysujRownik();
   if (!ChartObjects) return;
   ChartObjects->SetSavedValues();
@@ -187,24 +194,32 @@ void TAstrologySkyMap::Paint() {
 }
 
 void TAstrologySkyMap::RysujRownik() {
+  // A map without pixels has no frame.
+  if (Width < 1 || Height < 1) return;
   SetDrawColor(CurrentColors->Foreground);
+  const int right = Width - 1, bottom = Height - 1;
   // The outer frame on the map's own edge pixels.
-  DrawLineEndpoint(0, 0, Width - 1, 0);
-  DrawLineEndpoint(Width - 1, 1, Width - 1, Height - 1);
-  DrawLineEndpoint(Width - 1, Height - 1, 1, Height - 1);
-  DrawLineEndpoint(0, Height - 1, 0, 0);
+  DrawLineEndpoint(0, 0, right, 0);
+  DrawLineEndpoint(right, std::min(1, bottom), right, bottom);
+  DrawLineEndpoint(right, bottom, std::min(1, right), bottom);
+  DrawLineEndpoint(0, bottom, 0, 0);
 
-  DrawLineEndpoint(L - 1, T - 1, R + 1, T - 1);
-  DrawLineEndpoint(R + 1, T - 1, R + 1, B + 1);
-  DrawLineEndpoint(R + 1, B + 1, L - 1, B + 1);
-  DrawLineEndpoint(L - 1, B + 1, L - 1, T - 1);
+  // The inner frame a pixel outside the plot; where the plot reaches the map's edge (a map
+  // under 80 pixels wide or 40 tall) it lies on the edge pixels.
+  auto inX = [&](int x) { return std::clamp(x, 0, right); };
+  auto inY = [&](int y) { return std::clamp(y, 0, bottom); };
+  const int l = inX(L - 1), t = inY(T - 1), r = inX(R + 1), b = inY(B + 1);
+  DrawLineEndpoint(l, t, r, t);
+  DrawLineEndpoint(r, t, r, b);
+  DrawLineEndpoint(r, b, l, b);
+  DrawLineEndpoint(l, b, l, t);
 
   const int tick = plotH / 120;
   for (int i = 1; i <= 12; ++i) {
-    const int x = MapX(30 * i);
-    DrawLineEndpoint(x, midY - tick, x, midY + tick);
+    const int x = inX(MapX(30 * i));
+    DrawLineEndpoint(x, inY(midY - tick), x, inY(midY + tick));
   }
-  DrawLineEndpoint(L, (T + B) / 2, R, (T + B) / 2);
+  DrawLineEndpoint(inX(L), inY((T + B) / 2), inX(R), inY((T + B) / 2));
 }
 
 void TAstrologySkyMap::EclipticStep(double lon1, double lat1, double lon2, double lat2) {
@@ -273,26 +288,33 @@ std::vector<TSkyMapLabel> TAstrologySkyMap::HouseCircleLabels() {
     HouseCirclePoint(30 * k, ra, decl);
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", ra);
-    TSkyMapLabel label{text, MapX(ra), firstRow, TextWidth(text), TextHeight(text), false};
-    // The point of 360 degrees is that of 0: its label would be the first one again.
-    if (k == 12 && label.text == labels[0].text) {
+    TSkyMapLabel label{text, host::TRect::At(MapX(ra), firstRow, TextWidth(text), TextHeight(text)), false};
+    // The point of 360 degrees is that of 0: its label would be the first one again (its
+    // text too, but for the rounding of a right ascension at 0 or 360 degrees).
+    if (k == 12) {
       labels.push_back(label);
       continue;
     }
-    label.x = std::max(1, std::min(label.x, Width - 1 - label.width));
-    auto clear = [&](int row) {
-      if (label.x + label.width > Width - 1 || row + label.height > Height - 1) return false;
+    const int width = label.box.Width(), height = label.box.Height();
+    label.box = host::TRect::At(std::max(1, std::min(label.box.left, Width - 1 - width)), firstRow, width, height);
+    // Inside the frame and a blank apart from the labels placed on the row.
+    const host::TRect inside{1, 1, Width - 1, Height - 1};
+    auto clear = [&](const host::TRect& at) {
+      if (!inside.Holds(at)) return false;
       for (const TSkyMapLabel& p : placed)
-        if (p.y == row && label.x < p.x + p.width + gap && p.x < label.x + label.width + gap) return false;
+        if (p.box.top == at.top && at.Hits(host::TRect{p.box.left - gap, p.box.top, p.box.right + gap, p.box.bottom}))
+          return false;
       return true;
     };
-    for (int row : {firstRow, firstRow + label.height})
-      if (clear(row)) {
-        label.y = row;
+    for (int row : {firstRow, firstRow + height}) {
+      const host::TRect at = host::TRect::At(label.box.left, row, width, height);
+      if (clear(at)) {
+        label.box = at;
         label.shown = true;
         placed.push_back(label);
         break;
       }
+    }
     labels.push_back(label);
   }
   return labels;
@@ -312,9 +334,9 @@ void TAstrologySkyMap::RysujDomyCorvatine() {
     if (i % 30 != 0) continue;
     UseTextFont(false);
     const TSkyMapLabel& label = labels[i / 30];
-    if (label.shown) DrawTextWin(label.x, label.y, label.text);
+    if (label.shown) DrawTextWin(label.box.left, label.box.top, label.text);
     const int x = MapX(ra);
-    DrawDash(x, T, x, B, i == 90 || i == 270 ? 1 : 4);
+    DrawDash(x, T, x, PlotBottom(), i == 90 || i == 270 ? 1 : 4);
   }
 }
 
@@ -331,8 +353,10 @@ void TAstrologySkyMap::RysujPlanety() {
     UseCurveColor(clRed);
     DrawMarker(x, y, inner);
     SetTurtleScale(2.0);
-    // The glyph stands above its object; near an edge of the map it moves inside.
-    const TGlyphBox box = ObjectGlyphBox(o, false);
+    // The glyph stands above its object; near an edge of the map it moves inside. A map
+    // smaller than the glyph shows the object's circles alone.
+    const host::TRect box = ObjectGlyphBox(o, false);
+    if (box.Width() > Width || box.Height() > Height) continue;
     const int gx = std::max(-box.left, std::min(x, Width - box.right));
     const int gy = std::max(-box.top, std::min(TruncPixels(midY - decl * yScale - plotH / 24), Height - box.bottom));
     DrawObject(o, gx, gy, -1, false);
@@ -356,7 +380,9 @@ void TAstrologySkyMap::RysujPlanety() {
 }
 
 void TAstrologySkyMap::DrawMarker(int x, int y, int radius) {
-  // Near an edge of the map the circle moves inside.
+  // Near an edge of the map the circle moves inside; in a map narrower or lower than the
+  // circle it shrinks to fit.
+  radius = std::min({radius, Width / 2, Height / 2});
   DrawCircle(std::max(radius, std::min(x, Width - radius)), std::max(radius, std::min(y, Height - radius)), radius,
              radius);
 }

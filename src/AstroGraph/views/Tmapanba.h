@@ -24,7 +24,7 @@ struct TSkyMapAngles {
 // fits nowhere without touching another label or leaving the map.
 struct TSkyMapLabel {
   std::string text;
-  int x = 0, y = 0, width = 0, height = 0;
+  host::TRect box;
   bool shown = false;
 };
 
@@ -71,6 +71,10 @@ class TAstrologySkyMap : public TRectChartBase {
   // The pixel column of a right ascension and the row of a declination.
   int MapX(double rightAsc) const;
   int MapY(double declin) const;
+  // The plot's right border and bottom row on the map's own pixels: below 40 x 20 pixels R
+  // and B would be the first column and row past the map.
+  int PlotRight() const;
+  int PlotBottom() const;
   // An ecliptic point in equatorial coordinates, with the chart's obliquity.
   void EclipticToEquatorial(double lon, double lat, double& rightAsc, double& declin) const;
   // Point i (0..360) of the horizon and of the first vertical.
