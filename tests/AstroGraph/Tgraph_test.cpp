@@ -524,6 +524,72 @@ TEST_F(GraphTest, MeasuringCanvasNotesWhereInkLands) {
   }
 }
 
+// A canvas that remembers texts notes the same boxes as one that measures each text anew:
+// one canvas of each kind takes every font, alignment, position and text in turn, so a
+// remembered box found under the wrong font or alignment, or moved off its place, shows.
+TEST_F(GraphTest, RememberedTextsMeasureAsFreshOnes) {
+  TestGraph g;  // the glyph families
+  host::TRecordingCanvas like;
+  TMeasuringCanvas fresh(like), remembering(like, true);
+  auto font = [](const char* name, int height, int weight, bool italic, int escapement) {
+    host::TFontDesc f;
+    f.Name = name;
+    f.Height = height;
+    f.Weight = weight;
+    f.Italic = italic;
+    f.Escapement = escapement;
+    return f;
+  };
+  std::vector<host::TFontDesc> fonts = {
+      font("DejaVu Sans", -11, 400, false, 0),    font("DejaVu Sans", -11, 700, false, 0),
+      font("DejaVu Sans", -11, 400, true, 0),     font("DejaVu Sans", 13, 400, false, 0),
+      font("DejaVu Sans Mono", -11, 400, false, 0), font("Orvanum Original", -23, 400, false, 0),
+      font("DejaVu Sans", -1, 400, false, 0),     font("DejaVu Sans", -5000, 400, false, 0),
+      font("DejaVu Sans", -11, 400, false, 3600), font("DejaVu Sans", -11, 400, false, -7200),
+      font("DejaVu Sans", -11, 400, false, 900),  font("DejaVu Sans", -11, 400, false, 3599)};
+  fonts.push_back(fonts[0]);
+  fonts.back().Underline = true;
+  fonts.push_back(fonts[0]);
+  fonts.back().StrikeOut = true;
+  fonts.push_back(fonts[0]);
+  fonts.back().CharSet = 238;
+  fonts.push_back(fonts[0]);
+  fonts.back().Pitch = 1;
+  const int aligns[] = {host::TA_LEFT,  host::TA_RIGHT,    host::TA_BOTTOM, host::TA_BASELINE,
+                        host::TA_RIGHT | host::TA_BASELINE, host::TA_RIGHT | host::TA_BOTTOM,
+                        host::TA_CENTER, host::TA_CENTER | host::TA_BASELINE, 4};
+  const int near = (1 << 26) - 1, intMax = std::numeric_limits<int>::max();
+  const std::pair<int, int> places[] = {{0, 0},       {37, -5},          {-123457, 98765}, {near, -near},
+                                        {-near, near}, {near + 1, 3},     {intMax - 3, 7},  {-intMax, -intMax},
+                                        {host::kNoCoord, 0}};
+  const std::string texts[] = {"", "Mars", "a", " ", "Wjg 59\xB0", std::string(600, 'm')};
+  const host::TBrushStyle brushes[] = {host::bsClear, host::bsSolid};
+  size_t k = 0;
+  for (const host::TFontDesc& f : fonts)
+    for (int align : aligns)
+      for (const auto& [x, y] : places)
+        for (const std::string& text : texts) {
+          SCOPED_TRACE(f.Name + " " + std::to_string(f.Height) + " esc " + std::to_string(f.Escapement) + " align " +
+                       std::to_string(align) + " at " + std::to_string(x) + "," + std::to_string(y) + " text of " +
+                       std::to_string(text.size()));
+          for (TMeasuringCanvas* c : {&fresh, &remembering}) {
+            c->Font = f;
+            c->Font.Color = static_cast<TColor>(k * 0x10101);  // colour is no part of a text's ink
+            c->Brush.SetStyle(brushes[k % 2]);
+            c->SetTextAlign(align);
+            c->TextOut(x, y, text);
+          }
+          ++k;
+          const host::TSize extent = fresh.TextExtent(text), remembered = remembering.TextExtent(text);
+          ASSERT_EQ(extent.cx, remembered.cx);
+          ASSERT_EQ(extent.cy, remembered.cy);
+          ASSERT_EQ(fresh.Boxes(0).size(), remembering.Boxes(0).size());
+          if (fresh.Boxes(0).empty()) continue;
+          ASSERT_EQ(fresh.Boxes(0).back(), remembering.Boxes(0).back());
+          ASSERT_EQ(fresh.Cells(0).back(), remembering.Cells(0).back());
+        }
+}
+
 TEST_F(GraphTest, AStateScopeKeepsTheWholeDrawingState) {
   TestGraph g;
   host::TRecordingCanvas meta;

@@ -185,24 +185,25 @@ class TForcedFitTable : public TAspectsTable {
   // clear of the element table, at its place or moved in as the search moves it.
   bool PaintFits(const host::TCanvas& like, int c, bool footnotes, bool elements) {
     for (int pass = 0, left = 0, top = 0; pass < 2; ++pass) {
-      TGraphStateScope keep(*this);
-      TMeasuringCanvas ink(like);
-      MeasuringCanvas = &ink;
-      forced = TFit{c, left, top, footnotes, elements};
-      RysujTabelaAspekty(Mirror, MirrorPrepare);
-      MeasuringCanvas = nullptr;
-      forced.reset();
+      // The element table is painted last: its ink is what follows the grid's.
+      bool unbounded = false;
+      size_t gridBoxes = 0;
+      const std::vector<host::TRect> all = Ink(like, {c, left, top, footnotes, elements}, unbounded, gridBoxes);
+      const std::vector<host::TRect> grid(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(gridBoxes));
       const host::TRect control{0, 0, Width, Height};
-      bool fits = !ink.Unbounded();
-      for (int group : {0, 1})
-        for (const host::TRect& b : ink.Boxes(group)) fits = fits && control.Holds(b);
-      const host::TRect table = ink.Extent(1);
+      bool fits = !unbounded;
+      host::TRect table;
+      for (size_t k = 0; k < all.size(); ++k) {
+        fits = fits && control.Holds(all[k]);
+        if (k >= gridBoxes) table = table.United(all[k]);
+      }
       if (!table.Empty())
-        for (const host::TRect& b : ink.Boxes(0)) fits = fits && !b.Hits(table);
+        for (const host::TRect& b : grid) fits = fits && !b.Hits(table);
       if (fits) return true;
-      const host::TRect grid = ink.Extent(0);
-      left = std::max(0, -grid.left);
-      top = std::max(0, -grid.top);
+      host::TRect gridExtent;
+      for (const host::TRect& b : grid) gridExtent = gridExtent.United(b);
+      left = std::max(0, -gridExtent.left);
+      top = std::max(0, -gridExtent.top);
       if (!(left || top) || left >= Width / 4 || top >= CellHeightFor(c, RealRectWidth, RealRectHeight)) return false;
     }
     return false;
@@ -226,15 +227,47 @@ class TForcedFitTable : public TAspectsTable {
     if (forced) return forced;
     return found = TAspectsTable::MeasureFit(mirror, mirrorPrepare);
   }
+  // The side columns and the grid come before the element table.
+  void TabPozycjeBoczne(bool mirror, bool measureOnly) override {
+    TAspectsTable::TabPozycjeBoczne(mirror, measureOnly);
+    if (ink_) gridBoxes_ = ink_->Boxes(0).size();
+  }
+  void TablicaAspektow(bool mirror) override {
+    TAspectsTable::TablicaAspektow(mirror);
+    if (ink_) gridBoxes_ = ink_->Boxes(0).size();
+  }
+
+ private:
+  TMeasuringCanvas* ink_ = nullptr;
+  size_t gridBoxes_ = 0;
+  // The ink of a paint with the fit given: every cell drawn, as a paint draws it, onto a
+  // measuring canvas that stands in for the metafile.
+  // gridBoxes is how many of its boxes come before the element table.
+  std::vector<host::TRect> Ink(const host::TCanvas& like, const TFit& fit, bool& unbounded, size_t& gridBoxes) {
+    TGraphStateScope keep(*this);
+    TMeasuringCanvas ink(like);
+    host::TCanvas* const metafile = MetafileCanvas;
+    MetafileCanvas = ink_ = &ink;
+    gridBoxes_ = 0;
+    forced = fit;
+    RysujTabelaAspekty(Mirror, MirrorPrepare);
+    forced.reset();
+    MetafileCanvas = metafile;
+    ink_ = nullptr;
+    unbounded = ink.Unbounded();
+    gridBoxes = gridBoxes_;
+    return ink.Boxes(0);
+  }
 };
 
 TEST_F(AspectsTableFit, TheCellsAreTheWidestWhosePaintFits) {
-  // The oracle paints the whole table at every width from the design's down; the search
-  // draws the grid without its cells' contents and keeps what it measured.
+  // The oracle paints the whole table, every cell drawn, at every width from the design's
+  // down; the search draws the grid without its cells' contents and keeps what it measured.
   struct Case {
     const char* name;
     int width, height;
     void (*setUp)(TAspectsTable&);
+    bool firstChartOnly = false;  // the cell modes and sizes one chart shows well enough
   };
   const Case kCases[] = {
       {"360x240", 360, 240, nullptr},
@@ -263,10 +296,34 @@ TEST_F(AspectsTableFit, TheCellsAreTheWidestWhosePaintFits) {
          t.SetShowEclipticPos(false);
          t.SetShowBottomSign(true);
        }},
+      {"250x180_midpoint_signs", 250, 180, [](TAspectsTable& t) { t.setShowAspectType(satShowMidpointSign); }, true},
+      {"480x300_midpoint_positions_mirror_prepared", 480, 300,
+       [](TAspectsTable& t) {
+         t.setShowAspectType(satShowMidpointFullPosTwoLines);
+         t.SetMirror(true);
+         t.SetMirrorPrepare(true);
+       }, true},
+      {"360x240_all_arcs", 360, 240, [](TAspectsTable& t) { t.setShowAspectType(satShowAllArcsFull); }, true},
+      {"640x640_tight_by_dwad_black_and_white", 640, 640,
+       [](TAspectsTable& t) {
+         t.SetOnlyTightAspects(true);
+         t.SetTightAspectType(tatDwadaOnly);
+         t.SetBlackAndWhite(true);
+       }, true},
+      {"200x400_glyphs_by_sign_tight", 200, 400,
+       [](TAspectsTable& t) {
+         t.setShowAspectType(satShowGlyphBySign);
+         t.SetOnlyTightAspects(true);
+       }, true},
+      {"1x1", 1, 1, nullptr, true},
+      {"7x7", 7, 7, nullptr, true},
+      {"40x20", 40, 20, nullptr, true},
+      {"20000x20000", 20000, 20000, nullptr, true},
   };
   for (const Moment& m : {Moments()[0], Moments()[2]}) {
     Chart chart = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);
     for (const Case& c : kCases) {
+      if (c.firstChartOnly && m.y != Moments()[0].y) continue;
       SCOPED_TRACE(std::string(c.name) + " " + std::to_string(m.y));
       host::TRecordingCanvas rec;
       TForcedFitTable t(chart.chart.get());
