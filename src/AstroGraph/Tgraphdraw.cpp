@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "AstroGraph/Tgraph.h"
+#include "AstroGraph/Tgraphmeasure.h"
 #include "core/Chartsettings.h"
 #include "core/Displog.h"
 #include "platform/RecordingCanvas.h"
@@ -277,11 +278,15 @@ void TAstrologyGraph::DrawEllipse(int x1, int y1, int x2, int y2) {
   const int a = SumCoord((static_cast<long long>(x2) - x1) / 2), b = SumCoord((static_cast<long long>(y2) - y1) / 2);
   if (OffScreenTarget()) {
     if (Width < 1000 && (MetafileCanvas || BitmapCanvas)) {
-      // One closed arc on each of the metafile and the bitmap canvas.
-      for (host::TCanvas* cv : {MetafileCanvas, BitmapCanvas})
-        if (cv)
-          cv->Arc(ShiftCoord(x1, Left), ShiftCoord(y1, Top), ShiftCoord(x2, Left), ShiftCoord(y2, Top), Left,
-                  ShiftCoord(cy, Top), Left, ShiftCoord(cy, Top));
+      // One closed arc on each of the metafile and the bitmap canvas; a measuring run notes it
+      // instead, in the drawing's own pixels.
+      if (MeasuringCanvas)
+        MeasuringCanvas->Arc(x1, y1, x2, y2, 0, cy, 0, cy);
+      else
+        for (host::TCanvas* cv : {MetafileCanvas, BitmapCanvas})
+          if (cv)
+            cv->Arc(ShiftCoord(x1, Left), ShiftCoord(y1, Top), ShiftCoord(x2, Left), ShiftCoord(y2, Top), Left,
+                    ShiftCoord(cy, Top), Left, ShiftCoord(cy, Top));
     } else {
       // A polyline of 1441 points, twice round, through every target.
       int px = SumCoord(static_cast<long long>(cx) + a), py = cy;

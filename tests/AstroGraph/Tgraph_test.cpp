@@ -318,6 +318,37 @@ TEST_F(GraphTest, EllipseIsOneArcBelowWidth1000) {
   EXPECT_EQ(CountOps(bmp, TCanvasOp::Arc), 1u);
 }
 
+// A measuring run draws an ellipse on the measuring canvas only: the targets stay as they
+// were, and the ink noted is the arc's, in the drawing's own pixels.
+TEST_F(GraphTest, AMeasuredEllipseLeavesTheTargetsAlone) {
+  for (int width : {480, 1200}) {
+    SCOPED_TRACE(width);
+    TestGraph g;
+    g.SetDimensions(width, width);
+    g.SetPosition(5, 7);
+    TRecordingCanvas meta;
+    host::TBitmap bitmap(width + 10, width + 10);
+    g.SetMetafileCanvas(&meta);
+    g.SetBitmapCanvas(&bitmap.Canvas());
+    g.SetDrawColor(clBlack);
+    const TAstrologyGraph::TMeasured measured = g.MeasureDrawing([&] { g.DrawCircle(100, 100, 40, 30); });
+    EXPECT_EQ(meta.Records().size(), 0u);
+    int ink = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) ink += bitmap.Color(x, y) != clWhite;
+    EXPECT_EQ(ink, 0);
+    // The paint puts the same circle 5 right and 7 down on the bitmap.
+    g.DrawCircle(100, 100, 40, 30);
+    host::TRect painted;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x)
+        if (bitmap.Color(x, y) != clWhite) painted = painted.United({x - 5, y - 7, x - 4, y - 6});
+    EXPECT_FALSE(painted.Empty());
+    EXPECT_TRUE(measured.ink.Holds(painted)) << measured.ink.left << "," << measured.ink.top << " "
+                                             << measured.ink.right << "," << measured.ink.bottom;
+  }
+}
+
 TEST_F(GraphTest, SwitchesAndSizes) {
   TestGraph g;
   g.SetDimensions(0, -5);
