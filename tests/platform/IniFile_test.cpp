@@ -1565,6 +1565,42 @@ TEST(IniSave, AWaitThatCannotBeSetUpFailsSayingWhy) {
   if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
+// A folder the saver may write and search but not list (a drop folder): the save works there
+// all the same, through a folder it holds by path only, and the file reads back as saved.
+TEST(IniSave, AFolderThatCannotBeListedIsSavedInAllTheSame) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::replace);
+  fs::create_directory(dir.file("drop"));
+  fs::permissions(dir.file("drop"), fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
+                                        fs::perms::others_write | fs::perms::others_exec,
+                  fs::perm_options::replace);
+  const std::string path = dir.file("drop/a.ini");
+  std::string seen;
+  const int status = AsTheUser(
+      [&] {
+        std::string out;
+        try {
+          TIniFile(path).WriteString("A", "k", "1");
+          TMemIniFile copy(path);
+          copy.WriteString("B", "j", "2");
+          copy.UpdateFile();
+          TIniFile(path).WriteString("A", "k", "3");
+          out = "saved: " + TIniFile(path).ReadString("A", "k", "") + TIniFile(path).ReadString("B", "j", "");
+        } catch (const IniError& e) {
+          out = e.what();
+        }
+        return out;
+      },
+      seen);
+  if (status == 1) GTEST_SKIP() << "root cannot become another user here";
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(seen, "saved: 32");
+  EXPECT_EQ(dir.read("drop/a.ini"), "[A]\nk=3\n[B]\nj=2\n");
+  EXPECT_EQ(Listing(dir.file("drop")), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
+}
+
 // A file reached through a symbolic link is replaced where the link leads; the link stays,
 // and the lock sits beside the file it leads to.
 TEST(IniSave, ALinkedFileIsReplacedWhereTheLinkLeads) {
