@@ -44,6 +44,11 @@ struct Sweep {
       for (int j = 0, end = (i == 0 || !ordered) ? kObjects : i; j < end; ++j)
         if (w[i] < w[j]) Swap(i, j);
   }
+  // The distance between the glyphs at positions i and j, dr (radians, w(i) - w(j)) apart.
+  double Distance(int i, int j, double dr) const {
+    const double x = std::sin(dr) * r[j], y = r[i] - std::cos(dr) * r[j];
+    return std::sqrt(x * x + y * y);
+  }
 };
 
 // The passes of the radial spreading over the visible objects at the sweep positions shown[0..
@@ -64,8 +69,7 @@ void RadialPasses(Sweep& s, const int* shown, int count, double half, double out
         const double d = TAstroUtil::MinDifference(s.w[j], s.w[i]);  // w(i) - w(j)
         if (!(-60 < d && d < 60)) continue;
         const double dr = d * kDegToRad;
-        const double x = std::sin(dr) * s.r[j], y = s.r[i] - std::cos(dr) * s.r[j];
-        const double dist = std::sqrt(x * x + y * y);
+        const double dist = s.Distance(i, j, dr);
         if (!(dist >= 0 && dist < limit)) continue;
 
         int moved = j;
@@ -417,9 +421,8 @@ int TCustomWheel::PoprawPozycjeObiektowRadius(double outerR, double innerR, doub
       if (TooFar(angles[run.obj[i]], objectAngle[run.obj[i]])) return false;
       for (int b = a + 1; b < count; ++b) {
         const int j = shown[b];
-        const double dr = TAstroUtil::MinDifference(run.w[j], run.w[i]) * kDegToRad;
-        const double x = std::sin(dr) * run.r[j], y = run.r[i] - std::cos(dr) * run.r[j];
-        if (Overlap(std::sqrt(x * x + y * y), 2 * h)) return false;
+        if (Overlap(run.Distance(i, j, TAstroUtil::MinDifference(run.w[j], run.w[i]) * kDegToRad), 2 * h))
+          return false;
       }
     }
     return true;
