@@ -154,7 +154,7 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
   const int align = SetTextAlign(host::TA_LEFT);
   try {
     TChartObjects& c = *ChartObjects;
-    const int top = y;
+    const int top = LastMaxY;  // y kept within the layout's limits
     CoordinateGroup = c.ComputeCoordinates(PlaneType);
     const int glyphRow = GlyphRowHeight();
     UseTextFont(false);
