@@ -200,3 +200,19 @@ TEST_F(InfoPanelRaster, EveryRowStaysInsideAtEveryWidth) {
   EXPECT_GT(glyphs(400, qortaLeft), 10);
   EXPECT_EQ(glyphs(180, qortaRight), glyphs(400, qortaLeft));
 }
+
+TEST_F(InfoPanelRaster, TheCuspTableStaysInsideWhereverItStarts) {
+  // A table started left of the panel or past its right side keeps its ruling, as its rows,
+  // within the panel's sides; one started inside is ruled.
+  TestChart chart = Compute(AnnaInput());
+  const std::uint8_t black = host::PaletteIndex(clBlack);
+  for (int x : {-300, -100, -40, -10, 0, 60, 150, 178, 179, 180, 200, 400}) {
+    SCOPED_TRACE("table at " + std::to_string(x));
+    const Painted p = PaintPanel(chart.objects.get(), 180, 620, nullptr,
+                                 [&](TAstrologyCustomInfo& panel) { panel.SektoryInfoSingleTable(x, 480); });
+    EXPECT_EQ(p.outside, 0);
+    if (x < 0 || x > 150) continue;
+    const std::uint8_t* top = p.bmp->ScanLine(kTop + 480);
+    EXPECT_GT(std::count(top + kLeft + x + 1, top + kLeft + 179, black), 20);
+  }
+}

@@ -120,6 +120,7 @@ TEST_F(ViewsAtTheEndsOfInt, InformationPanel) {
       {"frame lines", [](TAstrologyCustomInfo& g, int v) { g.UkladOdniesienia(v, v, false); }},
       {"cusp lines", [](TAstrologyCustomInfo& g, int v) { g.SektoryInfoSingle(v, v); }},
       {"cusp table", [](TAstrologyCustomInfo& g, int v) { g.SektoryInfoSingleTable(v, v); }},
+      {"cusp table low in the panel", [](TAstrologyCustomInfo& g, int v) { g.SektoryInfoSingleTable(v, kMax - 64); }},
       {"derived houses", [](TAstrologyCustomInfo& g, int v) { g.PlanetaricStaticInfo(v, v); }},
       {"centred person", [](TAstrologyCustomInfo& g, int v) { g.DrawCenteredPersonInfo(v, v, 2); }},
       {"header", [](TAstrologyCustomInfo& g, int v) { g.InfoHeader(v, v, false); }},

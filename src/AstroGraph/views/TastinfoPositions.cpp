@@ -154,7 +154,7 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
   const int align = SetTextAlign(host::TA_LEFT);
   try {
     TChartObjects& c = *ChartObjects;
-    const int top = y;
+    const int top = LastMaxY;  // y kept within the layout's limits
     CoordinateGroup = c.ComputeCoordinates(PlaneType);
     const int glyphRow = GlyphRowHeight();
     UseTextFont(false);
@@ -195,22 +195,24 @@ int TAstrologyCustomInfo::SektoryInfoSingleTable(int x, int y) {
       return LastMaxY;
     }
 
-    // The ruling within the panel's sides.
+    // The ruling within the panel's sides; a table wholly beside the panel has none there.
     const host::TRect inside = Inside();
     const int left = std::max(x, inside.left), last = std::min(right, inside.right - 1);
     SetPenColor(fg);
     SetPenStyle(host::psSolid);
-    DrawLine(left, top, last, top);
-    DrawLine(left, top, left, top + rowHeight);
-    DrawLine(last, top, last, top + rowHeight);
-    for (int j = 1; j <= rows; ++j) {
-      const int y1 = top + rowHeight * j, y2 = top + rowHeight * (j + 1);
-      DrawLine(left, y1, left, y2);
-      if (x + column < last) DrawLine(x + column, y1, x + column, y2);
-      DrawLine(last, y1, last, y2);
-      DrawLine(left, y1, last, y1);
+    if (left <= last) {
+      DrawLine(left, top, last, top);
+      DrawLine(left, top, left, top + rowHeight);
+      DrawLine(last, top, last, top + rowHeight);
+      for (int j = 1; j <= rows; ++j) {
+        const int y1 = top + rowHeight * j, y2 = top + rowHeight * (j + 1);
+        DrawLine(left, y1, left, y2);
+        if (left < x + column && x + column < last) DrawLine(x + column, y1, x + column, y2);
+        DrawLine(last, y1, last, y2);
+        DrawLine(left, y1, last, y1);
+      }
+      DrawLine(left, top + rowHeight * (rows + 1), last, top + rowHeight * (rows + 1));
     }
-    DrawLine(left, top + rowHeight * (rows + 1), last, top + rowHeight * (rows + 1));
 
     UseTextFont(false);
     SetFontColor(fg);
