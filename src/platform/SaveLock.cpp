@@ -44,8 +44,12 @@ UniqueFd OpenLockFile(const Place& place, const std::string& lockName) {
   for (int attempt = 0; attempt < 8; ++attempt) {  // the lock file removed while looked at
     UniqueFd fd(::openat(place.dir.get(), lockPath, O_RDWR | O_CREAT | O_EXCL | flags, 0666));
     if (fd) {
+      // A lock file made but left unreadable to others refuses the save; it stays, as every
+      // lock file does.
       struct stat st;
-      if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 0444) != 0444) ::fchmod(fd.get(), (st.st_mode & 07777) | 0444);
+      if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 0444) != 0444 &&
+          ::fchmod(fd.get(), (st.st_mode & 07777) | 0444) != 0)
+        throw refused("cannot be given read permission for all: " + ErrnoText(errno));
       return fd;
     }
     if (errno != EEXIST) {
