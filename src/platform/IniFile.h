@@ -24,11 +24,12 @@
 //   replaces nothing.
 //   - The lock is an exclusive flock on ".<name>.lock" beside the file (it outlives the
 //     replacement and is never deleted). It is opened without following a link and must be
-//     a regular file; a save that makes it gives it read permission for all, an existing
-//     one is left as it is. A save waits for it in the kernel, savers being served roughly
-//     in turn, a bounded time (5 s), then fails without writing anything. A save that gave up
-//     leaves its wait (a thread and a descriptor) until the lock comes; while it does, later
-//     saves of that file in this process wait for it to end rather than add waits of their own.
+//     a regular file; a save that makes it gives it read permission for all (and fails,
+//     writing nothing, where the system refuses that), an existing one is left as it is. A
+//     save waits for it in the kernel, savers being served roughly in turn, a bounded time
+//     (5 s), then fails without writing anything. A save that gave up leaves its wait (a
+//     thread and a descriptor) until the lock comes; while it does, later saves of that
+//     file in this process wait for it to end rather than add waits of their own.
 //   - A symbolic link is followed: the file it leads to is replaced, the link stays. Only a
 //     link owned by the saver's effective user, root, or the owner of that file is followed
 //     (where the links lead to no file, the saver's or root's only); a save through another
@@ -52,11 +53,12 @@
 //   change (blanks at either end, a pair of enclosing quotes) is written inside one more
 //   pair of double quotes, so every written value reads back as written.
 // - A save that cannot be done (a link not to be followed, lock not had, or a link or not a
-//   regular file, folder missing, file unreadable, a file without any write permission bit or that the process
-//   may not write, owner not kept, result too large, no space, read-only file system, empty
-//   or malformed section or key name) throws host::IniError naming the file and the reason
-//   the system gave, and leaves the file as it was. A folder that cannot be flushed after
-//   the file was replaced throws too, saying the file was replaced.
+//   regular file, or not made readable for all, folder missing, file unreadable, a file
+//   without any write permission bit or that the process may not write, owner not kept,
+//   result too large, no space, read-only file system, empty or malformed section or key
+//   name) throws host::IniError naming the file and the reason the system gave, and leaves
+//   the file as it was. A folder that cannot be flushed after the file was replaced throws
+//   too, saying the file was replaced.
 #pragma once
 #include <functional>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -355,5 +356,7 @@ std::string FloatToStrF(double value, int decimals) {
 }
 
 std::string IntToStr(long long value) { return std::to_string(value); }
+
+std::string ErrnoText(int error) { return std::strerror(error); }
 
 }  // namespace host

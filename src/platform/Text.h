@@ -61,4 +61,18 @@ std::string FloatToStrF(double value, int decimals);
 
 std::string IntToStr(long long value);
 
+// --- Hashing and system errors ------------------------------------------------------------
+
+// The system's text for an error number (errno).
+std::string ErrnoText(int error);
+
+// FNV-1a over the bytes, continuing from `h`; ASCII letters folded to lower case when asked.
+inline std::uint64_t Fnv1a(std::string_view bytes, bool foldCase, std::uint64_t h = 14695981039346656037ull) {
+  for (char c : bytes) {
+    if (foldCase && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return h;
+}
+
 }  // namespace host

@@ -2061,4 +2061,34 @@ TEST(IniSave, AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept) {
                                     "to disk: " + std::strerror(EIO) + "|saved|kept");
 }
 
+// A lock file a save makes is given read permission for all, whatever the umask. Where the
+// system refuses that (strace makes fchmod fail), the save is refused naming the lock file and
+// why; nothing is written and nothing removed: the file is not made, the lock file stays.
+TEST(IniSave, ALockFileThatCannotBeMadeReadableForAllRefusesTheSave) {
+  if (const char* target = std::getenv("ORVANA_PRIVATE_LOCK")) {  // the run under strace
+    ::umask(077);
+    std::string seen = "saved";
+    try {
+      TIniFile(target).WriteString("A", "k", "1");
+    } catch (const IniError& e) {
+      seen = e.what();
+    }
+    std::ofstream(std::string(target) + ".seen", std::ios::binary) << seen;
+    return;
+  }
+  ORVANA_NEEDS_PROGRAM("strace");
+  TempDir dir;
+  std::string skip;
+  const std::string trace =
+      RunTraced("ALockFileThatCannotBeMadeReadableForAllRefusesTheSave", "ORVANA_PRIVATE_LOCK", dir.file("a.ini"),
+                "-e trace=fchmod -e inject=fchmod:error=EPERM", dir, skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  EXPECT_NE(trace.find("EPERM (Operation not permitted) (INJECTED)"), std::string::npos) << trace;
+  EXPECT_EQ(dir.read("a.ini.seen"), "cannot save '" + dir.file("a.ini") + "': its lock file '" +
+                                        dir.file(".a.ini.lock") + "' cannot be given read permission for all: " +
+                                        std::strerror(EPERM));
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini.seen", "strace.log"}));
+  EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0600u);
+}
+
 }  // namespace

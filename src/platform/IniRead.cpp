@@ -1,0 +1,146 @@
+#include "platform/IniRead.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/IniDocument.h"
+#include "platform/Text.h"
+
+namespace host::ini {
+
+namespace {
+
+const char* const kTooLarge = "it is larger than 16 MiB";
+
+// Reads a file of a known stamp whole; empty when it was read or is missing, else why it
+// exists but cannot be read (the bytes are then empty). The stamp becomes that of the file read.
+std::string ReadStamped(const std::string& path, FileStamp& stamp, std::string& bytes, int dir,
+                        bool follow) {
+  bytes.clear();
+  std::string why;
+  const UniqueFd fd = OpenStamped(path, stamp, why, dir, follow);
+  if (!fd) return why;
+  size_t done = 0;
+  bytes.resize(static_cast<size_t>(stamp.size) + 1);
+  for (;;) {
+    if (done == bytes.size()) {
+      if (bytes.size() > kMaxFileSize) {
+        why = kTooLarge;
+        break;
+      }
+      bytes.resize(std::min(bytes.size() * 2, kMaxFileSize + 1));
+    }
+    const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = ErrnoText(errno);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(why.empty() ? done : 0);
+  return why;
+}
+
+}  // namespace
+
+std::string NotReadable(const FileStamp& stamp) {
+  if (!S_ISREG(stamp.mode)) return S_ISDIR(stamp.mode) ? ErrnoText(EISDIR) : "it is not a regular file";
+  if (static_cast<size_t>(stamp.size) > kMaxFileSize) return kTooLarge;
+  return "";
+}
+
+UniqueFd OpenStamped(const std::string& path, FileStamp& stamp, std::string& why, int dir, bool follow) {
+  why.clear();
+  if (stamp.error == ENOENT || stamp.error == ENOTDIR) return UniqueFd();
+  if (stamp.error != 0) {
+    why = ErrnoText(stamp.error);
+    return UniqueFd();
+  }
+  why = NotReadable(stamp);
+  if (!why.empty()) return UniqueFd();
+  UniqueFd fd(::openat(dir, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
+  if (!fd) {
+    const int error = errno;
+    if (error == ENOENT) {  // removed since the stat
+      stamp = FileStamp{};
+      stamp.error = error;
+      return UniqueFd();
+    }
+    why = ErrnoText(error);
+    return UniqueFd();
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) {
+    why = ErrnoText(errno);
+  } else {
+    stamp = FileStamp::Of(st);
+    why = NotReadable(stamp);
+  }
+  if (why.empty()) return fd;
+  return UniqueFd();
+}
+
+std::string LoadDocument(const std::string& path, FileStamp& stamp, Document& d, int dir, bool follow) {
+  std::string bytes;
+  const std::string why = ReadStamped(path, stamp, bytes, dir, follow);
+  d.Parse(bytes);
+  d.existed = stamp.error == 0;
+  return why;
+}
+
+ParseCache::Doc ParseCache::Get(const std::string& path) {
+  FileStamp stamp = FileStamp::Of(path);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->path != path) continue;
+      if (it->stamp == stamp) {
+        entries_.splice(entries_.begin(), entries_, it);
+        return it->doc;
+      }
+      entries_.erase(it);
+      break;
+    }
+  }
+  const timespec readAt = Now();
+  auto d = std::make_shared<Document>();
+  d->useIndex = true;
+  LoadDocument(path, stamp, *d);  // kept under the stamp of the file read
+  d->BuildIndex();  // shared read-only from here on
+  ++parses_;
+  if (Settled(stamp, readAt)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.push_front({path, stamp, d});
+    if (entries_.size() > kMaxEntries) entries_.pop_back();
+  }
+  return d;
+}
+
+void ParseCache::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  entries_.clear();
+}
+
+timespec ParseCache::Now() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return t;
+}
+
+bool ParseCache::Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool ParseCache::Settled(const FileStamp& stamp, timespec readAt) const {
+  if (stamp.error != 0) return true;
+  readAt.tv_sec -= settleSeconds_;
+  return Before(stamp.mtime, readAt) && Before(stamp.ctime, readAt);
+}
+
+ParseCache& Parses() {
+  static ParseCache cache;
+  return cache;
+}
+
+}  // namespace host::ini

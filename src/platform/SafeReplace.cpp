@@ -1,0 +1,297 @@
+#include "platform/SafeReplace.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/IniFile.h"
+#include "platform/IniRead.h"
+#include "platform/Text.h"
+
+namespace host::ini {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The text of the link open as `fd` (O_PATH, not followed), `size` long by its stat.
+std::string LinkText(int fd, off_t size) {
+  std::string to(static_cast<size_t>(std::max<off_t>(size, 255)) + 1, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(fd, "", to.data(), to.size());
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < to.size()) {
+      to.resize(static_cast<size_t>(n));
+      return to;
+    }
+    to.resize(to.size() * 2);
+  }
+}
+
+constexpr std::string_view kLockTail = ".lock";
+constexpr std::string_view kTempTail = ".tmp";
+constexpr size_t kTempNumbers = 18;  // "<pid>_<n>": a pid of up to 7 digits, n of up to 10
+
+// The longest file name the folder takes (255 where the system does not say).
+size_t NameMaxOf(const Place& place) {
+  const long n = ::fpathconf(place.dir.get(), _PC_NAME_MAX);
+  return n > 0 ? static_cast<size_t>(n) : 255;
+}
+
+// "." + name + tail, with `room` bytes left for what follows, within `nameMax`.
+std::string BesideName(const std::string& name, std::string_view tail, size_t room, size_t nameMax) {
+  std::string out = "." + name + std::string(tail);
+  if (out.size() + room <= nameMax) return out;
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(name, false)));
+  const size_t fixed = 1 + 1 + 16 + tail.size() + room;
+  const size_t cut = nameMax > fixed ? std::min(name.size(), nameMax - fixed) : 0;
+  return "." + name.substr(0, cut) + "~" + hash + std::string(tail);
+}
+
+// What the temporary files of a place's file are named up to their numbers.
+std::string TemporaryPrefixOf(const Place& place) {
+  return BesideName(place.name, kTempTail, kTempNumbers, NameMaxOf(place));
+}
+
+// The process id in the name of a temporary file ("<prefix><pid>_<n>"), or 0.
+long TemporaryOwner(std::string_view entry, std::string_view prefix) {
+  if (!entry.starts_with(prefix)) return 0;
+  entry.remove_prefix(prefix.size());
+  const size_t cut = entry.find('_');
+  if (cut == 0 || cut == std::string_view::npos || cut > 9 || cut + 1 == entry.size()) return 0;
+  long pid = 0;
+  for (size_t i = 0; i < entry.size(); ++i) {
+    if (i == cut) continue;
+    if (entry[i] < '0' || entry[i] > '9') return 0;
+    if (i < cut) pid = pid * 10 + (entry[i] - '0');
+  }
+  return pid;
+}
+
+// Flushes the folder's entries after a rename. A folder that could not be opened for reading
+// (held by path only: EBADF) or a file system that cannot flush one leaves the rename as it
+// stands; a failed flush gives its message (empty when flushed).
+std::string FlushFolder(const Place& place) {
+  const int error = ::fsync(place.dir.get()) == 0 ? 0 : errno;
+  if (error == 0 || error == EBADF || error == EINVAL || error == ENOTSUP) return "";
+  return "'" + place.Path() + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
+}
+
+// What a replacement must keep of the file it replaces: its permission bits, owner and group.
+struct Keep {
+  mode_t mode = 0644;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  bool owner = false;  // false for a new file: it takes this process's owner and umask
+};
+
+// What a save must keep of an existing file. A file without any write permission bit is not
+// replaced, nor one this process may not write by the system's own rules (its effective
+// user and groups, access lists; root may write any file that has a write bit), nor a name
+// that became anything but a regular file since it was read.
+Keep KeepOf(const Place& place) {
+  Keep k;
+  const std::string path = place.Path();
+  struct stat st;
+  if (::fstatat(place.dir.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return k;
+  if (!S_ISREG(st.st_mode)) throw IniError("cannot replace '" + path + "': it is not a regular file");
+  if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
+  if (::faccessat(place.dir.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0)
+    throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
+  k.mode = st.st_mode & 07777;
+  k.uid = st.st_uid;
+  k.gid = st.st_gid;
+  k.owner = true;
+  return k;
+}
+
+// Gives the new file the owner, group and permission bits of the one it replaces; false with
+// the reason when the system does not let this process do that.
+bool TakeOver(int fd, const Keep& keep, std::string& why) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    why = ErrnoText(errno);
+    return false;
+  }
+  if ((st.st_uid != keep.uid || st.st_gid != keep.gid) && ::fchown(fd, keep.uid, keep.gid) != 0) {
+    why = "its owner " + std::to_string(keep.uid) + " and group " + std::to_string(keep.gid) +
+          " cannot be kept: " + ErrnoText(errno);
+    return false;
+  }
+  // After the owner: a change of owner may clear bits.
+  if (::fchmod(fd, keep.mode) != 0) {
+    why = "its permissions cannot be kept: " + ErrnoText(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Place::Open(int at, const std::string& path) {
+  UniqueFd fd(::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd && errno == EACCES) fd.reset(::openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return false;
+  dir = std::move(fd);
+  return true;
+}
+
+std::string NotReplaced(const std::string& path, const std::string& why) {
+  return "cannot read '" + path + "': " + why + "; it is not replaced";
+}
+
+void SaveTarget(const std::string& fileName, Place& place) {
+  struct Hop {
+    std::string path;
+    uid_t owner;
+  };
+  std::vector<Hop> hops;
+  place.folder = FolderOf(fileName);
+  place.name = NameOf(fileName);
+  int folderError = place.Open(AT_FDCWD, place.folder) ? 0 : errno;
+  bool exists = false;
+  uid_t owner = 0;
+  std::string notReadable;
+  while (folderError == 0) {
+    // A name that ends in '/' names a folder, which is never replaced.
+    if (place.name.empty()) throw IniError(NotReplaced(place.Path(), ErrnoText(EISDIR)));
+    const UniqueFd fd(::openat(place.dir.get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd && errno == ENOENT) break;
+    struct stat st;
+    if (!fd || ::fstat(fd.get(), &st) != 0)
+      throw IniError("cannot save '" + fileName + "': '" + place.Path() + "' cannot be looked at: " + ErrnoText(errno));
+    if (!S_ISLNK(st.st_mode)) {
+      exists = true;
+      owner = st.st_uid;
+      notReadable = NotReadable(FileStamp::Of(st));
+      break;
+    }
+    struct statfs fs;
+    const bool process = ::fstatfs(fd.get(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+    if (hops.size() == 40 || process) {
+      if (process)
+        throw IniError("cannot save '" + fileName + "': the symbolic link '" + place.Path() +
+                       "' of the process file system leads to an open file, not to a name; it is not followed");
+      throw IniError("cannot follow the link '" + place.Path() + "': " + ErrnoText(ELOOP));
+    }
+    const std::string to = LinkText(fd.get(), st.st_size);
+    const int error = errno;
+    if (to.empty()) throw IniError("cannot follow the link '" + place.Path() + "': " + ErrnoText(error));
+    hops.push_back({place.Path(), st.st_uid});
+    const bool absolute = to[0] == '/';
+    const std::string next = absolute ? to : place.folder + to;
+    folderError = place.Open(absolute ? AT_FDCWD : place.dir.get(), FolderOf(to)) ? 0 : errno;
+    place.folder = FolderOf(next);
+    place.name = NameOf(next);
+  }
+  const uid_t self = ::geteuid();
+  for (const Hop& hop : hops) {
+    if (hop.owner == self || hop.owner == 0 || (exists && hop.owner == owner)) continue;
+    const std::string link = "cannot save '" + fileName + "': the symbolic link '" + hop.path + "' is owned by user " +
+                             std::to_string(hop.owner);
+    if (exists)
+      throw IniError(link + ", neither this process's user (" + std::to_string(self) + ") nor the owner (" +
+                     std::to_string(owner) + ") of '" + place.Path() + "' it leads to; it is not followed");
+    throw IniError(link + ", not this process's user (" + std::to_string(self) + "), and leads to '" + place.Path() +
+                   "', which does not exist; it is not followed");
+  }
+  if (folderError != 0)
+    throw IniError("cannot save '" + fileName + "': its folder '" + place.folder +
+                   "' cannot be opened: " + ErrnoText(folderError));
+  if (!notReadable.empty()) throw IniError(NotReplaced(place.Path(), notReadable));
+}
+
+std::string LockNameOf(const Place& place) { return BesideName(place.name, kLockTail, 0, NameMaxOf(place)); }
+
+bool IsBesideName(std::string_view name) {
+  if (!name.starts_with('.')) return false;
+  if (name.ends_with(kLockTail)) return true;
+  const size_t tail = name.rfind(kTempTail);
+  return tail != std::string_view::npos && TemporaryOwner(name.substr(tail), kTempTail) > 0;
+}
+
+void RemoveLeftTemporaries(const Place& place) {
+  const std::string prefix = TemporaryPrefixOf(place);
+  UniqueFd fd(::openat(place.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(fd ? ::fdopendir(fd.get()) : nullptr, ::closedir);
+  if (!dir) return;
+  fd.release();  // closed with the listing
+  while (const dirent* e = ::readdir(dir.get())) {
+    const long pid = TemporaryOwner(e->d_name, prefix);
+    if (pid <= 0) continue;
+    if (pid != ::getpid() && !(::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) continue;
+    ::unlinkat(::dirfd(dir.get()), e->d_name, 0);
+  }
+}
+
+std::string ReplaceFile(const Place& place, const std::string& bytes, bool existed, const BeforeRename& beforeRename) {
+  static std::atomic<unsigned> counter{0};
+  const std::string path = place.Path();
+  const std::string tempName = TemporaryPrefixOf(place) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  const std::string temp = place.folder + tempName;
+  const auto removeTemp = [&] { ::unlinkat(place.dir.get(), tempName.c_str(), 0); };
+  const Keep keep = existed ? KeepOf(place) : Keep{};
+  // Private until it has the file's owner and permissions.
+  UniqueFd fd(::openat(place.dir.get(), tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       keep.owner ? 0600 : keep.mode));
+  if (!fd) throw IniError("cannot create '" + temp + "': " + ErrnoText(errno));
+  std::string why;
+  if (keep.owner && !TakeOver(fd.get(), keep, why)) {
+    fd.reset();
+    removeTemp();
+    throw IniError("cannot replace '" + path + "': " + why);
+  }
+  int error = 0;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  // On disk before it takes the file's name, so the name never leads to a file not there.
+  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (fd.reset() != 0 && error == 0) error = errno;
+  if (error != 0) {
+    removeTemp();
+    throw IniError("cannot write '" + temp + "': " + ErrnoText(error));
+  }
+  try {
+    if (beforeRename) beforeRename(temp);
+  } catch (...) {
+    removeTemp();
+    throw;
+  }
+  // Replaces the name in the folder checked, whatever it is now; never through a link.
+  if (::renameat(place.dir.get(), tempName.c_str(), place.dir.get(), place.name.c_str()) != 0) {
+    error = errno;
+    removeTemp();
+    throw IniError("cannot replace '" + path + "': " + ErrnoText(error));
+  }
+  return FlushFolder(place);
+}
+
+}  // namespace host::ini

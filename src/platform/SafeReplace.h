@@ -1,0 +1,72 @@
+// The safe replacement of a settings file: where a save writes (the folder the file's links
+// lead to, held open, and which links are followed), the names beside the file (its save lock,
+// its temporary files), and the replacement itself: a temporary file written and flushed,
+// given the owner and permissions of the file it replaces, renamed over it, the folder flushed.
+// Knows nothing of INI text, nor of the save lock.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/UniqueFd.h"
+
+namespace host::ini {
+
+// Where a save writes: the folder of the file that the saved name leads to, held open from
+// the moment the links were checked, and the file's name in it. Everything the save does
+// happens in that folder, a name in it never followed if a link: a folder on the path
+// swapped for a link meanwhile redirects nothing.
+struct Place {
+  std::string folder;  // as the path names it, with its '/'
+  std::string name;
+  UniqueFd dir;  // read-only; a path-only descriptor where the folder may be searched, not read
+
+  std::string Path() const { return folder + name; }
+
+  // Opens the folder `path` (from `at`) as the place's folder; false with errno set when it cannot.
+  bool Open(int at, const std::string& path);
+};
+
+// The message of a save refused because the file, which exists, cannot be read.
+std::string NotReplaced(const std::string& path, const std::string& why);
+
+// The place a save of `fileName` writes to: each symbolic link followed from the folder it sits
+// in, but only a link owned by this process's effective user (or root) or by the owner of the
+// existing file the links lead to; where they lead to no file, only links of this process's
+// user (or root). So a user who may write the folder cannot make another user's save replace
+// or create a file of the first one's choosing; links a user makes for its own files are
+// followed for any saver. A link of the process file system leads to an open file, not to the
+// name its text shows, and is not followed either. A link not to be followed, or an existing
+// file that is no settings file to be read, refuses the save, naming it, before anything is
+// touched. Each link's owner and text are read from the same open link, each next folder
+// opened from the one before.
+void SaveTarget(const std::string& fileName, Place& place);
+
+// --- Names beside a saved file: its save lock ".<name>.lock" and its temporary files
+// ".<name>.tmp<pid>_<n>". Where such a name would be longer than the folder takes, the
+// file's name is cut short and followed by "~" and a hash of the whole name.
+
+// The name of the save lock file of a place's file, in the place's folder.
+std::string LockNameOf(const Place& place);
+
+// Whether a name has the form of another file's save lock or temporary file. No settings
+// file is saved under such a name: its replacement would break that file's lock, or a save of
+// that file would take it for a left-over temporary.
+bool IsBesideName(std::string_view name);
+
+// Removes the temporary files of `file` that processes which no longer exist left behind
+// (a saver killed before its rename). Runs under the save lock, so no save of the file is
+// under way: a file of this process is a left-over too, one of a running process is kept.
+void RemoveLeftTemporaries(const Place& place);
+
+// Called with the temporary file's path after it is written and flushed, before the rename;
+// what it throws fails the replacement, the temporary removed.
+using BeforeRename = std::function<void(const std::string& tempPath)>;
+
+// Replaces the place's file with `bytes` (`existed`: the file exists and keeps its owner, group
+// and permission bits, or the save is refused); IniError when that cannot be done, the file
+// left as it was. Gives why the folder could not be flushed after the rename (empty when it
+// was): the file is replaced whatever it says.
+std::string ReplaceFile(const Place& place, const std::string& bytes, bool existed, const BeforeRename& beforeRename);
+
+}  // namespace host::ini
