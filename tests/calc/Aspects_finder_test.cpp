@@ -590,6 +590,7 @@ std::vector<Body> SwetestBodies(double jdUt) {
 }
 
 TEST_F(AspectRealChart, RealChartMatchesATableFromSwetest) {
+  ORVANA_NEEDS_PROGRAM("swetest");
   auto chart = MakeChart();
   chart->DeactivateAllObjects();
   for (int n = 1; n <= 10; ++n) chart->ActivateObject(n);

@@ -38,6 +38,7 @@ void SwetestAxes(double jd, double lon, double lat, double& asc, double& mc) {
 class ChartHouses : public CalcTest {};
 
 TEST_F(ChartHouses, RealChartsAgainstSwetest) {
+  ORVANA_NEEDS_PROGRAM("swetest");
   struct Case { int y, mo, d, h, mi; double lon, lat; };
   const Case cases[] = {{2000, 1, 1, 12, 0, 21.0, 52.25},   {1987, 7, 14, 3, 30, -74.0, 40.7},
                         {2024, 2, 29, 23, 59, 151.2, -33.9}, {1955, 11, 5, 6, 15, 0.0, 0.0},

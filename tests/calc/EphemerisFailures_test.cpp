@@ -96,6 +96,7 @@ TEST_F(EphemFailureTest, DamagedPlanetFileIsListedWithItsName) {
 // The span of dates in which the library gives the Sun a position, as the context finds it,
 // against swetest at two minutes inside and outside each end (the bisection stops within one).
 TEST_F(EphemFailureTest, CoveredSpanAgreesWithSwetest) {
+  ORVANA_NEEDS_PROGRAM("swetest");
   double first = 0, last = 0;
   ASSERT_TRUE(GetSharedSwissEphemeris()->CoveredSpan(0, eph::kFlgSwiEph | eph::kFlgSpeed, first, last));
   // The analytic ephemeris reaches about 3000 years on either side of the present.

@@ -64,6 +64,7 @@ class EphemerisOracle : public CalcTest {
 }  // namespace
 
 TEST_F(EphemerisOracle, ObjectsZeroToEighteenMatchSwetestAcrossDatesAndPlaces) {
+  ORVANA_NEEDS_PROGRAM("swetest");
   for (const Moment& m : kMoments) {
     auto info = MakeInput(m.y, m.mo, m.d, m.h, m.mi, m.s, m.lon, m.lat);
     auto c = Chart(info.get());
@@ -89,6 +90,7 @@ TEST_F(EphemerisOracle, ObjectsZeroToEighteenMatchSwetestAcrossDatesAndPlaces) {
 }
 
 TEST_F(EphemerisOracle, HeliocentricTrueTopocentricAndSiderealCases) {
+  ORVANA_NEEDS_PROGRAM("swetest");
   auto info = MakeInput(1987, 5, 17, 14, 45, 0, 21.0, 52.25);
   info->setAltitudeAboveSea(0);
   const char* bodies = "0123456789";
@@ -181,6 +183,7 @@ TEST_F(EphemerisOracle, MissingAsteroidFileLeavesOnlyThatObjectWithoutPosition) 
 }
 
 TEST_F(EphemerisOracle, SharedAndPrivateContextsAlternate) {
+  ORVANA_NEEDS_PROGRAM("swetest");
   testing_support::TempDir empty;
   auto info = MakeInput(1955, 10, 3, 4, 0, 0, 21.0, 52.25);
   TChartObjects::swephSetPath();

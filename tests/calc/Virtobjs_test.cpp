@@ -96,6 +96,15 @@ TEST_F(VirtTest, DefinitionsAndTheirActivationEntries) {
   EXPECT_EQ(c.GetSwissEphemIndex(76), -2);
   EXPECT_EQ(c.GetSwissEphemIndex(79), 60000);
   EXPECT_DOUBLE_EQ(c.GetObjectWeight(75), 0.5);
+  // The asteroid without a file: no position, and then not active.
+  EXPECT_EQ(c.getObjLongitude(79), -1);
+  EXPECT_FALSE(c.IsObjectActive(79));
+  // Names come from the process-wide records.
+  EXPECT_EQ(TQorActiveObjects::GetObjEngName(76), "Star1");
+  EXPECT_EQ(TQorActiveObjects::GetObjName(75), "Chiron bis");
+  EXPECT_EQ(TQorActiveObjects::GetObjName_Odm2Dop(75), "Virt objs not supported!");
+  // The positions of the body and the star, against swetest.
+  ORVANA_NEEDS_PROGRAM("swetest");
   auto ch = RunSwetest(info->GetChartJD(), "D", "lbRsad");
   ASSERT_EQ(ch.size(), 1u);
   EXPECT_LT(AngDiff(c.getObjLongitude(75), ch[0].v[0]), 1e-6);
@@ -105,13 +114,6 @@ TEST_F(VirtTest, DefinitionsAndTheirActivationEntries) {
   EXPECT_LT(AngDiff(c.getObjLongitude(76), st[0].v[0]), 1e-6);
   EXPECT_NEAR(c.getObjLatitude(76), st[0].v[1], 1e-6);
   EXPECT_LT(AngDiff(c.getObjRightAsc(76), st[0].v[2]), 1e-6);
-  // The asteroid without a file: no position, and then not active.
-  EXPECT_EQ(c.getObjLongitude(79), -1);
-  EXPECT_FALSE(c.IsObjectActive(79));
-  // Names come from the process-wide records.
-  EXPECT_EQ(TQorActiveObjects::GetObjEngName(76), "Star1");
-  EXPECT_EQ(TQorActiveObjects::GetObjName(75), "Chiron bis");
-  EXPECT_EQ(TQorActiveObjects::GetObjName_Odm2Dop(75), "Virt objs not supported!");
 }
 
 TEST_F(VirtTest, LongStarNameIsAnEphemerisError) {

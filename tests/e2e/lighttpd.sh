@@ -13,11 +13,12 @@ cat > "$state/www/index.html" <<HTML
 <body><a href="/cgi-bin/orvana.cgi">Astrology chart</a></body></html>
 HTML
 cat > "$state/lighttpd.conf" <<CONF
-server.modules = ("mod_access", "mod_cgi")
+server.modules = ("mod_access", "mod_accesslog", "mod_cgi")
 server.document-root = "$state/www"
 server.bind = "127.0.0.1"
 server.port = $port
 server.errorlog = "$state/error.log"
+accesslog.filename = "$state/access.log"
 # The program's stderr (its diagnostics); lighttpd needs a file of its own for it.
 server.breakagelog = "$state/cgi-error.log"
 server.pid-file = "$state/lighttpd.pid"

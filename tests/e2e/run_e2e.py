@@ -7,6 +7,7 @@ The same request suite runs under each server; the image bodies must be byte-ide
 the servers and a direct run, and so must the error pages. Damaged ephemeris files and extreme
 body definitions are tried on laid-out copies of the program."""
 import concurrent.futures
+import fcntl
 import http.client
 import io
 import os
@@ -494,9 +495,21 @@ def test_direct(c):
         c.check(rc == 0 and split_response(out) == expected, "direct %s: %r" % (path, out[:200]))
 
 
+def wait_for_page(base, seconds=30):
+    """The root page of a server that is starting, or b"" when none came."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        try:
+            return fetch(base, timeout=10)[2]
+        except OSError:
+            time.sleep(0.1)
+    return b""
+
+
 def test_serve_script(work, c):
     """The serve script: a port another program holds is said, with a non-zero exit, before any
-    address line and before anything is written; a free port serves the root page."""
+    address line and before anything is written; so is a port whose folder another server of the
+    checkout holds; a free port serves the root page and names the folder of its logs."""
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.sh")
     folder = os.path.join(work, "serve")
     servers.lay_out(PROGRAM, folder)
@@ -509,7 +522,7 @@ def test_serve_script(work, c):
         p = subprocess.run([script, folder], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
                            preexec_fn=servers.die_with_parent)
         c.check(p.returncode != 0 and p.stdout == b"" and b"http" not in p.stderr and
-                (b"127.0.0.1:%d: Address already in use" % port) in p.stderr,
+                (b"127.0.0.1:%d: Address already in use" % port) in p.stderr and b"Another port: PORT=" in p.stderr,
                 "serve on a busy port: exit %d, %r %r" % (p.returncode, p.stdout, p.stderr))
         c.check(not os.path.exists(os.path.join(folder, "serve")), "serve on a busy port: nothing written")
     for bad in ("abc", "0", "65536", "-1"):
@@ -517,24 +530,162 @@ def test_serve_script(work, c):
         p = subprocess.run([script, folder], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
         c.check(p.returncode != 0 and p.stdout == b"" and b"PORT must be a number" in p.stderr,
                 "serve with PORT=%s: exit %d, %r" % (bad, p.returncode, p.stderr))
+    # A free port whose folder another server of the checkout holds (one starting at the same
+    # moment): refused, and that server's files stay as they are.
     env["PORT"] = str(servers.free_port())
+    state = os.path.join(folder, "serve", env["PORT"])
+    os.makedirs(state)
+    with open(os.path.join(state, "lighttpd.conf"), "w") as f:
+        f.write("the other server's\n")
+    with open(os.path.join(state, "lock"), "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        p = subprocess.run([script, folder], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
+                           preexec_fn=servers.die_with_parent)
+    c.check(p.returncode != 0 and p.stdout == b"" and b"another server of this checkout" in p.stderr,
+            "serve on a held folder: exit %d, %r %r" % (p.returncode, p.stdout, p.stderr))
+    with open(os.path.join(state, "lighttpd.conf")) as f:
+        c.check(f.read() == "the other server's\n", "serve on a held folder: its configuration untouched")
+    # Released, the folder is stale and the port is served.
     server = subprocess.Popen([script, folder], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=servers.die_with_parent)
     try:
         address = server.stdout.readline().decode()
+        logs = server.stdout.readline().decode()
         base = "http://127.0.0.1:%s/cgi-bin/orvana.cgi" % env["PORT"]
         c.check(address.startswith("Orvana: " + base + " "), "serve: address line %r" % address)
-        body = b""
-        for _ in range(100):
-            try:
-                body = fetch(base, timeout=10)[2]
-                break
-            except OSError:
-                time.sleep(0.1)
+        c.check(logs.startswith("Logs in %s/:" % os.path.realpath(state)) and "cgi-error.log" in logs,
+                "serve: logs line %r" % logs)
+        body = wait_for_page(base)
         c.check(body.decode() == expected_root(), "serve: root page %r" % body[:300])
     finally:
         os.killpg(server.pid, signal.SIGTERM)
         server.wait(timeout=30)
+
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def read_from(path, offset=0):
+    try:
+        with open(path, "rb") as f:
+            f.seek(offset)
+            return f.read()
+    except OSError:
+        return b""
+
+
+def test_two_servers(c):
+    """Two `./orvana serve` of this checkout on two free ports, started at the same moment: both
+    build, one after the other, on the built tree (so neither compiles anything), and both serve
+    from a folder of their own. The stale folder of an earlier server on one port, with a pid
+    file naming a live process, neither stops it nor gets that process killed. Stopped with
+    Ctrl-C, one server leaves the other serving with its files untouched."""
+    release = os.path.join(ROOT, "build", "release")
+    if os.path.realpath(BUILD) != os.path.realpath(release):
+        print("two servers: tried only in %s, the tree ./orvana serve serves" % release, flush=True)
+        return
+    ports = [servers.free_port()]
+    while len(ports) < 2:
+        port = servers.free_port()
+        if port not in ports:
+            ports.append(port)
+    folders = [os.path.join(release, "serve", str(port)) for port in ports]
+    created = [f for f in [os.path.join(release, "serve")] + folders if not os.path.exists(f)]
+    names = ("lighttpd.conf", "lighttpd.pid", "error.log", "access.log", "cgi-error.log")
+    # Where each file ends now: a folder that exists already keeps what it holds.
+    start = [{n: len(read_from(os.path.join(f, n))) for n in names} for f in folders]
+    bystander = subprocess.Popen(["sleep", "600"], preexec_fn=servers.die_with_parent)
+    os.makedirs(folders[0], exist_ok=True)
+    with open(os.path.join(folders[0], "lighttpd.pid"), "w") as f:
+        f.write("%d\n" % bystander.pid)
+    with open(os.path.join(folders[0], "lighttpd.conf"), "w") as f:
+        f.write("stale\n")
+    procs, outputs = [], []
+
+    def collect(proc, lines):
+        for line in proc.stdout:
+            lines.append(line.decode(errors="replace"))
+
+    try:
+        for port in ports:
+            env = dict(os.environ, PORT=str(port))
+            proc = subprocess.Popen([os.path.join(ROOT, "orvana"), "serve"], env=env, cwd=ROOT,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                    start_new_session=True, preexec_fn=servers.die_with_parent)
+            lines = []
+            threading.Thread(target=collect, args=(proc, lines), daemon=True).start()
+            procs.append(proc)
+            outputs.append(lines)
+        bases = ["http://127.0.0.1:%d/cgi-bin/orvana.cgi" % port for port in ports]
+        # Each prints its address once built, then serves.
+        deadline = time.time() + 600
+        while time.time() < deadline and not all(any(l.startswith("Orvana: http") for l in o) or p.poll() is not None
+                                                  for p, o in zip(procs, outputs)):
+            time.sleep(0.1)
+        image = split_response(run_direct(FIXED)[1])[1]
+        for i, (port, base, lines) in enumerate(zip(ports, bases, outputs)):
+            what = "two servers, port %d" % port
+            c.check(wait_for_page(base).decode() == expected_root(), "%s: root page" % what)
+            text = "".join(lines)
+            c.check(procs[i].poll() is None and "Orvana: %s " % base in text and
+                    "Logs in %s/:" % os.path.realpath(folders[i]) in text, "%s: serving, got %r" % (what, text[-2000:]))
+            c.check("Building" not in text and "Linking" not in text, "%s: nothing rebuilt, got %r" % (what, text[-2000:]))
+            c.check(fetch(base + "/getimage?" + FIXED)[2] == image, "%s: the image of a direct run" % what)
+            c.check(fetch(base + "/getimage?ctype=x%d" % port)[0] == 200, "%s: a request the program reports" % what)
+
+        def own_files(i):
+            """Each file of server i since the test began; the request it reported is its own."""
+            what = "two servers, port %d" % ports[i]
+            files = {n: read_from(os.path.join(folders[i], n), start[i][n] if n.endswith(".log") else 0)
+                     for n in names}
+            c.check(b"server.port = %d\n" % ports[i] in files["lighttpd.conf"] and b"stale" not in files["lighttpd.conf"],
+                    "%s: its own configuration %r" % (what, files["lighttpd.conf"][:300]))
+            c.check(files["lighttpd.pid"].strip() == str(procs[i].pid).encode(),
+                    "%s: its own pid file %r, pid %d" % (what, files["lighttpd.pid"], procs[i].pid))
+            c.check(files["error.log"].count(b"server started") == 1, "%s: error log %r" % (what, files["error.log"]))
+            other = ports[1 - i]
+            for log, mine in (("access.log", b"ctype=x%d " % ports[i]), ("cgi-error.log", b'ctype = "x%d"' % ports[i])):
+                deadline = time.time() + 10  # the server writes its access log a moment later
+                while mine not in files[log] and time.time() < deadline:
+                    time.sleep(0.1)
+                    files[log] = read_from(os.path.join(folders[i], log), start[i][log])
+                c.check(mine in files[log] and b"x%d" % other not in files[log],
+                        "%s: %s holds its own requests only: %r" % (what, log, files[log][-1000:]))
+            return files
+
+        own_files(0)
+        before = own_files(1)
+        # A third on a port that one of them holds: said before the build, nothing touched.
+        p = subprocess.run([os.path.join(ROOT, "orvana"), "serve"], env=dict(os.environ, PORT=str(ports[1])),
+                           cwd=ROOT, stdin=subprocess.DEVNULL, capture_output=True, timeout=300,
+                           preexec_fn=servers.die_with_parent)
+        c.check(p.returncode != 0 and b"Address already in use. Another port: PORT=" in p.stderr and
+                b"ninja" not in p.stdout + p.stderr, "two servers: a third on a held port: %d %r" % (p.returncode, p.stderr))
+        # Ctrl-C stops the first.
+        os.killpg(procs[0].pid, signal.SIGINT)
+        c.check(procs[0].wait(timeout=60) == 0, "two servers: the first ends cleanly on Ctrl-C")
+        log = read_from(os.path.join(folders[0], "error.log"), start[0]["error.log"])
+        c.check(b"server stopped" in log and b"unlink failed" not in log, "two servers: first's log %r" % log)
+        c.check(not os.path.exists(os.path.join(folders[0], "lighttpd.pid")), "two servers: first's pid file removed")
+        c.check(bystander.poll() is None, "two servers: the process a stale pid file named still runs")
+        c.check(wait_for_page(bases[1]).decode() == expected_root(), "two servers: the second serves on")
+        c.check(fetch(bases[1] + "/getimage?" + FIXED)[2] == image, "two servers: the second's image")
+        after = own_files(1)
+        for name in ("lighttpd.conf", "lighttpd.pid", "error.log", "cgi-error.log"):
+            c.check(after[name] == before[name], "two servers: the second's %s untouched: %r" % (name, after[name][-500:]))
+    finally:
+        for proc in procs:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGINT)
+                try:
+                    proc.wait(timeout=60)
+                except subprocess.TimeoutExpired:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                    proc.wait()
+        bystander.kill()
+        bystander.wait()
+        for folder in reversed(created):
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def serve(kind, programs, c):
@@ -571,7 +722,7 @@ def main():
             served = {kind.name: pool.submit(serve, kind, programs, c) for kind in servers.ALL}
             others = [pool.submit(test, c) for test in (test_direct, lambda c: test_damaged_files_in_turn(work, c),
                                                         lambda c: test_extreme_definitions(work, c),
-                                                        lambda c: test_serve_script(work, c))]
+                                                        lambda c: test_serve_script(work, c), test_two_servers)]
             direct = {q: split_response(run_direct(q)[1])[1] for q in SAME_EVERYWHERE}
             for query, body in direct.items():
                 c.check(body[:6] == b"GIF89a", "direct %s: a GIF" % query)
