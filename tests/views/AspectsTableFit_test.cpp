@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "AspectsTableFixture.h"
-#include "AstroGraph/Tgraphmeasure.h"
 #include "AstroGraph/Glyphtables.h"
+#include "platform/MeasuringCanvas.h"
 #include "support/LogScope.h"
 #include "support/RasterDump.h"
 #include "support/TestSupport.h"
@@ -188,7 +188,8 @@ class TForcedFitTable : public TAspectsTable {
       // The element table is painted last: its ink is what follows the grid's.
       bool unbounded = false;
       size_t gridBoxes = 0;
-      const std::vector<host::TRect> all = Ink(like, {c, left, top, footnotes, elements}, unbounded, gridBoxes);
+      const TFit fit{.cellWidth = c, .insetX = left, .insetY = top, .footnotes = footnotes, .elements = elements};
+      const std::vector<host::TRect> all = Ink(like, fit, unbounded, gridBoxes);
       const std::vector<host::TRect> grid(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(gridBoxes));
       const host::TRect control{0, 0, Width, Height};
       bool fits = !unbounded;
@@ -218,7 +219,7 @@ class TForcedFitTable : public TAspectsTable {
     for (const auto& [footnotes, elements] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}})
       for (int c = design; c >= 1; --c)
         if (CellHeightFor(c, RealRectWidth, RealRectHeight) >= 1 && PaintFits(like, c, footnotes, elements))
-          return TFit{c, 0, 0, footnotes, elements};
+          return TFit{.cellWidth = c, .footnotes = footnotes, .elements = elements};
     return std::nullopt;
   }
 
@@ -230,22 +231,22 @@ class TForcedFitTable : public TAspectsTable {
   // The side columns and the grid come before the element table.
   void TabPozycjeBoczne(bool mirror, bool measureOnly) override {
     TAspectsTable::TabPozycjeBoczne(mirror, measureOnly);
-    if (ink_) gridBoxes_ = ink_->Boxes(0).size();
+    if (ink_) gridBoxes_ = ink_->Boxes().size();
   }
   void TablicaAspektow(bool mirror) override {
     TAspectsTable::TablicaAspektow(mirror);
-    if (ink_) gridBoxes_ = ink_->Boxes(0).size();
+    if (ink_) gridBoxes_ = ink_->Boxes().size();
   }
 
  private:
-  TMeasuringCanvas* ink_ = nullptr;
+  host::TMeasuringCanvas* ink_ = nullptr;
   size_t gridBoxes_ = 0;
   // The ink of a paint with the fit given: every cell drawn, as a paint draws it, onto a
   // measuring canvas that stands in for the metafile.
   // gridBoxes is how many of its boxes come before the element table.
   std::vector<host::TRect> Ink(const host::TCanvas& like, const TFit& fit, bool& unbounded, size_t& gridBoxes) {
     TGraphStateScope keep(*this);
-    TMeasuringCanvas ink(like);
+    host::TMeasuringCanvas ink(like);
     host::TCanvas* const metafile = MetafileCanvas;
     MetafileCanvas = ink_ = &ink;
     gridBoxes_ = 0;
@@ -256,7 +257,7 @@ class TForcedFitTable : public TAspectsTable {
     ink_ = nullptr;
     unbounded = ink.Unbounded();
     gridBoxes = gridBoxes_;
-    return ink.Boxes(0);
+    return ink.Boxes();
   }
 };
 

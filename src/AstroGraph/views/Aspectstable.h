@@ -238,8 +238,6 @@ class TAspectsTable : public TAspectsTableBase {
   // The cells of the measured fit (or those of the design where nothing is measured); false,
   // with a log line, when nothing fits.
   bool FitToControl(bool mirror, bool mirrorPrepare);
-  // What follows is the element table's, for the measuring run.
-  void MarkElementTableInk();
   bool footnotesFit_ = true, elementsFit_ = true;
   // The share of the design's cell width the cells were shrunk to; stroke glyphs follow it.
   double cellScale_ = 1.0;

@@ -18,15 +18,11 @@
 #include <tuple>
 #include <vector>
 
-#include "AstroGraph/Tgraphmeasure.h"
 #include "AstroGraph/views/Aspectstable.h"
 #include "core/Displog.h"
+#include "platform/MeasuringCanvas.h"
 
 namespace {
-
-// The groups of the measuring runs: the grid with its side columns and footnotes, and the
-// element table.
-enum TTableInk { kGridInk = 0, kElementsInk = 1 };
 
 bool Inside(const std::vector<host::TRect>& boxes, int width, int height) {
   const host::TRect control{0, 0, width, height};
@@ -63,7 +59,8 @@ class TAspectsTable::TFitSearch {
     misread_ = false;
     int narrowest = 1;
     while (narrowest <= design_ && CellHeightFor(narrowest, t_.RealRectWidth, t_.RealRectHeight) < 1) ++narrowest;
-    for (const TFit stage : {TFit{0, 0, 0, true, true}, TFit{0, 0, 0, false, true}, TFit{0, 0, 0, false, false}}) {
+    for (const TFit stage : {TFit{.footnotes = true, .elements = true}, TFit{.footnotes = false, .elements = true},
+                             TFit{.footnotes = false, .elements = false}}) {
       if (design_ < narrowest) break;
       if (reading_ && FootnotesWiderThanControl(stage)) continue;
       for (int cw = design_; cw >= narrowest; --cw) {
@@ -168,7 +165,7 @@ class TAspectsTable::TFitSearch {
     if (it == grids_.end()) {
       Start(cw, stage, left, top);
       t_.DrawGridAndColumns(mirror_, mirrorPrepare_);
-      TGrid g{ink_.Boxes(kGridInk), ink_.Unbounded(), ElementStart()};
+      TGrid g{ink_.Boxes(), ink_.Unbounded(), ElementStart()};
       it = grids_.emplace(key, std::move(g)).first;
     }
     // The footnotes were read right, or every width they ruled out is tried again.
@@ -193,7 +190,7 @@ class TAspectsTable::TFitSearch {
       Start(cw, stage, 0, 0);
       ink_.Brush.SetStyle(host::bsClear);
       t_.DrawFootnotes();
-      const host::TRect text = ExtentOf(ink_.Boxes(kGridInk));
+      const host::TRect text = ink_.Extent();
       it = footnotes_.emplace(key, TFootnotes{ElementStart(), text}).first;
     }
     return it->second;
@@ -219,14 +216,14 @@ class TAspectsTable::TFitSearch {
     ink_.Clear();
     t_.DrawElements();
     // Something whose ink cannot be told puts the table outside any control.
-    std::vector<host::TRect> boxes = ink_.Boxes(kElementsInk);
+    std::vector<host::TRect> boxes = ink_.Boxes();
     if (ink_.Unbounded()) boxes.push_back({-1, -1, 0, 0});
     elements_.emplace_back(s, std::move(boxes));
     return elements_.back().second;
   }
 
   TAspectsTable& t_;
-  TMeasuringCanvas ink_;
+  host::TMeasuringCanvas ink_;
   const bool mirror_, mirrorPrepare_;
   const TGraphDrawState start_;
   const host::TFontDesc font_;
@@ -292,8 +289,4 @@ std::optional<TAspectsTable::TFit> TAspectsTable::MeasureFit(bool mirror, bool m
     fit = search.Run(false);
   }
   return fit;
-}
-
-void TAspectsTable::MarkElementTableInk() {
-  if (MeasuringCanvas) MeasuringCanvas->SetGroup(kElementsInk);
 }
