@@ -44,6 +44,7 @@ void TMeasuringCanvas::Add(long long x1, long long y1, long long x2, long long y
 void TMeasuringCanvas::Add(const TRect& ink, const TRect& cell) {
   ink_.push_back(ink);
   cells_.push_back(cell);
+  if (stop_ && !ink.Empty() && stop_(ink)) throw TStopped{};
 }
 
 void TMeasuringCanvas::AddShape(int x1, int y1, int x2, int y2, int pen) {
@@ -93,18 +94,26 @@ void TMeasuringCanvas::SetPixel(int x, int y, TColor) {
   if (!Bad(x) && !Bad(y)) Add(x, y, x, y);
 }
 
+size_t TMeasuringCanvas::FontHash::operator()(const TFontDesc& f) const {
+  size_t h = std::hash<std::string>()(f.Name);
+  for (long long v : {static_cast<long long>(f.Height), static_cast<long long>(f.Weight),
+                      static_cast<long long>(f.Escapement), static_cast<long long>(f.Orientation),
+                      static_cast<long long>(f.CharSet), static_cast<long long>(f.Pitch),
+                      static_cast<long long>(f.Italic * 4 + f.Underline * 2 + f.StrikeOut)})
+    h = (h ^ static_cast<size_t>(v)) * 1099511628211ull;
+  return h;
+}
+
 TMeasuringCanvas::FontTexts& TMeasuringCanvas::TextsOf(const TFontDesc& font) const {
-  auto same = [&](const TFontDesc& f) {
-    return f.Height == font.Height && f.Weight == font.Weight && f.Escapement == font.Escapement &&
-           f.Orientation == font.Orientation && f.Pitch == font.Pitch && f.CharSet == font.CharSet &&
-           f.Italic == font.Italic && f.Underline == font.Underline && f.StrikeOut == font.StrikeOut &&
-           f.Name == font.Name;
-  };
-  if (lastFont_ < fonts_.size() && same(fonts_[lastFont_].font)) return fonts_[lastFont_];
-  for (lastFont_ = 0; lastFont_ < fonts_.size(); ++lastFont_)
-    if (same(fonts_[lastFont_].font)) return fonts_[lastFont_];
-  fonts_.push_back({font, {}, {}});
-  return fonts_.back();
+  const TFontDesc& f = lastFont_;
+  if (lastTexts_ && f.Height == font.Height && f.Weight == font.Weight && f.Escapement == font.Escapement &&
+      f.Orientation == font.Orientation && f.Pitch == font.Pitch && f.CharSet == font.CharSet &&
+      f.Italic == font.Italic && f.Underline == font.Underline && f.StrikeOut == font.StrikeOut && f.Name == font.Name)
+    return *lastTexts_;
+  lastFont_ = font;
+  lastFont_.Color = 0;
+  lastTexts_ = &fonts_[lastFont_];  // nodes stay where they are as the map grows
+  return *lastTexts_;
 }
 
 TSize TMeasuringCanvas::TextExtent(const std::string& text) const {

@@ -1,9 +1,11 @@
 // TMeasuringCanvas: a canvas that draws nothing and notes where each primitive would put its
 // ink, so that a drawing can be measured before it is made.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -31,6 +33,11 @@ class TMeasuringCanvas : public TCanvas {
   bool Unbounded() const { return unbounded_; }
   // Forgets every box.
   void Clear();
+  // Gives up the drawing being measured at the first ink box for which `stop` holds: that box
+  // is noted, then TStopped is thrown, for whoever set the rule to catch. An empty rule (the
+  // default) never stops; an empty box never stops.
+  struct TStopped {};
+  void StopWhen(std::function<bool(const TRect& ink)> stop) { stop_ = std::move(stop); }
 
   void LineTo(int x, int y) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
@@ -56,17 +63,22 @@ class TMeasuringCanvas : public TCanvas {
   int dpiX_, dpiY_;
   std::vector<TRect> ink_, cells_;
   bool unbounded_ = false;
+  std::function<bool(const TRect&)> stop_;
   bool rememberTexts_;
   // The texts measured so far in a font (its colour aside): their extents, and their boxes
   // placed at (0, 0) by alignment.
   struct FontTexts {
-    TFontDesc font;
     std::unordered_map<std::string, TSize> extents;
     std::map<int, std::unordered_map<std::string, TTextBoxes>> boxes;
   };
+  struct FontHash {
+    size_t operator()(const TFontDesc& f) const;
+  };
   FontTexts& TextsOf(const TFontDesc& font) const;
-  mutable std::vector<FontTexts> fonts_;
-  mutable size_t lastFont_ = 0;
+  // By font, its colour 0.
+  mutable std::unordered_map<TFontDesc, FontTexts, FontHash> fonts_;
+  mutable TFontDesc lastFont_;
+  mutable FontTexts* lastTexts_ = nullptr;
 };
 
 }  // namespace host

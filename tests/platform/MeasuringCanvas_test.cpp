@@ -206,3 +206,33 @@ TEST_F(MeasuringCanvas, RememberedTextsMeasureAsFreshOnes) {
           ASSERT_EQ(fresh.Cells().back(), remembering.Cells().back());
         }
 }
+
+// A rule gives up the drawing at the first ink it holds for: that box is noted, the drawing
+// stops there, and an empty box (a blank text) never stops it. Without a rule nothing stops.
+TEST_F(MeasuringCanvas, StopsAtTheFirstInkTheRuleHoldsFor) {
+  host::TRecordingCanvas like;
+  host::TMeasuringCanvas ink(like);
+  ink.Brush.SetStyle(host::bsClear);  // a blank text inks nothing
+  auto draw = [&] {
+    ink.MoveTo(0, 0);
+    ink.LineTo(10, 0);   // inside
+    ink.TextOut(5, 5, " ");  // no ink
+    ink.LineTo(40, 20);  // past x = 30
+    ink.LineTo(50, 20);  // not reached
+  };
+  int asked = 0;
+  ink.StopWhen([&](const host::TRect& b) {
+    ++asked;
+    EXPECT_FALSE(b.Empty());
+    return b.right > 30;
+  });
+  EXPECT_THROW(draw(), host::TMeasuringCanvas::TStopped);
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(ink.Boxes().size(), 3u);
+  EXPECT_EQ(ink.Boxes().back(), (host::TRect{10, 0, 41, 21}));
+
+  ink.Clear();
+  ink.StopWhen(nullptr);
+  EXPECT_NO_THROW(draw());
+  EXPECT_EQ(ink.Boxes().size(), 4u);
+}

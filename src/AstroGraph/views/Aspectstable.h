@@ -224,7 +224,9 @@ class TAspectsTable : public TAspectsTableBase {
   // The top-left corner of cell (k, s); mirrored, transposed.
   host::TPoint CellCorner(int k, int s, bool mirror) const;
   void DrawAspectGlyph(int aspect, int column, int row, bool mirror, int dx, int dy, double scale);
-  void DrawGridLines(bool mirror);
+  // The lines of the grid's rows and columns, and the bottom sign lines under it.
+  void DrawGridRules(bool mirror);
+  void DrawBottomLines(bool mirror);
   void DrawFootnotes();
   // Everything after the cell size: side columns, grid, element table.
   void DrawParts(bool mirror, bool mirrorPrepare);
