@@ -113,16 +113,20 @@ class TAspectsTable::TFitSearch {
   // bottom sign lines past its left edge where the side columns are narrower than it.
   //
   // The element table is measured before the grid (where its start is read from the
-  // footnotes) once a width has failed late, so that the next ones can fail on it early; until
-  // then, widths that fail with their first box are tried without it.
+  // footnotes) at the design's width, and at every width once one has failed late or the table
+  // alone left the control, so that the next ones can fail on it early; widths that fail with
+  // their first box are tried without it.
   std::optional<TFit> FitAt(int cw, TFit stage) {
     stage.cellWidth = cw;
     const bool elements = stage.elements && t_.ShowQlityElemTable;
     const int cellHeight = CellHeightFor(cw, t_.RealRectWidth, t_.RealRectHeight);
     host::TRect table;
-    if (reading_ && elements && tableFirst_) {
+    if (reading_ && elements && (tableFirst_ || cw == design_)) {
       const std::vector<host::TRect>& boxes = ElementBoxes(FootnotesStart(cw, stage));
-      if (!Inside(boxes, t_.Width, t_.Height)) return std::nullopt;
+      if (!Inside(boxes, t_.Width, t_.Height)) {
+        tableFirst_ = true;
+        return std::nullopt;
+      }
       table = ExtentOf(boxes);
     }
     // Moved in, the table stands at most this far right and down.
