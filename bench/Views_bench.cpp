@@ -1,9 +1,11 @@
 // The views beside the wheel: an aspect table painted on a bitmap or a metafile, with its
-// measuring run and without it (the cells its warm-up paints found, kept).
+// measuring run and without it (the cells its warm-up paints found, kept), for a chart of the
+// default objects and for one of 33.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "AstroGraph/views/Aspectstable.h"
 #include "calc/Cobjects.h"
@@ -15,9 +17,11 @@
 
 namespace {
 
-// The ephemeris folder and the glyph set-up of the program, and one chart computed with it.
+// The ephemeris folder and the glyph set-up of the program, and one chart computed with it:
+// its default objects, or 33 more switched on (the planets, nodes, Lilith and Selena, the minor
+// axes, the asteroids and centaurs with files, the Part of Fortune and the Witte bodies).
 struct TChart {
-  TChart() {
+  explicit TChart(bool thirtyThree = false) {
     static TWebModule1 module;  // as the program starts
     info = std::make_unique<TChartInfo>(nullptr);
     info->SetRefreshLater(true);
@@ -33,6 +37,13 @@ struct TChart {
     info->SetLatitude(52.25);
     info->SetRefreshLater(false);
     objects = std::make_unique<TChartObjects>(nullptr, info.get(), false);
+    if (!thirtyThree) return;
+    objects->SetChangeSavedState(true);
+    for (int k : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 18,
+                  23, 24, 25, 26, 51, 52, 58, 59, 60, 64, 65, 66, 67, 68, 69, 70})
+      objects->ActivateObject(k);
+    objects->SetChangeSavedState(false);
+    objects->ComputeChart();
   }
   std::unique_ptr<TChartInfo> info;
   std::unique_ptr<TChartObjects> objects;
@@ -60,8 +71,7 @@ class TTableWithoutMeasuring : public TAspectsTable {
 // and bottom line (sizes where the design's cells do not fit and parts are left out) or 0 for
 // the design's own, and 1 for a cold glyph cache at every paint (the program's one paint after
 // start) or 0 for a warm one.
-void BM_AspectTablePaint(benchmark::State& state) {
-  static TChart chart;
+void PaintTable(benchmark::State& state, TChart& chart) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   const bool metafile = state.range(3) != 0, cold = state.range(5) != 0;
   std::unique_ptr<host::TBitmap> bitmap;
@@ -97,6 +107,16 @@ void BM_AspectTablePaint(benchmark::State& state) {
     table.Paint();
   }
   state.counters["cell"] = table.CellWidth;
+  state.counters["rows"] = table.ActiveRowCount;
+}
+void BM_AspectTablePaint(benchmark::State& state) {
+  static TChart chart;
+  PaintTable(state, chart);
+}
+// The same with 33 objects switched on in the chart (the table shows them with its own).
+void BM_AspectTablePaint33(benchmark::State& state) {
+  static TChart chart(true);
+  PaintTable(state, chart);
 }
 // Each size and set-up with the measuring run and without it, warm and cold.
 void AspectTableCases(benchmark::internal::Benchmark* b) {
@@ -112,5 +132,14 @@ void AspectTableCases(benchmark::internal::Benchmark* b) {
       for (int measuring : {1, 0}) b->Args({c.width, c.height, measuring, c.metafile, c.columns, cold});
 }
 BENCHMARK(BM_AspectTablePaint)->Apply(AspectTableCases)->Unit(benchmark::kMillisecond);
+// 33 objects: the two sizes a table is mostly shown at, with the design's columns and with every
+// one, warm.
+void AspectTable33Cases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "height", "measuring", "metafile", "columns", "cold"});
+  for (const auto& [width, height] : {std::pair{720, 480}, std::pair{1200, 800}})
+    for (int columns : {0, 1})
+      for (int measuring : {1, 0}) b->Args({width, height, measuring, 0, columns, 0});
+}
+BENCHMARK(BM_AspectTablePaint33)->Apply(AspectTable33Cases)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -204,6 +204,16 @@ class TCustomWheel : public TAstrologyGraph {
 
  private:
   void DrawArrowHead(const TAxisArrow& arrow, double t, int penWidth, double outerR);
-  // Logs, in the name of a spreading, that its ring is too small for its glyphs.
-  void SayGlyphsOverlap(const char* spreading);
+  // Logs, in the name of the spreading on one radius or over the ring, that its ring is too
+  // small for its glyphs.
+  void SayGlyphsOverlap(bool oneRadius);
+  // Runs a spreading's passes, place(half cell), with the ring's half cell, and again with the
+  // cell shrunk in steps until their result keeps the rule: no two of the count glyphs' cells
+  // overlap (distance(a, b): of their centres, in pixels) and none stands more than 45 degrees
+  // from its object (glyphAngle(a), objectAngle(a)). Sets GlyphHalfSize and GlyphCellScale to
+  // the cell it ends with; where no cell keeps the rule, the glyphs far from their objects are
+  // put back (putBack(a)) and the overlap is said. Defined with the spreadings.
+  template <class Place, class GlyphAngle, class ObjectAngle, class Distance, class PutBack>
+  void SpreadWithinRule(double half, bool oneRadius, int count, Place place, GlyphAngle glyphAngle,
+                        ObjectAngle objectAngle, Distance distance, PutBack putBack);
 };

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "AstroGraph/Glyphfonts.h"
-#include "AstroGraph/Tgraphmeasure.h"
 #include "calc/Virtobjs.h"
 #include "core/AstroUtil.h"
 #include "core/Displog.h"
 #include "platform/Bitmap.h"
 #include "platform/FontEngine.h"
+#include "platform/MeasuringCanvas.h"
 #include "platform/RecordingCanvas.h"
 
 const char* const TAstrologyGraph::szSignAbbrev[13] = {"",   "Ar", "Ta", "Ge", "Cn", "Le", "Vi",
@@ -74,15 +74,15 @@ void TAstrologyGraph::Invalidate() { host::TGraphicControl::Invalidate(); }
 TAstrologyGraph::TMeasured TAstrologyGraph::MeasureDrawing(const std::function<void()>& draw) {
   Target first;
   if (!FirstTarget(first)) return {};
-  TMeasuringCanvas canvas(*first.canvas);
+  host::TMeasuringCanvas canvas(*first.canvas);
   {
-    TFieldScope<TMeasuringCanvas*> measuring(MeasuringCanvas, &canvas);
+    TFieldScope<host::TCanvas*> measuring(MeasuringCanvas, &canvas);
     draw();
   }
   TMeasured out;
-  for (const host::TRect& b : canvas.Cells(0))
+  for (const host::TRect& b : canvas.Cells())
     if (!b.Empty()) out.cells.push_back(b);
-  out.ink = canvas.Extent(0);
+  out.ink = canvas.Extent();
   return out;
 }
 

@@ -30,8 +30,6 @@ int TruncPixels(long double value);
 // seconds, 2 marker between degrees and minutes.
 using TObjPosGlyphedStrType = std::uint8_t;
 
-class TMeasuringCanvas;
-
 // What a drawing changes as it draws: its glyph and fixed-width fonts, the stroke scale and
 // pen, the design rectangle, the degree character, the font rotation, and the measuring run
 // under way. A drawing holds it as its base, so that a scope can keep the whole of it.
@@ -40,7 +38,7 @@ struct TGraphDrawState {
   // While set, everything drawn goes to this canvas alone, unshifted, in place of the
   // targets, and the drawing still sizes and measures as for its first target: a drawing
   // can be measured before it is drawn. Nothing is drawn without a target.
-  TMeasuringCanvas* MeasuringCanvas = nullptr;
+  host::TCanvas* MeasuringCanvas = nullptr;
   host::TFontDesc FontOfObjectGlyph, FontOfZodiacGlyph, FontOfAspectGlyph, FontOfHousesGlyph;
   host::TFontDesc FixedWidthFont;
   int DegreeSignStyle = 0;

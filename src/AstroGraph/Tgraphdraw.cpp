@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "AstroGraph/Tgraph.h"
-#include "AstroGraph/Tgraphmeasure.h"
 #include "core/Chartsettings.h"
 #include "core/Displog.h"
 #include "platform/RecordingCanvas.h"

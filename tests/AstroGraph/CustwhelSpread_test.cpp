@@ -527,8 +527,8 @@ double Reach(const host::TRect& b) {
 
 // A short name (a body without a glyph, here "U01" and "U02") is wider than a glyph cell. Where
 // it touches another glyph it is drawn at a scale that fits its cell; elsewhere it keeps its
-// size. The other glyphs keep theirs, and the fitting draws nothing and leaves the drawing as
-// it found it, in colour and in black and white on either background.
+// size. The other glyphs keep theirs, and the fitting draws nothing and leaves the whole
+// drawing state as it found it, in colour and in black and white on either background.
 TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
   using Source = TAstrologyGraph::TGlyphSource;
   constexpr int kX = host::kNoCoord;
@@ -561,8 +561,9 @@ TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
       w.bmp.Fill(m.white ? clWhite : clBlack);
       w.SetObjectGlyphScale(3.15);
       w.GlyphHalfSize = 20;
-      const double arg = w.TurtleScaleArg, turtle = w.TurtleScale;
-      const int fontHeight = w.FontOfObjectGlyph.Height;
+      const double arg = w.TurtleScaleArg;
+      const TGraphDrawState state = w;
+      const host::TFontDesc font = w.Font;
       const TColor colour = w.CurrentColors->CurrentColor;
       std::vector<TCustomWheel::TDrawnGlyph> glyphs;
       for (const Glyph& g : c.glyphs) glyphs.push_back({g.object, g.x, g.y, 3.15, {}});
@@ -584,9 +585,8 @@ TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
         EXPECT_GT(Reach(w.SzCentredBox(g.shape.name)), 18) << what << ", object " << g.object;
         w.SetTurtleScale(arg);
       }
-      EXPECT_EQ(w.TurtleScaleArg, arg) << what;
-      EXPECT_EQ(w.TurtleScale, turtle) << what;
-      EXPECT_EQ(w.FontOfObjectGlyph.Height, fontHeight) << what;
+      EXPECT_TRUE(static_cast<const TGraphDrawState&>(w) == state) << what;
+      EXPECT_TRUE(w.Font == font) << what;
       EXPECT_EQ(w.CurrentColors->CurrentColor, colour) << what;
       host::TBitmap blank(700, 700);
       blank.Fill(m.white ? clWhite : clBlack);

@@ -13,12 +13,12 @@
 #include "AstroGraph/Glyphstrokes.h"
 #include "AstroGraph/Glyphtables.h"
 #include "AstroGraph/Tgraph.h"
-#include "AstroGraph/Tgraphmeasure.h"
 #include "calc/Activeobjs.h"
 #include "calc/Virtobjs.h"
 #include "core/Chartsettings.h"
 #include "platform/Bitmap.h"
 #include "platform/FontEngine.h"
+#include "platform/MeasuringCanvas.h"
 #include "platform/Paths.h"
 #include "platform/RecordingCanvas.h"
 #include "support/LogScope.h"
@@ -441,186 +441,6 @@ TEST_F(GraphTest, GlyphFontSizes) {
   EXPECT_EQ(d.FixedWidthFont.CharSet, 238);
 }
 
-// The box of the pixels a raster changed from white.
-host::TRect InkBox(const host::TBitmap& b) {
-  host::TRect box;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if (b.Color(x, y) != clWhite) box = box.United({x, y, x + 1, y + 1});
-  return box;
-}
-
-// A measuring canvas notes what a raster inks: a text's ink exactly, a shape within its box,
-// each under the group the caller named.
-TEST_F(GraphTest, MeasuringCanvasNotesWhereInkLands) {
-  TestGraph g;  // the glyph families
-  const std::string sun(1, GetTTFObjectGlyph(1, 0));
-  struct Case {
-    const char* what;
-    std::function<void(host::TCanvas&, int dx, int dy)> draw;
-    bool exact;
-  };
-  auto font = [](host::TCanvas& c, int height) {
-    c.Font.Name = "DejaVu Sans";
-    c.Font.Height = height;
-    c.Brush.SetStyle(host::bsClear);
-  };
-  const Case cases[] = {
-      {"text", [&](host::TCanvas& c, int dx, int dy) { font(c, -17); c.TextOut(40 + dx, 30 + dy, "Wjg 59\xB0"); }, true},
-      {"centred text",
-       [&](host::TCanvas& c, int dx, int dy) {
-         font(c, -40);
-         c.SetTextAlign(host::TA_CENTER);
-         c.TextOut(90 + dx, 20 + dy, "Ag");
-       },
-       true},
-      {"right-aligned text",
-       [&](host::TCanvas& c, int dx, int dy) {
-         font(c, -9);
-         c.SetTextAlign(host::TA_RIGHT);
-         c.TextOut(150 + dx, 80 + dy, "12'");
-       },
-       true},
-      {"rotated text",
-       [&](host::TCanvas& c, int dx, int dy) {
-         font(c, -20);
-         c.Font.Escapement = 450;
-         c.TextOut(60 + dx, 120 + dy, "Leo");
-       },
-       true},
-      {"italic, underlined",
-       [&](host::TCanvas& c, int dx, int dy) {
-         font(c, -25);
-         c.Font.Italic = c.Font.Underline = true;
-         c.TextOut(20 + dx, 60 + dy, "fj");
-       },
-       true},
-      {"glyph font",
-       [&](host::TCanvas& c, int dx, int dy) {
-         c.Font.Name = "Orvanum Original";
-         c.Font.Height = -30;
-         c.Brush.SetStyle(host::bsClear);
-         c.TextOut(70 + dx, 50 + dy, sun);
-       },
-       true},
-      {"text over a solid brush: its cell",
-       [&](host::TCanvas& c, int dx, int dy) {
-         font(c, -14);
-         c.Brush.SetColor(clYellow);
-         c.TextOut(30 + dx, 40 + dy, "ij");
-       },
-       true},
-      {"text left of and above the canvas",
-       [&](host::TCanvas& c, int dx, int dy) {
-         font(c, -30);
-         c.TextOut(-12 + dx, -9 + dy, "Mars");
-       },
-       true},
-      {"wide line",
-       [](host::TCanvas& c, int dx, int dy) {
-         c.Pen.Width = 3;
-         c.MoveTo(10 + dx, 10 + dy);
-         c.LineTo(150 + dx, 90 + dy);
-       },
-       false},
-      {"rectangle",
-       [](host::TCanvas& c, int dx, int dy) {
-         c.Pen.Width = 2;
-         c.Rectangle(30 + dx, 40 + dy, 90 + dx, 70 + dy);
-       },
-       false},
-      {"ellipse", [](host::TCanvas& c, int dx, int dy) { c.Ellipse(20 + dx, 20 + dy, 120 + dx, 90 + dy); }, false},
-      {"pixel", [](host::TCanvas& c, int dx, int dy) { c.SetPixel(-7 + dx, 9 + dy, clRed); }, true},
-  };
-  constexpr int kIn = 50;  // the raster's drawing stands this far in: ink left and above shows
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    host::TBitmap bmp(300, 260);
-    k.draw(bmp.Canvas(), kIn, kIn);
-    const host::TRect drawn = InkBox(bmp).Moved(-kIn, -kIn);
-    ASSERT_FALSE(drawn.Empty());
-    host::TRecordingCanvas like;
-    TMeasuringCanvas ink(like);
-    ink.SetGroup(7);
-    k.draw(ink, 0, 0);
-    EXPECT_TRUE(ink.Boxes(0).empty());
-    ASSERT_EQ(ink.Boxes(7).size(), 1u);
-    if (k.exact)
-      EXPECT_EQ(ink.Extent(7), drawn);
-    else
-      EXPECT_TRUE(ink.Extent(7).Holds(drawn));
-    ink.Clear();
-    EXPECT_TRUE(ink.Boxes(7).empty());
-    EXPECT_TRUE(ink.Extent(7).Empty());
-  }
-}
-
-// A canvas that remembers texts notes the same boxes as one that measures each text anew:
-// one canvas of each kind takes every font, alignment, position and text in turn, so a
-// remembered box found under the wrong font or alignment, or moved off its place, shows.
-TEST_F(GraphTest, RememberedTextsMeasureAsFreshOnes) {
-  TestGraph g;  // the glyph families
-  host::TRecordingCanvas like;
-  TMeasuringCanvas fresh(like), remembering(like, true);
-  auto font = [](const char* name, int height, int weight, bool italic, int escapement) {
-    host::TFontDesc f;
-    f.Name = name;
-    f.Height = height;
-    f.Weight = weight;
-    f.Italic = italic;
-    f.Escapement = escapement;
-    return f;
-  };
-  std::vector<host::TFontDesc> fonts = {
-      font("DejaVu Sans", -11, 400, false, 0),    font("DejaVu Sans", -11, 700, false, 0),
-      font("DejaVu Sans", -11, 400, true, 0),     font("DejaVu Sans", 13, 400, false, 0),
-      font("DejaVu Sans Mono", -11, 400, false, 0), font("Orvanum Original", -23, 400, false, 0),
-      font("DejaVu Sans", -1, 400, false, 0),     font("DejaVu Sans", -5000, 400, false, 0),
-      font("DejaVu Sans", -11, 400, false, 3600), font("DejaVu Sans", -11, 400, false, -7200),
-      font("DejaVu Sans", -11, 400, false, 900),  font("DejaVu Sans", -11, 400, false, 3599)};
-  fonts.push_back(fonts[0]);
-  fonts.back().Underline = true;
-  fonts.push_back(fonts[0]);
-  fonts.back().StrikeOut = true;
-  fonts.push_back(fonts[0]);
-  fonts.back().CharSet = 238;
-  fonts.push_back(fonts[0]);
-  fonts.back().Pitch = 1;
-  const int aligns[] = {host::TA_LEFT,  host::TA_RIGHT,    host::TA_BOTTOM, host::TA_BASELINE,
-                        host::TA_RIGHT | host::TA_BASELINE, host::TA_RIGHT | host::TA_BOTTOM,
-                        host::TA_CENTER, host::TA_CENTER | host::TA_BASELINE, 4};
-  const int near = (1 << 26) - 1, intMax = std::numeric_limits<int>::max();
-  const std::pair<int, int> places[] = {{0, 0},       {37, -5},          {-123457, 98765}, {near, -near},
-                                        {-near, near}, {near + 1, 3},     {intMax - 3, 7},  {-intMax, -intMax},
-                                        {host::kNoCoord, 0}};
-  const std::string texts[] = {"", "Mars", "a", " ", "Wjg 59\xB0", std::string(600, 'm')};
-  const host::TBrushStyle brushes[] = {host::bsClear, host::bsSolid};
-  size_t k = 0;
-  for (const host::TFontDesc& f : fonts)
-    for (int align : aligns)
-      for (const auto& [x, y] : places)
-        for (const std::string& text : texts) {
-          SCOPED_TRACE(f.Name + " " + std::to_string(f.Height) + " esc " + std::to_string(f.Escapement) + " align " +
-                       std::to_string(align) + " at " + std::to_string(x) + "," + std::to_string(y) + " text of " +
-                       std::to_string(text.size()));
-          for (TMeasuringCanvas* c : {&fresh, &remembering}) {
-            c->Font = f;
-            c->Font.Color = static_cast<TColor>(k * 0x10101);  // colour is no part of a text's ink
-            c->Brush.SetStyle(brushes[k % 2]);
-            c->SetTextAlign(align);
-            c->TextOut(x, y, text);
-          }
-          ++k;
-          const host::TSize extent = fresh.TextExtent(text), remembered = remembering.TextExtent(text);
-          ASSERT_EQ(extent.cx, remembered.cx);
-          ASSERT_EQ(extent.cy, remembered.cy);
-          ASSERT_EQ(fresh.Boxes(0).size(), remembering.Boxes(0).size());
-          if (fresh.Boxes(0).empty()) continue;
-          ASSERT_EQ(fresh.Boxes(0).back(), remembering.Boxes(0).back());
-          ASSERT_EQ(fresh.Cells(0).back(), remembering.Cells(0).back());
-        }
-}
-
 TEST_F(GraphTest, AStateScopeKeepsTheWholeDrawingState) {
   TestGraph g;
   host::TRecordingCanvas meta;
@@ -630,7 +450,7 @@ TEST_F(GraphTest, AStateScopeKeepsTheWholeDrawingState) {
   const host::TFontDesc font = g.Font;
   {
     TGraphStateScope scope(g);
-    TMeasuringCanvas ink(meta);
+    host::TMeasuringCanvas ink(meta);
     g.MeasuringCanvas = &ink;
     g.FontChanging = true;
     g.FontOfObjectGlyph.Height = -3;

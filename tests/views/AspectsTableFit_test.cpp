@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "AspectsTableFixture.h"
-#include "AstroGraph/Tgraphmeasure.h"
 #include "AstroGraph/Glyphtables.h"
+#include "platform/MeasuringCanvas.h"
 #include "support/LogScope.h"
 #include "support/RasterDump.h"
 #include "support/TestSupport.h"
@@ -20,6 +20,17 @@ using namespace aspectstest;
 namespace {
 
 constexpr TColor kOutside = 0x00FFFF;  // yellow
+
+// 33 objects switched on (the planets, nodes, Lilith and Selena, the minor axes, the asteroids
+// and centaurs with files, the Part of Fortune and the Witte bodies), computed with the chart.
+void ThirtyThree(TChartObjects& c) {
+  c.SetChangeSavedState(true);
+  for (int k : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 18,
+                23, 24, 25, 26, 51, 52, 58, 59, 60, 64, 65, 66, 67, 68, 69, 70})
+    c.ActivateObject(k);
+  c.SetChangeSavedState(false);
+  c.ComputeChart();
+}
 
 struct Box {
   int x1, y1, x2, y2;  // [x1, x2) x [y1, y2)
@@ -181,14 +192,16 @@ class TForcedFitTable : public TAspectsTable {
   explicit TForcedFitTable(TChartObjects* chart) : TAspectsTable(nullptr, chart) {}
   std::optional<TFit> found, forced;
 
-  // Whether the whole paint with cells c wide, the parts given, lands inside the control and
-  // clear of the element table, at its place or moved in as the search moves it.
-  bool PaintFits(const host::TCanvas& like, int c, bool footnotes, bool elements) {
+  // Where the whole paint with cells c wide, the parts given, lands inside the control and
+  // clear of the element table: at its place or moved in as the search moves it (none where
+  // it does neither).
+  std::optional<host::TPoint> PaintFits(const host::TCanvas& like, int c, bool footnotes, bool elements) {
     for (int pass = 0, left = 0, top = 0; pass < 2; ++pass) {
       // The element table is painted last: its ink is what follows the grid's.
       bool unbounded = false;
       size_t gridBoxes = 0;
-      const std::vector<host::TRect> all = Ink(like, {c, left, top, footnotes, elements}, unbounded, gridBoxes);
+      const TFit fit{.cellWidth = c, .insetX = left, .insetY = top, .footnotes = footnotes, .elements = elements};
+      const std::vector<host::TRect> all = Ink(like, fit, unbounded, gridBoxes);
       const std::vector<host::TRect> grid(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(gridBoxes));
       const host::TRect control{0, 0, Width, Height};
       bool fits = !unbounded;
@@ -199,14 +212,15 @@ class TForcedFitTable : public TAspectsTable {
       }
       if (!table.Empty())
         for (const host::TRect& b : grid) fits = fits && !b.Hits(table);
-      if (fits) return true;
+      if (fits) return host::TPoint{left, top};
       host::TRect gridExtent;
       for (const host::TRect& b : grid) gridExtent = gridExtent.United(b);
       left = std::max(0, -gridExtent.left);
       top = std::max(0, -gridExtent.top);
-      if (!(left || top) || left >= Width / 4 || top >= CellHeightFor(c, RealRectWidth, RealRectHeight)) return false;
+      if (!(left || top) || left >= Width / 4 || top >= CellHeightFor(c, RealRectWidth, RealRectHeight))
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
   }
   // The widest cells from the design's down whose whole paint fits, the footnotes and then
   // the element table left out where nothing fits with them.
@@ -216,9 +230,11 @@ class TForcedFitTable : public TAspectsTable {
     TabUstawWartosci();
     const int design = CellWidth;
     for (const auto& [footnotes, elements] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}})
-      for (int c = design; c >= 1; --c)
-        if (CellHeightFor(c, RealRectWidth, RealRectHeight) >= 1 && PaintFits(like, c, footnotes, elements))
-          return TFit{c, 0, 0, footnotes, elements};
+      for (int c = design; c >= 1; --c) {
+        if (CellHeightFor(c, RealRectWidth, RealRectHeight) < 1) continue;
+        if (const std::optional<host::TPoint> at = PaintFits(like, c, footnotes, elements))
+          return TFit{.cellWidth = c, .insetX = at->x, .insetY = at->y, .footnotes = footnotes, .elements = elements};
+      }
     return std::nullopt;
   }
 
@@ -230,22 +246,22 @@ class TForcedFitTable : public TAspectsTable {
   // The side columns and the grid come before the element table.
   void TabPozycjeBoczne(bool mirror, bool measureOnly) override {
     TAspectsTable::TabPozycjeBoczne(mirror, measureOnly);
-    if (ink_) gridBoxes_ = ink_->Boxes(0).size();
+    if (ink_) gridBoxes_ = ink_->Boxes().size();
   }
   void TablicaAspektow(bool mirror) override {
     TAspectsTable::TablicaAspektow(mirror);
-    if (ink_) gridBoxes_ = ink_->Boxes(0).size();
+    if (ink_) gridBoxes_ = ink_->Boxes().size();
   }
 
  private:
-  TMeasuringCanvas* ink_ = nullptr;
+  host::TMeasuringCanvas* ink_ = nullptr;
   size_t gridBoxes_ = 0;
   // The ink of a paint with the fit given: every cell drawn, as a paint draws it, onto a
   // measuring canvas that stands in for the metafile.
   // gridBoxes is how many of its boxes come before the element table.
   std::vector<host::TRect> Ink(const host::TCanvas& like, const TFit& fit, bool& unbounded, size_t& gridBoxes) {
     TGraphStateScope keep(*this);
-    TMeasuringCanvas ink(like);
+    host::TMeasuringCanvas ink(like);
     host::TCanvas* const metafile = MetafileCanvas;
     MetafileCanvas = ink_ = &ink;
     gridBoxes_ = 0;
@@ -256,18 +272,21 @@ class TForcedFitTable : public TAspectsTable {
     ink_ = nullptr;
     unbounded = ink.Unbounded();
     gridBoxes = gridBoxes_;
-    return ink.Boxes(0);
+    return ink.Boxes();
   }
 };
 
 TEST_F(AspectsTableFit, TheCellsAreTheWidestWhosePaintFits) {
   // The oracle paints the whole table, every cell drawn, at every width from the design's
-  // down; the search draws the grid without its cells' contents and keeps what it measured.
+  // down; the search draws the grid without its cells' contents, keeps what it measured, and
+  // gives a width up at the first box that rules it out. Tables of 33 objects overrun the
+  // bottom or run into the element table at most widths above the one that fits.
   struct Case {
     const char* name;
     int width, height;
     void (*setUp)(TAspectsTable&);
     bool firstChartOnly = false;  // the cell modes and sizes one chart shows well enough
+    bool thirtyThree = false;     // 33 objects switched on in the chart
   };
   const Case kCases[] = {
       {"360x240", 360, 240, nullptr},
@@ -319,14 +338,29 @@ TEST_F(AspectsTableFit, TheCellsAreTheWidestWhosePaintFits) {
       {"7x7", 7, 7, nullptr, true},
       {"40x20", 40, 20, nullptr, true},
       {"20000x20000", 20000, 20000, nullptr, true},
+      {"33_objects_1200x800", 1200, 800, nullptr, true, true},
+      {"33_objects_720x480_every_column", 720, 480, [](TAspectsTable& t) { ShowEveryColumn(t); }, true, true},
+      {"33_objects_1200x800_positions_and_bottom_lines", 1200, 800,
+       [](TAspectsTable& t) {
+         t.SetShowEquatorPos(true);
+         t.SetShowComputedPos(true);
+         t.SetObjsInSectorsInfo(true);
+         t.SetShowDwadas(true);
+         t.SetShowBottomSign(true);
+         t.SetShowBottomDecan(true);
+       }, true, true},
+      {"33_objects_900x480_mirrored", 900, 480, [](TAspectsTable& t) { t.SetMirror(true); }, true, true},
+      {"33_objects_250x180", 250, 180, nullptr, true, true},
   };
   for (const Moment& m : {Moments()[0], Moments()[2]}) {
     Chart chart = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);
+    Chart many = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);
+    ThirtyThree(*many.chart);
     for (const Case& c : kCases) {
       if (c.firstChartOnly && m.y != Moments()[0].y) continue;
       SCOPED_TRACE(std::string(c.name) + " " + std::to_string(m.y));
       host::TRecordingCanvas rec;
-      TForcedFitTable t(chart.chart.get());
+      TForcedFitTable t((c.thirtyThree ? many : chart).chart.get());
       t.SetVisible(false);
       t.SetMetafileCanvas(&rec);
       if (c.setUp) c.setUp(t);
@@ -337,6 +371,8 @@ TEST_F(AspectsTableFit, TheCellsAreTheWidestWhosePaintFits) {
       ASSERT_EQ(t.found.has_value(), expected.has_value());
       if (!expected) continue;
       EXPECT_EQ(t.found->cellWidth, expected->cellWidth);
+      EXPECT_EQ(t.found->insetX, expected->insetX);
+      EXPECT_EQ(t.found->insetY, expected->insetY);
       EXPECT_EQ(t.found->footnotes, expected->footnotes);
       EXPECT_EQ(t.found->elements, expected->elements);
     }
@@ -579,3 +615,48 @@ TEST_F(AspectsTableFit, EveryTextStaysWithinItsCellsLines) {
       }
 }
 
+
+TEST_F(AspectsTableFit, AWidthIsGivenUpAtTheFirstBoxThatRulesItOut) {
+  // 31 rows in 1200 x 800: the design's cells and most below them overrun the bottom with the
+  // first line of the side columns, so the search starts the side columns at every width but
+  // draws the grid after them only for the few widths next to the one that fits.
+  class TCountingTable : public TAspectsTable {
+   public:
+    explicit TCountingTable(TChartObjects* chart) : TAspectsTable(nullptr, chart) {}
+    int columns = 0, grids = 0;
+    std::optional<TFit> fit;
+
+   protected:
+    std::optional<TFit> MeasureFit(bool mirror, bool mirrorPrepare) override {
+      measuring_ = true;
+      fit = TAspectsTable::MeasureFit(mirror, mirrorPrepare);
+      measuring_ = false;
+      return fit;
+    }
+    void TabPozycjeBoczne(bool mirror, bool measureOnly) override {
+      columns += measuring_;
+      TAspectsTable::TabPozycjeBoczne(mirror, measureOnly);
+    }
+    void TablicaAspektow(bool mirror) override {
+      grids += measuring_;
+      TAspectsTable::TablicaAspektow(mirror);
+    }
+
+   private:
+    bool measuring_ = false;
+  };
+  Chart chart = MakeChart(2000, 1, 1, 12, 0, 21.0, 52.25);
+  ThirtyThree(*chart.chart);
+  host::TRecordingCanvas rec;
+  TCountingTable t(chart.chart.get());
+  t.SetVisible(false);
+  t.SetMetafileCanvas(&rec);
+  t.SetDimensions(1200, 800);
+  t.Paint();
+  ASSERT_TRUE(t.fit.has_value());
+  ASSERT_EQ(t.ActiveRowCount, 31);
+  const int tried = TAspectsTable::CellWidthFor(800) - t.fit->cellWidth + 1;
+  EXPECT_GT(tried, 15);
+  EXPECT_GE(t.columns, tried);
+  EXPECT_LE(t.grids, 6) << "of " << tried << " widths tried";
+}

@@ -285,7 +285,7 @@ void TAspectsTable::DrawGridAndColumns(bool mirror, bool mirrorPrepare) {
 }
 
 void TAspectsTable::EnterElementTable(const TGraphDrawState& start) {
-  TMeasuringCanvas* const measuring = MeasuringCanvas;
+  host::TCanvas* const measuring = MeasuringCanvas;
   static_cast<TGraphDrawState&>(*this) = start;
   MeasuringCanvas = measuring;
   // The grid's own argument of the scale is not passed on.
@@ -294,7 +294,6 @@ void TAspectsTable::EnterElementTable(const TGraphDrawState& start) {
 }
 
 void TAspectsTable::DrawElements() {
-  MarkElementTableInk();
   try {
     DrawTableQualitiesElements();
   } catch (...) {

@@ -224,7 +224,9 @@ class TAspectsTable : public TAspectsTableBase {
   // The top-left corner of cell (k, s); mirrored, transposed.
   host::TPoint CellCorner(int k, int s, bool mirror) const;
   void DrawAspectGlyph(int aspect, int column, int row, bool mirror, int dx, int dy, double scale);
-  void DrawGridLines(bool mirror);
+  // The lines of the grid's rows and columns, and the bottom sign lines under it.
+  void DrawGridRules(bool mirror);
+  void DrawBottomLines(bool mirror);
   void DrawFootnotes();
   // Everything after the cell size: side columns, grid, element table.
   void DrawParts(bool mirror, bool mirrorPrepare);
@@ -238,8 +240,6 @@ class TAspectsTable : public TAspectsTableBase {
   // The cells of the measured fit (or those of the design where nothing is measured); false,
   // with a log line, when nothing fits.
   bool FitToControl(bool mirror, bool mirrorPrepare);
-  // What follows is the element table's, for the measuring run.
-  void MarkElementTableInk();
   bool footnotesFit_ = true, elementsFit_ = true;
   // The share of the design's cell width the cells were shrunk to; stroke glyphs follow it.
   double cellScale_ = 1.0;

@@ -10,6 +10,12 @@
 // found without drawing the rest: a width at which the element table alone leaves the
 // control fails without drawing the grid, and footnotes wider than the control rule out every
 // width that keeps them.
+//
+// A width that fails is given up at the first box that rules it out: one past the control's
+// right or bottom edge (moving the table in cannot bring it back), or, where the element
+// table is measured first, one on the element table wherever the table could be moved in.
+// Most widths above the one that fits fail early: the rows overrun the bottom with the first
+// line drawn, or the top rows run into the element table with the side columns.
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -18,15 +24,11 @@
 #include <tuple>
 #include <vector>
 
-#include "AstroGraph/Tgraphmeasure.h"
 #include "AstroGraph/views/Aspectstable.h"
 #include "core/Displog.h"
+#include "platform/MeasuringCanvas.h"
 
 namespace {
-
-// The groups of the measuring runs: the grid with its side columns and footnotes, and the
-// element table.
-enum TTableInk { kGridInk = 0, kElementsInk = 1 };
 
 bool Inside(const std::vector<host::TRect>& boxes, int width, int height) {
   const host::TRect control{0, 0, width, height};
@@ -63,7 +65,8 @@ class TAspectsTable::TFitSearch {
     misread_ = false;
     int narrowest = 1;
     while (narrowest <= design_ && CellHeightFor(narrowest, t_.RealRectWidth, t_.RealRectHeight) < 1) ++narrowest;
-    for (const TFit stage : {TFit{0, 0, 0, true, true}, TFit{0, 0, 0, false, true}, TFit{0, 0, 0, false, false}}) {
+    for (const TFit stage : {TFit{.footnotes = true, .elements = true}, TFit{.footnotes = false, .elements = true},
+                             TFit{.footnotes = false, .elements = false}}) {
       if (design_ < narrowest) break;
       if (reading_ && FootnotesWiderThanControl(stage)) continue;
       for (int cw = design_; cw >= narrowest; --cw) {
@@ -85,11 +88,17 @@ class TAspectsTable::TFitSearch {
     int textAlign = 0;
     bool operator==(const TElementStart&) const = default;
   };
-  // The side columns and the grid measured at one placement.
+  // How a run of the side columns and the grid ended: drawn whole, or given up at a box
+  // outside the control or on the element table.
+  enum class TEnd { Whole, Outside, OnElements };
+  // The side columns and the grid measured at one placement. A run given up has noted the
+  // boxes up to the one that ended it, and no element start.
   struct TGrid {
     std::vector<host::TRect> boxes;
     bool unbounded = false;
     TElementStart elements;
+    TEnd end = TEnd::Whole;
+    host::TRect table;  // the element table's extent a run given up on it was held to
   };
   struct TCanvasState {
     host::TPen pen;
@@ -102,23 +111,54 @@ class TAspectsTable::TFitSearch {
   // The cells cw wide fit, at their place or moved in: glyphs that fill their cells may
   // reach a pixel or two past the control's top or left edge, and the label cell of the
   // bottom sign lines past its left edge where the side columns are narrower than it.
+  //
+  // The element table is measured before the grid (where its start is read from the
+  // footnotes) at the design's width, and at every width once one has failed late or the table
+  // alone left the control, so that the next ones can fail on it early; widths that fail with
+  // their first box are tried without it.
   std::optional<TFit> FitAt(int cw, TFit stage) {
     stage.cellWidth = cw;
     const bool elements = stage.elements && t_.ShowQlityElemTable;
-    if (reading_ && elements && !Inside(ElementBoxes(FootnotesStart(cw, stage)), t_.Width, t_.Height))
-      return std::nullopt;
-    const TGrid* grid = Grid(cw, stage, 0, 0);
+    const int cellHeight = CellHeightFor(cw, t_.RealRectWidth, t_.RealRectHeight);
+    host::TRect table;
+    if (reading_ && elements && (tableFirst_ || cw == design_)) {
+      const std::vector<host::TRect>& boxes = ElementBoxes(FootnotesStart(cw, stage));
+      if (!Inside(boxes, t_.Width, t_.Height)) {
+        tableFirst_ = true;
+        return std::nullopt;
+      }
+      table = ExtentOf(boxes);
+    }
+    // Moved in, the table stands at most this far right and down.
+    const host::TPoint farthest{t_.Width / 4 - 1, cellHeight - 1};
+    const TGrid* grid = Grid(cw, stage, 0, 0, table, farthest);
     if (!grid) return std::nullopt;
+    if (grid->end == TEnd::Whole || grid->boxes.size() > 1) tableFirst_ = true;
+    if (grid->end != TEnd::Whole) return std::nullopt;
     if (Fits(*grid, elements)) return stage;
     const host::TRect extent = ExtentOf(grid->boxes);
     const int left = std::max(0, -extent.left), top = std::max(0, -extent.top);
-    if (!(left || top) || left >= t_.Width / 4 || top >= CellHeightFor(cw, t_.RealRectWidth, t_.RealRectHeight))
-      return std::nullopt;
-    grid = Grid(cw, stage, left, top);
-    if (!grid || !Fits(*grid, elements)) return std::nullopt;
+    if (!(left || top) || left >= t_.Width / 4 || top >= cellHeight) return std::nullopt;
+    grid = Grid(cw, stage, left, top, table, {0, 0});
+    if (!grid || grid->end != TEnd::Whole || !Fits(*grid, elements)) return std::nullopt;
     stage.insetX = left;
     stage.insetY = top;
     return stage;
+  }
+
+  // Whether a box of a run at (left, top) rules out its width, and how: at (0, 0) only where
+  // no move of up to `farthest` to the right and down would help (each coordinate of a run
+  // moved in moves by the move or by one less), elsewhere anywhere outside the control or on
+  // the element table (none where the table is empty).
+  TEnd Verdict(const host::TRect& b, int left, int top, const host::TRect& table, host::TPoint farthest) const {
+    if (!(left || top)) {
+      if (b.right > t_.Width || b.bottom > t_.Height) return TEnd::Outside;
+      const bool onTable = !table.Empty() && b.left + farthest.x < table.right && table.left < b.right &&
+                           b.top + farthest.y < table.bottom && table.top < b.bottom;
+      return onTable ? TEnd::OnElements : TEnd::Whole;
+    }
+    if (!host::TRect{0, 0, t_.Width, t_.Height}.Holds(b)) return TEnd::Outside;
+    return !table.Empty() && b.Hits(table) ? TEnd::OnElements : TEnd::Whole;
   }
 
   // Every box inside the control, and nothing of the grid under the element table.
@@ -162,17 +202,37 @@ class TAspectsTable::TFitSearch {
     return s;
   }
 
-  const TGrid* Grid(int cw, const TFit& stage, int left, int top) {
+  // The run of the side columns and the grid with cells cw wide at (left, top), given up at
+  // the first box that rules the width out (an empty table: none on the element table).
+  const TGrid* Grid(int cw, const TFit& stage, int left, int top, const host::TRect& table, host::TPoint farthest) {
     const auto key = std::make_tuple(cw, left, top, stage.footnotes);
     auto it = grids_.find(key);
+    // A run given up on the element table holds for that table alone.
+    if (it != grids_.end() && it->second.end == TEnd::OnElements && !(it->second.table == table)) {
+      grids_.erase(it);
+      it = grids_.end();
+    }
     if (it == grids_.end()) {
       Start(cw, stage, left, top);
-      t_.DrawGridAndColumns(mirror_, mirrorPrepare_);
-      TGrid g{ink_.Boxes(kGridInk), ink_.Unbounded(), ElementStart()};
+      TGrid g;
+      ink_.StopWhen([&](const host::TRect& b) {
+        g.end = Verdict(b, left, top, table, farthest);
+        return g.end != TEnd::Whole;
+      });
+      try {
+        t_.DrawGridAndColumns(mirror_, mirrorPrepare_);
+        g.elements = ElementStart();
+      } catch (const host::TMeasuringCanvas::TStopped&) {
+        if (g.end == TEnd::OnElements) g.table = table;
+      }
+      ink_.StopWhen(nullptr);
+      g.boxes = ink_.Boxes();
+      g.unbounded = ink_.Unbounded();
       it = grids_.emplace(key, std::move(g)).first;
     }
     // The footnotes were read right, or every width they ruled out is tried again.
-    if (reading_ && t_.ShowQlityElemTable && stage.elements && !(it->second.elements == FootnotesStart(cw, stage))) {
+    if (it->second.end == TEnd::Whole && reading_ && t_.ShowQlityElemTable && stage.elements &&
+        !(it->second.elements == FootnotesStart(cw, stage))) {
       misread_ = true;
       return nullptr;
     }
@@ -193,7 +253,7 @@ class TAspectsTable::TFitSearch {
       Start(cw, stage, 0, 0);
       ink_.Brush.SetStyle(host::bsClear);
       t_.DrawFootnotes();
-      const host::TRect text = ExtentOf(ink_.Boxes(kGridInk));
+      const host::TRect text = ink_.Extent();
       it = footnotes_.emplace(key, TFootnotes{ElementStart(), text}).first;
     }
     return it->second;
@@ -219,14 +279,14 @@ class TAspectsTable::TFitSearch {
     ink_.Clear();
     t_.DrawElements();
     // Something whose ink cannot be told puts the table outside any control.
-    std::vector<host::TRect> boxes = ink_.Boxes(kElementsInk);
+    std::vector<host::TRect> boxes = ink_.Boxes();
     if (ink_.Unbounded()) boxes.push_back({-1, -1, 0, 0});
     elements_.emplace_back(s, std::move(boxes));
     return elements_.back().second;
   }
 
   TAspectsTable& t_;
-  TMeasuringCanvas ink_;
+  host::TMeasuringCanvas ink_;
   const bool mirror_, mirrorPrepare_;
   const TGraphDrawState start_;
   const host::TFontDesc font_;
@@ -234,6 +294,8 @@ class TAspectsTable::TFitSearch {
   const int design_;
   const TCanvasState canvas_;
   bool reading_ = false, misread_ = false;
+  // The element table is measured before each grid from now on.
+  bool tableFirst_ = false;
   std::map<std::tuple<int, int, int, bool>, TGrid> grids_;
   std::map<std::pair<int, bool>, TFootnotes> footnotes_;
   std::deque<std::pair<TElementStart, std::vector<host::TRect>>> elements_;
@@ -292,8 +354,4 @@ std::optional<TAspectsTable::TFit> TAspectsTable::MeasureFit(bool mirror, bool m
     fit = search.Run(false);
   }
   return fit;
-}
-
-void TAspectsTable::MarkElementTableInk() {
-  if (MeasuringCanvas) MeasuringCanvas->SetGroup(kElementsInk);
 }

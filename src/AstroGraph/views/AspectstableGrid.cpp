@@ -41,15 +41,18 @@ void TAspectsTable::TablicaAspektow(bool mirror) {
   if (!ReadyToDraw()) return;
   UseTextFont(false);
   // A measuring run leaves out what stays within a cell's lines (the lines' ink holds it),
-  // but not what a cell leaves for the glyphs after it.
+  // but not what a cell leaves for the glyphs after it. It notes the lines before the cells'
+  // glyphs: a grid too large for the control is given up before they are measured.
   const bool measuring = MeasuringCanvas != nullptr;
+  if (measuring) DrawGridRules(mirror);
   for (int s = 1; s <= ActiveRowCount; ++s)
     for (int k = 1; k <= ActiveRowCount; ++k)
       if (measuring && k < s)
         PassGridCell(k, s);
       else
         DrawGridCell(k, s, mirror);
-  DrawGridLines(mirror);
+  if (!measuring) DrawGridRules(mirror);
+  DrawBottomLines(mirror);
   DrawFootnotes();
   OriginX += ActiveRowCount * CellWidth;
 }
@@ -336,7 +339,7 @@ void TAspectsTable::DrawAspectArc(int columnObject, int rowObject, bool mirror, 
                           blanks == std::string::npos ? digits : digits.substr(blanks), mirror);
 }
 
-void TAspectsTable::DrawGridLines(bool mirror) {
+void TAspectsTable::DrawGridRules(bool mirror) {
   const int R = ActiveRowCount, CW = CellWidth, CH = CellHeight, dash = LineDash();
   auto line = [&](int x1, int y1, int x2, int y2) { DrawDashMirror(OriginX, OriginY, x1, y1, x2, y2, dash, mirror); };
   SetDrawColor(FrameColor());
@@ -349,6 +352,10 @@ void TAspectsTable::DrawGridLines(bool mirror) {
     if (s < R) line((s - 1) * CW, s * CH, s * CW, s * CH);
     if (s > 1) line((s - 1) * CW, (s - 1) * CH, (s - 1) * CW, s * CH);
   }
+}
+
+void TAspectsTable::DrawBottomLines(bool mirror) {
+  const int R = ActiveRowCount, CW = CellWidth, CH = CellHeight, dash = LineDash();
   if (ShowBottomSign || ShowBottomDecan || ShowBottomDwada) {
     SetDrawColor(CurrentColors->Foreground);
     DrawDashMirror(OriginX, OriginY, (R - 1) * CW, R * CH, R * CW, R * CH, dash, false);
