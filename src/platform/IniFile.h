@@ -31,13 +31,14 @@
 //     save refused where this process may not narrow it (root also gives it the file's owner
 //     and group). A save waits for the lock in the kernel a bounded time (5 s), then fails
 //     without writing anything. Savers take turns: a waiting saver marks itself (a shared lock
-//     of the lock file's second byte), and one that finds the lock free while others are
-//     marked (typically the saver that just let it go, saving again) lets it go and waits for
-//     them first, up to 50 ms; a waiter that does not run (stopped) holds no one up longer. A
-//     saver that may only read the lock file keeps the lock it finds free. A save that gave
-//     up leaves its wait (a thread and a descriptor) until it ends; while it does, later
-//     saves of that file in this process wait for it to end rather than add waits of their
-//     own. A forked child keeps no descriptor of a lock file (the child's copies become
+//     of a byte of its own in the lock file), the holder marks the third byte, and a saver
+//     that finds others marked as waiting while no holder is marked (the lock was just let go,
+//     typically by this saver, saving again) lets the longest waiting have it first: it waits
+//     for that one's mark to go, up to 50 ms, then asks like any waiter. A waiter that does
+//     not run (stopped) holds no one up longer. A saver that may only read the lock file asks
+//     at once. A save that gave up leaves its wait (a thread and a descriptor) until it ends;
+//     while it does, later saves of that file in this process wait for it to end rather than
+//     add waits of their own. A forked child keeps no descriptor of a lock file (the child's copies become
 //     /dev/null), so neither a lock nor a mark outlives the process that took it; exec
 //     closes them.
 //   - A symbolic link is followed: the file it leads to is replaced, the link stays. Only a

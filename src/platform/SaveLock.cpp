@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -202,15 +204,26 @@ RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
   throw refused("cannot be created: " + ErrnoText(createError != 0 ? createError : errno));
 }
 
-// The marks of savers that wait for a lock: each holds a shared lock of the lock file's second
-// byte while it waits, owned by its open file (not the process), so that it goes with the
-// file's last descriptor. The lock itself stays a plain flock of the whole file, which other
-// programs saving these files take too. 0, or the errno.
-int Mark(int fd, short type, bool wait = false) {
+// Marks in the lock file, each a shared lock of one byte owned by an open file (not the
+// process), so that it goes with the file's last descriptor: the saver that holds the lock
+// marks the third byte, each saver that waits for it a byte of its own from the 17th on. The
+// lock itself stays a plain flock of the whole file, which other programs saving these files
+// take too.
+constexpr off_t kHoldingByte = 2, kWaitingFrom = 16;
+
+// A byte no other saver marks as waiting: by process and by saver in it.
+off_t WaitingByte() {
+  static std::atomic<std::uint32_t> count{0};
+  const std::uint64_t mine = (static_cast<std::uint64_t>(::getpid()) << 32) | count++;
+  return kWaitingFrom + static_cast<off_t>(mine & ((std::uint64_t{1} << 60) - 1));
+}
+
+// Sets or clears (F_UNLCK) a mark, or (`wait`) waits to have the byte alone; 0, or the errno.
+int Mark(int fd, short type, off_t byte, bool wait = false) {
   struct flock range {};
   range.l_type = type;
   range.l_whence = SEEK_SET;
-  range.l_start = 1;
+  range.l_start = byte;
   range.l_len = 1;
   int result;
   do result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
@@ -218,14 +231,16 @@ int Mark(int fd, short type, bool wait = false) {
   return result == 0 ? 0 : errno;
 }
 
-// Whether savers other than the one of `fd` are marked as waiting.
-bool OthersWait(int fd) {
+// The first mark of another saver than the one of `fd` from `byte` on (`length` bytes, 0: to
+// the end), or -1. The system keeps the marks of a file in the order their savers first
+// marked it and shows the first: of those who wait, the longest waiting.
+off_t MarkOfOthers(int fd, off_t byte, off_t length) {
   struct flock range {};
   range.l_type = F_WRLCK;
   range.l_whence = SEEK_SET;
-  range.l_start = 1;
-  range.l_len = 1;
-  return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+  range.l_start = byte;
+  range.l_len = length;
+  return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK ? range.l_start : -1;
 }
 
 // What passes between a saver and the helper thread that makes one blocking call for it: the
@@ -265,27 +280,32 @@ class Handover {
 
 // A blocking call that a helper makes on its own descriptor, and how what it had is let go.
 struct BlockingCall {
-  int (*call)(int fd);    // 0, or the errno it failed with
-  void (*letGo)(int fd);  // what the call had
+  int (*call)(int fd, off_t mark);    // 0, or the errno it failed with
+  void (*letGo)(int fd, off_t mark);  // what the call had
   bool forTheSaver;       // what it had passes to the saver (whose descriptor shares the open file)
 };
 
-// Waits for the lock, then lets the mark go at once.
+// Waits for the lock; had, it is marked as held and the waiting mark let go at once.
 const BlockingCall kTakeLock{
-    [](int fd) {
+    [](int fd, off_t mark) {
       int result;
       do result = ::flock(fd, LOCK_EX);
       while (result != 0 && errno == EINTR);
       const int error = result == 0 ? 0 : errno;
-      Mark(fd, F_UNLCK);
+      if (error == 0) Mark(fd, F_RDLCK, kHoldingByte);
+      Mark(fd, F_UNLCK, mark);
       return error;
     },
     // Let go before the close: a descriptor of the same open file may live on elsewhere.
-    [](int fd) { ::flock(fd, LOCK_UN); }, true};
+    [](int fd, off_t) {
+      Mark(fd, F_UNLCK, kHoldingByte);
+      ::flock(fd, LOCK_UN);
+    },
+    true};
 
-// Waits until no saver is marked as waiting.
-const BlockingCall kAwaitNoMarks{[](int fd) { return Mark(fd, F_WRLCK, true); }, [](int fd) { Mark(fd, F_UNLCK); },
-                                 false};
+// Waits until the mark is let go.
+const BlockingCall kAwaitMarkGone{[](int fd, off_t mark) { return Mark(fd, F_WRLCK, mark, true); },
+                                  [](int fd, off_t mark) { Mark(fd, F_UNLCK, mark); }, false};
 
 // Makes `c` on `fd` (which the helper thread then owns) in a helper thread, and waits for it
 // on a condition until `deadline`: all of it waits in the kernel, and no signal is sent (the
@@ -293,15 +313,15 @@ const BlockingCall kAwaitNoMarks{[](int fd) { return Mark(fd, F_WRLCK, true); },
 // ended in time, `error` its errno; false when it did not: the wait is recorded as given up
 // (`givingUp` run first), and the helper lets go what the call gets, then ends. Throws
 // std::system_error where no thread can be had.
-bool AwaitInHelper(RecordedFd fd, const BlockingCall& c, const LockFileKey& key, Wait wait,
+bool AwaitInHelper(RecordedFd fd, const BlockingCall& c, off_t mark, const LockFileKey& key, Wait wait,
                    std::chrono::steady_clock::time_point deadline, int& error,
                    const std::function<void()>& givingUp = [] {}) {
   auto handover = std::make_shared<Handover>();
   const int helperFd = fd.get();
-  std::thread([handover, c, fd = std::move(fd)]() mutable {
-    const int result = c.call(fd.get());
-    if (result == 0 && !c.forTheSaver) c.letGo(fd.get());
-    if (!handover->Finish(result) && result == 0 && c.forTheSaver) c.letGo(fd.get());
+  std::thread([handover, c, mark, fd = std::move(fd)]() mutable {
+    const int result = c.call(fd.get(), mark);
+    if (result == 0 && !c.forTheSaver) c.letGo(fd.get(), mark);
+    if (!handover->Finish(result) && result == 0 && c.forTheSaver) c.letGo(fd.get(), mark);
     fd.reset();
   }).detach();
   return handover->Await(deadline, error, [&] {
@@ -310,8 +330,7 @@ bool AwaitInHelper(RecordedFd fd, const BlockingCall& c, const LockFileKey& key,
   });
 }
 
-// How long a saver that found the lock free while others were marked as waiting lets them go
-// first.
+// How long a saver that finds others marked as waiting lets the first of them go first.
 constexpr std::chrono::milliseconds kTurn{50};
 
 }  // namespace
@@ -319,31 +338,35 @@ constexpr std::chrono::milliseconds kTurn{50};
 // Savers take turns. The kernel serves the requests that wait for a flock in turn, but a lock
 // let go is free until the first waiter runs, and a saver that asks in that moment (typically
 // the one that let it go, saving again) would have it first. So a saver marks itself while it
-// waits, and one that finds the lock free while others are marked lets it go and waits for
-// them to have it (for the marks to go), up to kTurn, then asks again like any waiter, keeping
-// what it gets. A marked saver that does not run (stopped: its request leaves the kernel's
-// queue) holds no one up longer than that. A saver that may only read the lock file cannot
-// wait for the marks to go and keeps the lock it finds free.
+// waits, the one that has the lock marks that too, and a saver that finds others marked as
+// waiting while no one is marked as holding lets the longest waiting have the lock first: it
+// waits for that one's mark to go (let go once it has the lock), up to kTurn, before it asks
+// for the lock like any waiter, keeping what it gets. A marked saver that does not run
+// (stopped: its request leaves the kernel's queue) holds no one up longer than that; a
+// holder of another program, which marks nothing, costs that much too. A saver that may only
+// read the lock file cannot wait for a mark to go and asks at once.
 SaveLock::SaveLock(const Place& place, int waitMs) : place_(place), file_(place.Path()), waitMs_(waitMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs_);
   lockName_ = LockNameOf(place);
   lockPath_ = place.folder + lockName_;
   fd_ = OpenLockFile(place, lockName_);
   Take(deadline);
+  Mark(fd_.get(), F_RDLCK, kHoldingByte);
 }
 
-SaveLock::~SaveLock() { ::flock(fd_.get(), LOCK_UN); }
+SaveLock::~SaveLock() {
+  Mark(fd_.get(), F_UNLCK, kHoldingByte);
+  ::flock(fd_.get(), LOCK_UN);
+}
 
 void SaveLock::Take(std::chrono::steady_clock::time_point deadline) {
   struct stat st;
   if (::fstat(fd_.get(), &st) != 0) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
   key_ = {st.st_dev, st.st_ino};
-  if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
-    if ((::fcntl(fd_.get(), F_GETFL) & O_ACCMODE) != O_RDWR || !OthersWait(fd_.get())) return;
-    ::flock(fd_.get(), LOCK_UN);
-    AwaitTheirTurns(std::min(deadline, std::chrono::steady_clock::now() + kTurn));
-  } else if (errno != EWOULDBLOCK && errno != EINTR) {
-    Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
+  // Others wait while the lock is free: it was let go, and the first of them has not run yet.
+  if ((::fcntl(fd_.get(), F_GETFL) & O_ACCMODE) == O_RDWR && MarkOfOthers(fd_.get(), kHoldingByte, 1) < 0) {
+    const off_t first = MarkOfOthers(fd_.get(), kWaitingFrom, 0);
+    if (first >= 0) AwaitTheirTurns(std::min(deadline, std::chrono::steady_clock::now() + kTurn), first);
   }
   LockDescriptors& fds = LockDescriptors::Get();
   for (;;) {
@@ -360,9 +383,9 @@ void SaveLock::Take(std::chrono::steady_clock::time_point deadline) {
   }
 }
 
-// Waits, up to `until`, for the marks to go (each saver lets its mark go once it has the
+// Waits, up to `until`, for the waiting mark at `mark` to go (let go once its saver has the
 // lock): a write lock of the marked byte, through an open file of its own, is had then.
-void SaveLock::AwaitTheirTurns(std::chrono::steady_clock::time_point until) {
+void SaveLock::AwaitTheirTurns(std::chrono::steady_clock::time_point until, off_t mark) {
   LockDescriptors& fds = LockDescriptors::Get();
   if (fds.AnyGivenUp(key_, Wait::Marks)) {
     fds.AwaitNoneGivenUp(key_, Wait::Marks, until);
@@ -373,7 +396,7 @@ void SaveLock::AwaitTheirTurns(std::chrono::steady_clock::time_point until) {
   if (!fd || ::fstat(fd.get(), &st) != 0 || st.st_dev != key_.dev || st.st_ino != key_.ino) return;
   int error = 0;
   try {
-    AwaitInHelper(std::move(fd), kAwaitNoMarks, key_, Wait::Marks, until, error);
+    AwaitInHelper(std::move(fd), kAwaitMarkGone, mark, key_, Wait::Marks, until, error);
   } catch (const std::exception&) {  // no thread: the turns are not waited for
   }
 }
@@ -382,12 +405,13 @@ void SaveLock::AwaitTheirTurns(std::chrono::steady_clock::time_point until) {
 void SaveLock::AwaitLock(std::chrono::steady_clock::time_point deadline) {
   RecordedFd fd = LockDescriptors::Get().Duplicate(fd_);
   if (!fd) Fail("cannot wait for its lock '" + lockPath_ + "': " + ErrnoText(errno));
-  Mark(fd_.get(), F_RDLCK);  // where it cannot be set, this saver waits unmarked
-  const auto unmark = [&] { Mark(fd_.get(), F_UNLCK); };
+  const off_t mark = WaitingByte();
+  Mark(fd_.get(), F_RDLCK, mark);  // where it cannot be set, this saver waits unmarked
+  const auto unmark = [&] { Mark(fd_.get(), F_UNLCK, mark); };
   int error = 0;
   bool ended = false;
   try {
-    ended = AwaitInHelper(std::move(fd), kTakeLock, key_, Wait::Lock, deadline, error, unmark);
+    ended = AwaitInHelper(std::move(fd), kTakeLock, mark, key_, Wait::Lock, deadline, error, unmark);
   } catch (const std::exception& e) {
     unmark();
     Fail("cannot wait for its lock '" + lockPath_ + "': " + e.what());

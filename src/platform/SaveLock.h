@@ -61,7 +61,7 @@ class SaveLock {
 
  private:
   void Take(std::chrono::steady_clock::time_point deadline);
-  void AwaitTheirTurns(std::chrono::steady_clock::time_point until);
+  void AwaitTheirTurns(std::chrono::steady_clock::time_point until, off_t mark);
   void AwaitLock(std::chrono::steady_clock::time_point deadline);
   [[noreturn]] void Fail(const std::string& why);
   std::string HeldAllTheTime() const;

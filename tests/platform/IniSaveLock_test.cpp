@@ -235,8 +235,9 @@ bool RunOnlyOn(int cpu) {
 
 // Savers take turns: a saver that lets the lock go and saves again at once waits for the saver
 // that was already waiting. The waiter, seen blocked in the system's table of locks, runs on
-// the same CPU as the saver at the lowest priority, so it cannot take the lock before the
-// saver's next attempt does: without turns the saver would save twice before it.
+// the same CPU as the saver at the lowest priority (the saver, where it may, at a real-time
+// one), so it cannot take the lock before the saver's next attempt does: without turns the
+// saver would save twice before it.
 TEST(IniSaveLock, ASaverThatSavesAgainAtOnceWaitsForTheOneThatWaited) {
   TempDir dir;
   const std::string path = dir.file("a.ini");
@@ -248,6 +249,10 @@ TEST(IniSaveLock, ASaverThatSavesAgainAtOnceWaitsForTheOneThatWaited) {
   ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
   ChildProcess saver([&](ChildProcess& self) {
     if (!RunOnlyOn(cpu)) return 3;
+    // Where it may (root), the saver runs ahead of every ordinary process on that CPU too, so
+    // that the waiter cannot run while the saver does.
+    sched_param realTime{1};
+    ::sched_setscheduler(0, SCHED_FIFO, &realTime);
     TIniFile::SetLockWaitMilliseconds(60000);
     int saves = 0;
     TIniFile::SetBeforeReplaceHook([&](const std::string&) {
