@@ -3,7 +3,8 @@
 # page's image, the two-chart wheel, both again with every data file of the program folder
 # present, and the largest image. For each: instructions (callgrind) with the share of each
 # stage, peak memory, and wall time beside an empty program linked the same way. Then the
-# settings saves (eight savers at once, the colour palette) and the hot-path benchmarks.
+# settings saves (eight savers at once, a crowd of 192 on the disk and on tmpfs, the colour
+# palette) and the hot-path benchmarks.
 # usage: bench/run.sh <build folder>
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -18,7 +19,9 @@ big_q="width=8192&height=8192&ctype=1005&$place1"
 # A program folder with every data file the request reads, beside a copy of the program.
 data=$(mktemp -d)
 saves=$(mktemp -d)
-trap 'rm -rf "$data" "$saves"' EXIT
+# The crowd of savers on tmpfs too, where the disk's flushes cost nothing.
+shm_saves=$(mktemp -d -p /dev/shm 2>/dev/null || true)
+trap 'rm -rf "$data" "$saves" ${shm_saves:+"$shm_saves"}' EXIT
 cp "$build/orvana.cgi" "$data/"
 ln -s "$(readlink -f "$build/Ephe")" "$data/Ephe"
 "$build/bench_data_files" "$data"
@@ -112,8 +115,8 @@ check "root with data files: instructions" "${instr[root+data]}" $((instr[root] 
 check "two-chart with data files: instructions" "${instr[two-chart+data]}" $((instr[two-chart] * 11 / 10)) "(+10%)"
 check "8192x8192: peak memory" "${peak[8192x8192]}" 102400 KiB
 
-echo "== settings saves (each save flushed to the disk of $saves)"
-"$build/bench_settings_saves" "$saves" 100
+echo "== settings saves (each save flushed to the disk of $saves; load average $(cut -d' ' -f1-3 /proc/loadavg))"
+"$build/bench_settings_saves" "$saves" 100 ${shm_saves:+"$shm_saves"}
 
 if [ -x "$build/orvana_bench" ]; then
   echo "== hot paths (Google Benchmark)"

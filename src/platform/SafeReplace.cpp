@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <linux/openat2.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/IniFile.h"
@@ -45,6 +49,90 @@ std::string LinkText(int fd, off_t size) {
     }
     to.resize(to.size() * 2);
   }
+}
+
+// Opens the folder `path` from `at` (which the path `shownAt` names) one name at a time, so
+// that each symbolic link on the way is looked at: a link owned by neither this process's user
+// nor root is followed only where the folder it leads to is its owner's; else the save of
+// `fileName` is refused, naming the link. A link of the process file system leads to what it
+// leads to, not to its text: it is opened as the system opens it, under the same rule. The
+// folder as a path-only descriptor; -1 with errno set where the way cannot be gone.
+int WalkToFolder(int at, const std::string& path, const std::string& shownAt, const std::string& fileName) {
+  struct Step {
+    std::string name;  // empty: the end of a link's text, `link` owned by `owner`
+    uid_t owner = 0;
+    std::string link;
+  };
+  std::vector<Step> steps;  // the next one last
+  const auto stepsOf = [&](const std::string& text) {
+    for (size_t end = text.size(); end > 0;) {
+      const size_t slash = text.rfind('/', end - 1);
+      const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+      const std::string name = text.substr(begin, end - begin);
+      if (!name.empty() && name != ".") steps.push_back({name, 0, ""});
+      end = slash == std::string::npos ? 0 : slash;
+    }
+  };
+  const uid_t self = ::geteuid();
+  UniqueFd held;
+  int current = at;
+  std::string shown = shownAt;
+  const auto fromRoot = [&] {
+    held.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    current = held.get();
+    shown = "/";
+    return current >= 0;
+  };
+  stepsOf(path);
+  if (path.starts_with('/') && !fromRoot()) return -1;
+  for (int links = 0; !steps.empty();) {
+    const Step step = std::move(steps.back());
+    steps.pop_back();
+    struct stat st;
+    if (step.name.empty()) {
+      if (::fstat(current, &st) != 0) return -1;
+      if (st.st_uid != step.owner)
+        throw IniError("cannot save '" + fileName + "': the symbolic link '" + step.link + "' is owned by user " +
+                       std::to_string(step.owner) + ", neither this process's user (" + std::to_string(self) +
+                       ") nor the owner (" + std::to_string(st.st_uid) + ") of the folder '" + shown +
+                       "' it leads to; it is not followed");
+      continue;
+    }
+    UniqueFd next(::openat(current, step.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (next.get() < 0 || ::fstat(next.get(), &st) != 0) return -1;
+    const std::string named = shown + step.name;
+    if (S_ISLNK(st.st_mode)) {
+      if (++links > 40) {
+        errno = ELOOP;
+        return -1;
+      }
+      const bool others = st.st_uid != self && st.st_uid != 0;
+      struct statfs fs;
+      if (::fstatfs(next.get(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
+        UniqueFd to(::openat(current, step.name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (to.get() < 0) return -1;
+        held.reset(to.release());
+        current = held.get();
+        shown = named + "/";
+        if (others) steps.push_back({"", st.st_uid, named});
+        continue;
+      }
+      const std::string to = LinkText(next.get(), st.st_size);
+      if (to.empty()) return -1;
+      if (others) steps.push_back({"", st.st_uid, named});
+      stepsOf(to);
+      if (to.starts_with('/') && !fromRoot()) return -1;
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      errno = ENOTDIR;
+      return -1;
+    }
+    held.reset(next.release());
+    current = held.get();
+    shown = named + "/";
+  }
+  return held.get() >= 0 ? held.release() : ::openat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 constexpr std::string_view kLockTail = ".lock";
@@ -126,20 +214,27 @@ Keep KeepOf(const Place& place) {
 }
 
 // Gives the new file the owner, group and permission bits of the one it replaces; false with
-// the reason when the system does not let this process do that.
+// the reason when the system does not let this process do that. A saver that owns the file but
+// may not give it its group keeps it its own: the new file takes the saver's group, with no
+// more rights for it than others have.
 bool TakeOver(int fd, const Keep& keep, std::string& why) {
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     why = ErrnoText(errno);
     return false;
   }
+  mode_t mode = keep.mode;
   if ((st.st_uid != keep.uid || st.st_gid != keep.gid) && ::fchown(fd, keep.uid, keep.gid) != 0) {
-    why = "its owner " + std::to_string(keep.uid) + " and group " + std::to_string(keep.gid) +
-          " cannot be kept: " + ErrnoText(errno);
-    return false;
+    const int error = errno;
+    if (st.st_uid != keep.uid || error != EPERM) {
+      why = "its owner " + std::to_string(keep.uid) + " and group " + std::to_string(keep.gid) +
+            " cannot be kept: " + ErrnoText(error);
+      return false;
+    }
+    mode = GroupNoWiderThanOthers(mode) & ~mode_t{S_ISGID};
   }
   // After the owner: a change of owner may clear bits.
-  if (::fchmod(fd, keep.mode) != 0) {
+  if (::fchmod(fd, mode) != 0) {
     why = "its permissions cannot be kept: " + ErrnoText(errno);
     return false;
   }
@@ -148,13 +243,25 @@ bool TakeOver(int fd, const Keep& keep, std::string& why) {
 
 }  // namespace
 
-bool Place::Open(int at, const std::string& path) {
-  UniqueFd fd(::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd && errno == EACCES) fd.reset(::openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+// A way without links is gone in one call; one with links, or that the call cannot go,
+// one name at a time.
+bool Place::Open(int at, const std::string& path, const std::string& shownAt, const std::string& fileName) {
+  open_how how{};
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  UniqueFd fd(static_cast<int>(::syscall(SYS_openat2, at, path.c_str(), &how, sizeof how)));
+  if (!fd && (errno == ELOOP || errno == EACCES || errno == ENOSYS || errno == EINVAL || errno == EPERM)) {
+    UniqueFd walked(WalkToFolder(at, path, shownAt, fileName));
+    if (!walked) return false;
+    fd.reset(::openat(walked.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd && errno == EACCES) fd = std::move(walked);
+  }
   if (!fd) return false;
   dir = std::move(fd);
   return true;
 }
+
+mode_t GroupNoWiderThanOthers(mode_t mode) { return (mode & ~mode_t{070}) | (mode & (mode << 3) & 070); }
 
 std::string NotReplaced(const std::string& path, const std::string& why) {
   return "cannot read '" + path + "': " + why + "; it is not replaced";
@@ -168,7 +275,7 @@ void SaveTarget(const std::string& fileName, Place& place) {
   std::vector<Hop> hops;
   place.folder = FolderOf(fileName);
   place.name = NameOf(fileName);
-  int folderError = place.Open(AT_FDCWD, place.folder) ? 0 : errno;
+  int folderError = place.Open(AT_FDCWD, place.folder, "", fileName) ? 0 : errno;
   bool exists = false;
   uid_t owner = 0;
   std::string notReadable;
@@ -183,6 +290,10 @@ void SaveTarget(const std::string& fileName, Place& place) {
     if (!S_ISLNK(st.st_mode)) {
       exists = true;
       owner = st.st_uid;
+      place.exists = true;
+      place.uid = st.st_uid;
+      place.gid = st.st_gid;
+      place.mode = st.st_mode & 07777;
       notReadable = NotReadable(FileStamp::Of(st));
       break;
     }
@@ -200,7 +311,10 @@ void SaveTarget(const std::string& fileName, Place& place) {
     hops.push_back({place.Path(), st.st_uid});
     const bool absolute = to[0] == '/';
     const std::string next = absolute ? to : place.folder + to;
-    folderError = place.Open(absolute ? AT_FDCWD : place.dir.get(), FolderOf(to)) ? 0 : errno;
+    folderError =
+        place.Open(absolute ? AT_FDCWD : place.dir.get(), FolderOf(to), absolute ? "" : place.folder, fileName)
+            ? 0
+            : errno;
     place.folder = FolderOf(next);
     place.name = NameOf(next);
   }

@@ -4,6 +4,8 @@
 // given the owner and permissions of the file it replaces, renamed over it, the folder flushed.
 // Knows nothing of INI text, nor of the save lock.
 #pragma once
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,11 +22,18 @@ struct Place {
   std::string folder;  // as the path names it, with its '/'
   std::string name;
   UniqueFd dir;  // read-only; a path-only descriptor where the folder may be searched, not read
+  // The file found there when the links were checked: its owner, group and permission bits.
+  bool exists = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  mode_t mode = 0;
 
   std::string Path() const { return folder + name; }
 
-  // Opens the folder `path` (from `at`) as the place's folder; false with errno set when it cannot.
-  bool Open(int at, const std::string& path);
+  // Opens the folder `path` (from `at`, which the path `shownAt` names) as the place's folder,
+  // each link on the way checked for a save of `fileName` (see SaveTarget); false with errno
+  // set when it cannot.
+  bool Open(int at, const std::string& path, const std::string& shownAt, const std::string& fileName);
 };
 
 // The message of a save refused because the file, which exists, cannot be read.
@@ -33,13 +42,16 @@ std::string NotReplaced(const std::string& path, const std::string& why);
 // The place a save of `fileName` writes to: each symbolic link followed from the folder it sits
 // in, but only a link owned by this process's effective user (or root) or by the owner of the
 // existing file the links lead to; where they lead to no file, only links of this process's
-// user (or root). So a user who may write the folder cannot make another user's save replace
-// or create a file of the first one's choosing; links a user makes for its own files are
-// followed for any saver. A link of the process file system leads to an open file, not to the
-// name its text shows, and is not followed either. A link not to be followed, or an existing
-// file that is no settings file to be read, refuses the save, naming it, before anything is
-// touched. Each link's owner and text are read from the same open link, each next folder
-// opened from the one before.
+// user (or root). Links to folders on the way are looked at too, one name at a time: one owned
+// by neither this process's user nor root is followed only to a folder of its owner's. So a
+// user who may write a folder cannot make another user's save replace or create a file of the
+// first one's choosing; links a user makes for its own files and folders are followed for any
+// saver. A link of the process file system at the file's name leads to an open file, not to the
+// name its text shows, and is not followed; one on the way to the folder is opened as the
+// system opens it, under the same rule. A link not to be followed, or an existing file that is
+// no settings file to be read, refuses the save, naming it, before anything is touched. Each
+// link's owner and text are read from the same open link, each next folder opened from the
+// one before.
 void SaveTarget(const std::string& fileName, Place& place);
 
 // --- Names beside a saved file: its save lock ".<name>.lock" and its temporary files
@@ -63,8 +75,13 @@ void RemoveLeftTemporaries(const Place& place);
 // what it throws fails the replacement, the temporary removed.
 using BeforeRename = std::function<void(const std::string& tempPath)>;
 
+// The permission bits `mode` with the group's no wider than the others': for a file whose
+// group is not the one meant.
+mode_t GroupNoWiderThanOthers(mode_t mode);
+
 // Replaces the place's file with `bytes` (`existed`: the file exists and keeps its owner, group
-// and permission bits, or the save is refused); IniError when that cannot be done, the file
+// and permission bits, or the save is refused; a saver that owns it but may not give it its
+// group gives it its own, with no more rights for it than others have); IniError when that cannot be done, the file
 // left as it was. Gives why the folder could not be flushed after the rename (empty when it
 // was): the file is replaced whatever it says.
 std::string ReplaceFile(const Place& place, const std::string& bytes, bool existed, const BeforeRename& beforeRename);

@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -21,281 +25,406 @@
 
 namespace host::ini {
 
-// A lock file, by its identity.
-struct LockFileKey {
-  dev_t dev;
-  ino_t ino;
-  bool operator==(const LockFileKey&) const = default;
-};
-
-namespace {
-
-// Opens the save lock file of `file` without following a link: made here when missing (and
-// then readable by all whatever the umask, so that every user who may save the file can lock
-// it: a lock needs no more than a read-only descriptor); an existing one is opened as it is,
-// read-only where it may not be written. A link, or anything but a regular file, is refused.
-UniqueFd OpenLockFile(const Place& place, const std::string& lockName) {
-  const auto refused = [&](const std::string& why) {
-    return IniError("cannot save '" + place.Path() + "': its lock file '" + place.folder + lockName + "' " + why);
-  };
-  const char* const lockPath = lockName.c_str();
-  const int flags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-  int createError = 0;
-  for (int attempt = 0; attempt < 8; ++attempt) {  // the lock file removed while looked at
-    UniqueFd fd(::openat(place.dir.get(), lockPath, O_RDWR | O_CREAT | O_EXCL | flags, 0666));
-    if (fd) {
-      // A lock file made but left unreadable to others refuses the save; it stays, as every
-      // lock file does.
-      struct stat st;
-      if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 0444) != 0444 &&
-          ::fchmod(fd.get(), (st.st_mode & 07777) | 0444) != 0)
-        throw refused("cannot be given read permission for all: " + ErrnoText(errno));
-      return fd;
-    }
-    if (errno != EEXIST) {
-      createError = errno;  // may still exist: a folder that cannot be written, a read-only system
-      if (createError != EACCES && createError != EROFS) break;
-    }
-    struct stat st;
-    if (::fstatat(place.dir.get(), lockPath, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT && createError == 0) continue;
-      break;
-    }
-    if (S_ISLNK(st.st_mode)) throw refused("is a symbolic link");
-    if (!S_ISREG(st.st_mode)) throw refused("is not a regular file");
-    // Never blocks, even if a device or a pipe took the name since the look.
-    fd.reset(::openat(place.dir.get(), lockPath, O_RDWR | O_NONBLOCK | flags));
-    if (!fd && (errno == EACCES || errno == EROFS))
-      fd.reset(::openat(place.dir.get(), lockPath, O_RDONLY | O_NONBLOCK | flags));
-    if (!fd) {
-      if (errno == ELOOP) throw refused("is a symbolic link");
-      if (errno == ENOENT && createError == 0) continue;
-      throw refused("cannot be opened: " + ErrnoText(errno));
-    }
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw refused("is not a regular file");
-    return fd;
-  }
-  throw refused("cannot be created: " + ErrnoText(createError != 0 ? createError : errno));
-}
-
-// The gate in front of the save lock: a write lock of the lock file's first byte, owned by the
-// open file (not the process), so that it is let go when the lock file is closed. A saver
-// takes the gate, then the lock, then lets the gate go: only the one saver that holds the
-// gate waits for the lock, and a saver that let the lock go and saves again waits at the gate
-// among the others instead of taking the lock again before them. Savers are thus served
-// roughly in turn. The lock itself stays a plain flock of the whole file, which other
-// programs saving these files take too; where the gate cannot be had (a lock file this
-// process may only read, a file system without such locks) the lock is waited for alone.
-int Gate(int fd, short type, bool wait) {
-  struct flock range {};
-  range.l_type = type;
-  range.l_whence = SEEK_SET;
-  range.l_start = 0;
-  range.l_len = 1;
-  int result;
-  do result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
-  while (result != 0 && errno == EINTR && wait);
-  return result;
-}
-
-}  // namespace
-
-// Waits for a lock that saves gave up on and that still block, by lock file. A saver that
-// gives up leaves its helper blocked until the lock comes; so that a host retrying while
-// another process keeps the lock does not pile up a thread and a descriptor per retry, a new
-// save of that file starts no wait of its own while such a wait blocks: it waits for it to
-// end (up to its own deadline), then tries the lock again. A forked child has none of its
-// parent's threads: its record starts empty, with a mutex the fork found free and a condition
-// made anew (threads that waited on it in the parent are gone).
-class GivenUpWaits {
+// The descriptors of lock files this process holds open: the savers', and those of the helper
+// threads that wait for them. A forked child keeps none of them: a lock, or a mark of a
+// waiting saver, held through the child's copy would outlive the parent. So each is opened,
+// duplicated and closed under this record's mutex, which a fork waits for, and a forked child
+// puts /dev/null in place of its copies (the numbers stay valid for whatever of the parent's
+// code runs on in it); exec closes them anyway. The mutex is never held while a call blocks.
+// The record also keeps the waits given up, by lock file and kind: a helper blocks until its
+// call returns, so a saver that gave up leaves its helper behind; a later save of that file
+// waits for that wait to end rather than add a thread and a descriptor of its own, so that a
+// host retrying while another process keeps the lock piles nothing up.
+class LockDescriptors {
  public:
-  using Key = LockFileKey;
+  enum class Wait { Lock, Marks };
 
   // This process's record; never destroyed, as helpers may still end while the process exits.
-  static GivenUpWaits& Get() {
+  static LockDescriptors& Get() {
     static const bool once = [] {
-      record_ = new GivenUpWaits;
-      ::pthread_atfork([] { record_->mutex_.lock(); }, [] { record_->mutex_.unlock(); },
-                       [] {
-                         record_->blocked_.clear();
-                         // Made anew, not destroyed: that would wait for waiters that are gone.
-                         new (&record_->ended_) std::condition_variable;
-                         record_->mutex_.unlock();
-                       });
+      record_ = new LockDescriptors;
+      ::pthread_atfork([] { record_->mutex_.lock(); }, [] { record_->mutex_.unlock(); }, [] { record_->InChild(); });
       return true;
     }();
     (void)once;
     return *record_;
   }
 
-  void Add(const Key& key) {
+  // openat, or a duplicate of `fd`; an empty descriptor with errno set when that fails.
+  RecordedFd Open(int dir, const char* name, int flags, mode_t mode = 0) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = Find(key);
-    if (it != blocked_.end())
-      ++it->second;
-    else
-      blocked_.emplace_back(key, 1);
+    return Add(::openat(dir, name, flags | O_CLOEXEC, mode));
   }
-  void End(const Key& key) {
+  RecordedFd Duplicate(const RecordedFd& fd) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = Find(key);
-    if (it == blocked_.end()) return;
-    if (--it->second == 0) blocked_.erase(it);
-    ended_.notify_all();
+    return Add(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
   }
-  bool Any(const Key& key) {
+  void Close(UniqueFd& fd) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return Find(key) != blocked_.end();
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.fd == fd.get(); });
+    if (it != entries_.end()) {
+      if (it->givenUp) ended_.notify_all();
+      entries_.erase(it);
+    }
+    fd.reset();
+  }
+  // The helper's descriptor `fd` now serves a wait given up.
+  void GiveUp(int fd, const LockFileKey& key, Wait wait) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Entry& e : entries_)
+      if (e.fd == fd) e = {fd, key, wait, true};
+  }
+  bool AnyGivenUp(const LockFileKey& key, Wait wait) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return GivenUp(key, wait);
   }
   // False when the deadline came while one still blocked.
-  bool AwaitNone(const Key& key, std::chrono::steady_clock::time_point deadline) {
+  bool AwaitNoneGivenUp(const LockFileKey& key, Wait wait, std::chrono::steady_clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return ended_.wait_until(lock, deadline, [&] { return Find(key) == blocked_.end(); });
+    return ended_.wait_until(lock, deadline, [&] { return !GivenUp(key, wait); });
   }
 
  private:
-  std::vector<std::pair<Key, int>>::iterator Find(const Key& key) {
-    return std::find_if(blocked_.begin(), blocked_.end(), [&](const auto& b) { return b.first == key; });
+  struct Entry {
+    int fd;
+    LockFileKey key;
+    Wait wait;
+    bool givenUp;
+  };
+
+  RecordedFd Add(int fd) {
+    if (fd >= 0) entries_.push_back({fd, {}, Wait::Lock, false});
+    return RecordedFd(fd);
+  }
+  bool GivenUp(const LockFileKey& key, Wait wait) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.givenUp && e.key == key && e.wait == wait; });
+  }
+  // Only calls a forked child of a threaded process may make. No thread of the parent's runs
+  // here: its given-up waits are gone, and a condition that threads waited on is made anew
+  // (destroying it would wait for them).
+  void InChild() {
+    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    for (const Entry& e : entries_)
+      if (null < 0 || ::dup3(null, e.fd, O_CLOEXEC) < 0) ::close(e.fd);
+    if (null >= 0) ::close(null);
+    entries_.clear();
+    new (&ended_) std::condition_variable;
+    mutex_.unlock();
   }
 
-  static inline GivenUpWaits* record_ = nullptr;
+  static inline LockDescriptors* record_ = nullptr;
   std::mutex mutex_;
   std::condition_variable ended_;
-  std::vector<std::pair<Key, int>> blocked_;  // lock files with given-up waits blocked, and how many
+  std::vector<Entry> entries_;
 };
+
+void RecordedFd::reset() {
+  if (fd_) LockDescriptors::Get().Close(fd_);
+}
 
 namespace {
 
-// The wait for a lock that another save holds: a second descriptor of the lock file waits at
-// the gate and for the lock, each a blocking call, in a helper thread, while the saver waits
-// for the helper on a condition a bounded time. All of it waits in the kernel, so a lock let
-// go is had at once, and no signal is sent: the process's signal handlers and masks are none
-// of this code's business. A saver that gives up leaves its helper waiting, counted among the
-// given-up waits of its lock file; the helper lets gate and lock go the moment it has them.
-struct LockWaiter {
-  std::mutex mutex;
-  std::condition_variable done;
-  UniqueFd fd;  // the helper's descriptor, closed by the helper
-  GivenUpWaits::Key key{};
-  GivenUpWaits* givenUp = nullptr;
-  bool takeGate = false, gateHeld = false;
-  bool finished = false, abandoned = false;
-  int error = 0;
+using Wait = LockDescriptors::Wait;
 
-  void Run() {
-    // A gate that fails to come (no such locks after all) leaves the lock to be waited for alone.
-    if (takeGate) gateHeld = Gate(fd.get(), F_WRLCK, true) == 0;
-    int result;
-    do result = ::flock(fd.get(), LOCK_EX);
-    while (result != 0 && errno == EINTR);
-    const int why = result == 0 ? 0 : errno;
-    if (gateHeld) Gate(fd.get(), F_UNLCK, false);
-    std::lock_guard<std::mutex> lock(mutex);
-    // Had for the saver, the lock stays with the saver's descriptor; had for a saver that gave
-    // up, it is let go at once (not by the close alone: a child forked meanwhile holds the same
-    // open file).
-    if (abandoned && result == 0) ::flock(fd.get(), LOCK_UN);
-    fd.reset();
-    if (abandoned) {
-      givenUp->End(key);
-      return;
+// Who may open the save lock of a file of mode `fileMode`: read and write for each class
+// (owner, group, others) that may write the file, no one else.
+mode_t LockModeFor(mode_t fileMode) {
+  return ((fileMode & S_IWUSR) ? 0600 : 0) | ((fileMode & S_IWGRP) ? 060 : 0) | ((fileMode & S_IWOTH) ? 06 : 0);
+}
+
+std::string Octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+  return text;
+}
+
+// Opens the save lock file of `file` without following a link; a link, or anything but a
+// regular file, is refused. No one who may not write the file may open its lock, and everyone
+// who may, may: one made here gets the file's owner and group where this process may give
+// them, and read and write for the classes that may write the file (the group's no wider than
+// the others' where the lock's group is another); for a file not yet there, its saver's alone.
+// A lock file found wider than that is narrowed (given the file's owner and group too, by
+// root), or the save refused where this process may not. It is opened for reading and
+// writing, read-only where it may not be written.
+RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
+  const auto refused = [&](const std::string& why) {
+    return IniError("cannot save '" + place.Path() + "': its lock file '" + place.folder + lockName + "' " + why);
+  };
+  LockDescriptors& fds = LockDescriptors::Get();
+  const char* const lockPath = lockName.c_str();
+  const int flags = O_NOFOLLOW | O_NOCTTY;
+  int createError = 0;
+  for (int attempt = 0; attempt < 8; ++attempt) {  // the lock file removed while looked at
+    RecordedFd fd = fds.Open(place.dir.get(), lockPath, O_RDWR | O_CREAT | O_EXCL | flags, 0600);
+    const bool made = static_cast<bool>(fd);
+    if (!made) {
+      if (errno != EEXIST) {
+        createError = errno;  // may still exist: a folder that cannot be written, a read-only system
+        if (createError != EACCES && createError != EROFS) break;
+      }
+      struct stat st;
+      if (::fstatat(place.dir.get(), lockPath, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT && createError == 0) continue;
+        break;
+      }
+      if (S_ISLNK(st.st_mode)) throw refused("is a symbolic link");
+      if (!S_ISREG(st.st_mode)) throw refused("is not a regular file");
+      // Never blocks, even if a device or a pipe took the name since the look.
+      fd = fds.Open(place.dir.get(), lockPath, O_RDWR | O_NONBLOCK | flags);
+      if (!fd && (errno == EACCES || errno == EROFS)) fd = fds.Open(place.dir.get(), lockPath, O_RDONLY | O_NONBLOCK | flags);
+      if (!fd) {
+        if (errno == ELOOP) throw refused("is a symbolic link");
+        if (errno == ENOENT && createError == 0) continue;
+        throw refused("cannot be opened: " + ErrnoText(errno));
+      }
     }
-    finished = true;
-    error = why;
-    done.notify_one();
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw refused("is not a regular file");
+    const uid_t self = ::geteuid();
+    const uid_t uid = place.exists ? place.uid : self;
+    const gid_t gid = place.exists ? place.gid : st.st_gid;
+    if ((st.st_gid != gid || (self == 0 && st.st_uid != uid)) && (made || self == 0 || st.st_uid == self) &&
+        ::fchown(fd.get(), self == 0 ? uid : static_cast<uid_t>(-1), gid) == 0 && ::fstat(fd.get(), &st) != 0)
+      throw refused("cannot be looked at: " + ErrnoText(errno));
+    mode_t wanted = place.exists ? LockModeFor(place.mode) : 0600;
+    if (st.st_gid != gid) wanted = GroupNoWiderThanOthers(wanted);
+    const mode_t have = st.st_mode & 07777;
+    const mode_t mode = made ? wanted : have & wanted;
+    if (mode != have && ::fchmod(fd.get(), mode) != 0) {
+      // The lock file stays, as every lock file does.
+      const int error = errno;
+      if (made) throw refused("cannot be given the permissions " + Octal(mode) + ": " + ErrnoText(error));
+      throw refused("may be opened by users who may not write the file (its permissions are " + Octal(have) +
+                    ", at most " + Octal(wanted) + " wanted), and this process cannot narrow them: " +
+                    ErrnoText(error));
+    }
+    return fd;
   }
+  throw refused("cannot be created: " + ErrnoText(createError != 0 ? createError : errno));
+}
+
+// Marks in the lock file, each a shared lock of one byte owned by an open file (not the
+// process), so that it goes with the file's last descriptor: the saver that holds the lock
+// marks the third byte, each saver that waits for it a byte of its own from the 17th on. The
+// lock itself stays a plain flock of the whole file, which other programs saving these files
+// take too.
+constexpr off_t kHoldingByte = 2, kWaitingFrom = 16;
+
+// A byte no other saver marks as waiting: by process and by saver in it.
+off_t WaitingByte() {
+  static std::atomic<std::uint32_t> count{0};
+  const std::uint64_t mine = (static_cast<std::uint64_t>(::getpid()) << 32) | count++;
+  return kWaitingFrom + static_cast<off_t>(mine & ((std::uint64_t{1} << 60) - 1));
+}
+
+// Sets or clears (F_UNLCK) a mark, or (`wait`) waits to have the byte alone; 0, or the errno.
+int Mark(int fd, short type, off_t byte, bool wait = false) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = byte;
+  range.l_len = 1;
+  int result;
+  do result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
+  while (result != 0 && errno == EINTR && wait);
+  return result == 0 ? 0 : errno;
+}
+
+// The first mark of another saver than the one of `fd` from `byte` on (`length` bytes, 0: to
+// the end), or -1. The system keeps the marks of a file in the order their savers first
+// marked it and shows the first: of those who wait, the longest waiting.
+off_t MarkOfOthers(int fd, off_t byte, off_t length) {
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = byte;
+  range.l_len = length;
+  return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK ? range.l_start : -1;
+}
+
+// What passes between a saver and the helper thread that makes one blocking call for it: the
+// helper says how the call ended, unless the saver gave up first, which the helper then learns.
+class Handover {
+ public:
+  // The helper: the call ended, `error` its errno (0: it had what it waited for). False when
+  // the saver gave up: what the call had is then no one's.
+  bool Finish(int error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_ == State::GivenUp) return false;
+    state_ = State::Finished;
+    error_ = error;
+    done_.notify_one();
+    return true;
+  }
+  // The saver: true when the helper finished by the deadline, with the call's errno; else
+  // false, the wait given up, `givingUp` run before the helper can learn it.
+  bool Await(std::chrono::steady_clock::time_point deadline, int& error, const std::function<void()>& givingUp) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!done_.wait_until(lock, deadline, [&] { return state_ == State::Finished; })) {
+      state_ = State::GivenUp;
+      givingUp();
+      return false;
+    }
+    error = error_;
+    return true;
+  }
+
+ private:
+  enum class State { Waiting, Finished, GivenUp };
+  std::mutex mutex_;
+  std::condition_variable done_;
+  State state_ = State::Waiting;
+  int error_ = 0;
 };
+
+// A blocking call that a helper makes on its own descriptor, and how what it had is let go.
+struct BlockingCall {
+  int (*call)(int fd, off_t mark);    // 0, or the errno it failed with
+  void (*letGo)(int fd, off_t mark);  // what the call had
+  bool forTheSaver;       // what it had passes to the saver (whose descriptor shares the open file)
+};
+
+// Waits for the lock; had, it is marked as held and the waiting mark let go at once.
+const BlockingCall kTakeLock{
+    [](int fd, off_t mark) {
+      int result;
+      do result = ::flock(fd, LOCK_EX);
+      while (result != 0 && errno == EINTR);
+      const int error = result == 0 ? 0 : errno;
+      if (error == 0) Mark(fd, F_RDLCK, kHoldingByte);
+      Mark(fd, F_UNLCK, mark);
+      return error;
+    },
+    // Let go before the close: a descriptor of the same open file may live on elsewhere.
+    [](int fd, off_t) {
+      Mark(fd, F_UNLCK, kHoldingByte);
+      ::flock(fd, LOCK_UN);
+    },
+    true};
+
+// Waits until the mark is let go.
+const BlockingCall kAwaitMarkGone{[](int fd, off_t mark) { return Mark(fd, F_WRLCK, mark, true); },
+                                  [](int fd, off_t mark) { Mark(fd, F_UNLCK, mark); }, false};
+
+// Makes `c` on `fd` (which the helper thread then owns) in a helper thread, and waits for it
+// on a condition until `deadline`: all of it waits in the kernel, and no signal is sent (the
+// process's signal handlers and masks are none of this code's business). True when the call
+// ended in time, `error` its errno; false when it did not: the wait is recorded as given up
+// (`givingUp` run first), and the helper lets go what the call gets, then ends. Throws
+// std::system_error where no thread can be had.
+bool AwaitInHelper(RecordedFd fd, const BlockingCall& c, off_t mark, const LockFileKey& key, Wait wait,
+                   std::chrono::steady_clock::time_point deadline, int& error,
+                   const std::function<void()>& givingUp = [] {}) {
+  auto handover = std::make_shared<Handover>();
+  const int helperFd = fd.get();
+  std::thread([handover, c, mark, fd = std::move(fd)]() mutable {
+    const int result = c.call(fd.get(), mark);
+    if (result == 0 && !c.forTheSaver) c.letGo(fd.get(), mark);
+    if (!handover->Finish(result) && result == 0 && c.forTheSaver) c.letGo(fd.get(), mark);
+    fd.reset();
+  }).detach();
+  return handover->Await(deadline, error, [&] {
+    givingUp();
+    LockDescriptors::Get().GiveUp(helperFd, key, wait);  // before the helper, which needs the handover, ends
+  });
+}
+
+// How long a saver that finds others marked as waiting lets the first of them go first.
+constexpr std::chrono::milliseconds kTurn{50};
 
 }  // namespace
 
-SaveLock::SaveLock(const Place& place, int waitMs) : file_(place.Path()), waitMs_(waitMs) {
+// Savers take turns. The kernel serves the requests that wait for a flock in turn, but a lock
+// let go is free until the first waiter runs, and a saver that asks in that moment (typically
+// the one that let it go, saving again) would have it first. So a saver marks itself while it
+// waits, the one that has the lock marks that too, and a saver that finds others marked as
+// waiting while no one is marked as holding lets the longest waiting have the lock first: it
+// waits for that one's mark to go (let go once it has the lock), up to kTurn, before it asks
+// for the lock like any waiter, keeping what it gets. A marked saver that does not run
+// (stopped: its request leaves the kernel's queue) holds no one up longer than that; a
+// holder of another program, which marks nothing, costs that much too. A saver that may only
+// read the lock file cannot wait for a mark to go and asks at once.
+SaveLock::SaveLock(const Place& place, int waitMs) : place_(place), file_(place.Path()), waitMs_(waitMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs_);
-  const std::string lockName = LockNameOf(place);
-  lockPath_ = place.folder + lockName;
-  fd_ = OpenLockFile(place, lockName);
-  try {
-    Take(deadline);
-  } catch (...) {
-    LeaveGate();  // the lock file is closed with fd_
-    throw;
-  }
+  lockName_ = LockNameOf(place);
+  lockPath_ = place.folder + lockName_;
+  fd_ = OpenLockFile(place, lockName_);
+  Take(deadline);
+  Mark(fd_.get(), F_RDLCK, kHoldingByte);
 }
 
-SaveLock::~SaveLock() { ::flock(fd_.get(), LOCK_UN); }
+SaveLock::~SaveLock() {
+  Mark(fd_.get(), F_UNLCK, kHoldingByte);
+  ::flock(fd_.get(), LOCK_UN);
+}
 
 void SaveLock::Take(std::chrono::steady_clock::time_point deadline) {
   struct stat st;
   if (::fstat(fd_.get(), &st) != 0) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
-  const LockFileKey key{st.st_dev, st.st_ino};
-  GivenUpWaits& givenUp = GivenUpWaits::Get();
+  key_ = {st.st_dev, st.st_ino};
+  // Others wait while the lock is free: it was let go, and the first of them has not run yet.
+  if ((::fcntl(fd_.get(), F_GETFL) & O_ACCMODE) == O_RDWR && MarkOfOthers(fd_.get(), kHoldingByte, 1) < 0) {
+    const off_t first = MarkOfOthers(fd_.get(), kWaitingFrom, 0);
+    if (first >= 0) AwaitTheirTurns(std::min(deadline, std::chrono::steady_clock::now() + kTurn), first);
+  }
+  LockDescriptors& fds = LockDescriptors::Get();
   for (;;) {
-    bool gate = (::fcntl(fd_.get(), F_GETFL) & O_ACCMODE) == O_RDWR;
-    if (gate) {
-      gateHeld_ = Gate(fd_.get(), F_WRLCK, false) == 0;
-      if (!gateHeld_ && errno != EAGAIN && errno != EACCES) gate = false;
-    }
-    if (!gate || gateHeld_) {
-      if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
-        LeaveGate();
-        return;
-      }
-      if (errno != EWOULDBLOCK && errno != EINTR) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
-    }
-    const bool givenUpBlocks = givenUp.Any(key);
+    if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) return;
+    if (errno != EWOULDBLOCK && errno != EINTR) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
+    const bool givenUpBlocks = fds.AnyGivenUp(key_, Wait::Lock);
     if (!givenUpBlocks && std::chrono::steady_clock::now() < deadline) {
-      Wait(gate && !gateHeld_, key, givenUp, deadline);
+      AwaitLock(deadline);
       return;
     }
-    // A wait given up on still blocks (holding the gate, or waiting for it): this save waits
-    // for it to end instead of adding another, then tries again.
-    LeaveGate();
-    if (!givenUpBlocks || !givenUp.AwaitNone(key, deadline)) Fail(HeldAllTheTime());
+    // A wait given up on still blocks: this save waits for it to end instead of adding
+    // another, then tries again.
+    if (!givenUpBlocks || !fds.AwaitNoneGivenUp(key_, Wait::Lock, deadline)) Fail(HeldAllTheTime());
   }
 }
 
-// The gate is let go explicitly, as the lock is: a child forked meanwhile keeps the open file.
-void SaveLock::LeaveGate() {
-  if (gateHeld_) Gate(fd_.get(), F_UNLCK, false);
-  gateHeld_ = false;
+// Waits, up to `until`, for the waiting mark at `mark` to go (let go once its saver has the
+// lock): a write lock of the marked byte, through an open file of its own, is had then.
+void SaveLock::AwaitTheirTurns(std::chrono::steady_clock::time_point until, off_t mark) {
+  LockDescriptors& fds = LockDescriptors::Get();
+  if (fds.AnyGivenUp(key_, Wait::Marks)) {
+    fds.AwaitNoneGivenUp(key_, Wait::Marks, until);
+    return;
+  }
+  RecordedFd fd = fds.Open(place_.dir.get(), lockName_.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+  struct stat st;
+  if (!fd || ::fstat(fd.get(), &st) != 0 || st.st_dev != key_.dev || st.st_ino != key_.ino) return;
+  int error = 0;
+  try {
+    AwaitInHelper(std::move(fd), kAwaitMarkGone, mark, key_, Wait::Marks, until, error);
+  } catch (const std::exception&) {  // no thread: the turns are not waited for
+  }
 }
 
-// The constructor lets the gate go and closes the lock file.
+// The lock is had for this saver's descriptor, which shares its open file with the helper's.
+void SaveLock::AwaitLock(std::chrono::steady_clock::time_point deadline) {
+  RecordedFd fd = LockDescriptors::Get().Duplicate(fd_);
+  if (!fd) Fail("cannot wait for its lock '" + lockPath_ + "': " + ErrnoText(errno));
+  const off_t mark = WaitingByte();
+  Mark(fd_.get(), F_RDLCK, mark);  // where it cannot be set, this saver waits unmarked
+  const auto unmark = [&] { Mark(fd_.get(), F_UNLCK, mark); };
+  int error = 0;
+  bool ended = false;
+  try {
+    ended = AwaitInHelper(std::move(fd), kTakeLock, mark, key_, Wait::Lock, deadline, error, unmark);
+  } catch (const std::exception& e) {
+    unmark();
+    Fail("cannot wait for its lock '" + lockPath_ + "': " + e.what());
+  }
+  if (!ended) Fail(HeldAllTheTime());
+  if (error != 0) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(error));
+}
+
 void SaveLock::Fail(const std::string& why) { throw IniError("cannot save '" + file_ + "': " + why); }
 
 std::string SaveLock::HeldAllTheTime() const {
   return "its lock '" + lockPath_ + "' was held by other saves for all of the " + std::to_string(waitMs_) +
          " ms this save waited";
-}
-
-// The gate, where held, passes to the helper, which lets it go.
-void SaveLock::Wait(bool takeGate, const LockFileKey& key, GivenUpWaits& givenUp,
-                    std::chrono::steady_clock::time_point deadline) {
-  auto waiter = std::make_shared<LockWaiter>();
-  waiter->fd.reset(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
-  if (!waiter->fd) Fail("cannot wait for its lock '" + lockPath_ + "': " + ErrnoText(errno));
-  waiter->key = key;
-  waiter->givenUp = &givenUp;
-  waiter->takeGate = takeGate;
-  waiter->gateHeld = gateHeld_;
-  try {
-    std::thread([waiter] { waiter->Run(); }).detach();
-  } catch (const std::exception& e) {
-    waiter->fd.reset();
-    Fail("cannot wait for its lock '" + lockPath_ + "': " + e.what());
-  }
-  gateHeld_ = false;
-  std::unique_lock<std::mutex> lock(waiter->mutex);
-  if (!waiter->done.wait_until(lock, deadline, [&] { return waiter->finished; })) {
-    waiter->abandoned = true;
-    givenUp.Add(key);  // before the helper, which needs this mutex, can end
-    lock.unlock();
-    Fail(HeldAllTheTime());
-  }
-  if (waiter->error != 0) {
-    const int error = waiter->error;
-    lock.unlock();
-    Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(error));
-  }
 }
 
 }  // namespace host::ini

@@ -1,6 +1,8 @@
 // The save lock of a file: an exclusive flock on a lock file beside it, waited for a bounded
-// time, savers served roughly in turn. Knows nothing of INI text.
+// time, savers taking turns. Knows nothing of INI text.
 #pragma once
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 
@@ -9,36 +11,66 @@
 
 namespace host::ini {
 
-class GivenUpWaits;
-struct LockFileKey;
+// A lock file, by its identity.
+struct LockFileKey {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const LockFileKey&) const = default;
+};
 
-// The save lock of a file: an exclusive flock on its lock file, waited for (behind the gate)
-// a bounded time and let go when the save ends (a killed saver's by the system).
-// The lock file is never deleted: a saver that deleted it could leave another holding the
-// lock of a file no later saver opens.
+// A descriptor of a lock file, recorded in this process's record of them from its open to its
+// close (see SaveLock.cpp): a forked child keeps none of them. Closed through the record.
+class RecordedFd {
+ public:
+  RecordedFd() = default;
+  RecordedFd(RecordedFd&& other) noexcept = default;
+  RecordedFd& operator=(RecordedFd&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fd_ = std::move(other.fd_);
+    }
+    return *this;
+  }
+  ~RecordedFd() { reset(); }
+
+  int get() const { return fd_.get(); }
+  explicit operator bool() const { return static_cast<bool>(fd_); }
+  // Closes it (removed from the record); a wait given up that it served has ended.
+  void reset();
+
+ private:
+  friend class LockDescriptors;
+  explicit RecordedFd(int fd) : fd_(fd) {}
+  UniqueFd fd_;
+};
+
+// The save lock of a file: an exclusive flock on its lock file, waited for a bounded time and
+// let go when the save ends (a killed saver's by the system). Savers take turns (see
+// SaveLock.cpp). The lock file is never deleted: a saver that deleted it could leave another
+// holding the lock of a file no later saver opens.
 class SaveLock {
  public:
   // Takes the lock of the place's file, waiting up to `waitMs`; IniError when it cannot be
-  // had in that time or the lock file cannot be opened, made or locked.
+  // had in that time or the lock file cannot be opened, made, brought in line or locked.
+  // The place must outlive the lock.
   SaveLock(const Place& place, int waitMs);
-  // Let go before the close: a child forked meanwhile holds the same open file, which the
-  // close alone would leave locked.
+  // Let go before the close: a descriptor of the same open file may live on elsewhere.
   ~SaveLock();
   SaveLock(const SaveLock&) = delete;
   SaveLock& operator=(const SaveLock&) = delete;
 
  private:
   void Take(std::chrono::steady_clock::time_point deadline);
-  void LeaveGate();
+  void AwaitTheirTurns(std::chrono::steady_clock::time_point until, off_t mark);
+  void AwaitLock(std::chrono::steady_clock::time_point deadline);
   [[noreturn]] void Fail(const std::string& why);
   std::string HeldAllTheTime() const;
-  void Wait(bool takeGate, const LockFileKey& key, GivenUpWaits& givenUp,
-            std::chrono::steady_clock::time_point deadline);
 
-  std::string file_, lockPath_;
-  UniqueFd fd_;
+  const Place& place_;
+  std::string file_, lockName_, lockPath_;
+  RecordedFd fd_;
+  LockFileKey key_;
   int waitMs_ = 0;
-  bool gateHeld_ = false;
 };
 
 }  // namespace host::ini

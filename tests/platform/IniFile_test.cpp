@@ -995,7 +995,8 @@ std::string SaveBothWays(const std::string& path) {
 // file keeps its owner, group and permissions (those of the file a link leads to, where the
 // save goes through one; a group the saver is not in, where the folder gives it to new files). A saver that may not write the file, or that cannot give the new
 // file the file's owner and group, is refused with the reason and the file is as it was. A
-// lock file that root made under the strict umask can be taken by the other user all the same.
+// lock file that root made under the strict umask is the file's owner's, and can be taken by the
+// other user all the same.
 TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
   constexpr uid_t kNobody = 65534;
@@ -1045,7 +1046,11 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
       TIniFile(saved).WriteString("A", "root", "1");
       ::umask(umask);
       expected = "[A]\nk=0\nroot=1\n";
-      EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0644u);
+      // Its lock takes its owner and group, and may be opened by those who may write it.
+      const FileState lock = StateOf(dir.file(".a.ini.lock"));
+      EXPECT_EQ(lock.uid, c.uid);
+      EXPECT_EQ(lock.gid, c.gid);
+      EXPECT_EQ(lock.mode, (c.mode & 0200 ? 0600u : 0) | (c.mode & 020 ? 060u : 0) | (c.mode & 02 ? 06u : 0));
     }
     const FileState before = StateOf(path);
     EXPECT_EQ(before.bytes, expected);
@@ -1988,7 +1993,7 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   std::string skip;
   const std::string trace =
       RunTraced("OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt", "ORVANA_TRACED_SAVE", dir.file("a.ini"),
-                "-e trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,flock", dir, skip);
+                "-e trace=openat,openat2,write,fsync,fdatasync,rename,renameat,renameat2,flock", dir, skip);
   if (!skip.empty()) GTEST_SKIP() << skip;
   ASSERT_EQ(dir.read("a.ini"), "[A]\nk=traced\n");
 
@@ -1998,10 +2003,11 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
     auto fdOf = [&line] { return line.substr(line.rfind("= ") + 2); };
-    if (line.find("openat(") != std::string::npos && line.find("= -1") == std::string::npos) {
+    if ((line.find("openat(") != std::string::npos || line.find("openat2(") != std::string::npos) &&
+        line.find("= -1") == std::string::npos) {
       if (line.find("\".a.ini.lock\"") != std::string::npos) lockFd = fdOf(), calls.push_back("open lock");
       if (line.find("\".a.ini.tmp") != std::string::npos) tempFd = fdOf(), calls.push_back("open temp");
-      if (line.find("\"" + dir.path() + "\", O_RDONLY") != std::string::npos &&
+      if (line.find("\"" + dir.path() + "\", ") != std::string::npos && line.find("O_RDONLY") != std::string::npos &&
           line.find("O_DIRECTORY") != std::string::npos)
         folderFd = fdOf(), calls.push_back("open folder");
     }
@@ -2061,10 +2067,11 @@ TEST(IniSave, AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept) {
                                     "to disk: " + std::strerror(EIO) + "|saved|kept");
 }
 
-// A lock file a save makes is given read permission for all, whatever the umask. Where the
-// system refuses that (strace makes fchmod fail), the save is refused naming the lock file and
-// why; nothing is written and nothing removed: the file is not made, the lock file stays.
-TEST(IniSave, ALockFileThatCannotBeMadeReadableForAllRefusesTheSave) {
+// A lock file a save makes is given read and write permission for each class that may write
+// the file, whatever the umask. Where the system refuses that (strace makes fchmod fail), the
+// save is refused naming the lock file and why; nothing is written and nothing removed: the
+// file is as it was, the lock file stays.
+TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
   if (const char* target = std::getenv("ORVANA_PRIVATE_LOCK")) {  // the run under strace
     ::umask(077);
     std::string seen = "saved";
@@ -2078,16 +2085,19 @@ TEST(IniSave, ALockFileThatCannotBeMadeReadableForAllRefusesTheSave) {
   }
   ORVANA_NEEDS_PROGRAM("strace");
   TempDir dir;
+  dir.write("a.ini", "[A]\nk=0\n");
+  ASSERT_EQ(::chmod(dir.file("a.ini").c_str(), 0660), 0);
   std::string skip;
   const std::string trace =
-      RunTraced("ALockFileThatCannotBeMadeReadableForAllRefusesTheSave", "ORVANA_PRIVATE_LOCK", dir.file("a.ini"),
+      RunTraced("ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave", "ORVANA_PRIVATE_LOCK", dir.file("a.ini"),
                 "-e trace=fchmod -e inject=fchmod:error=EPERM", dir, skip);
   if (!skip.empty()) GTEST_SKIP() << skip;
   EXPECT_NE(trace.find("EPERM (Operation not permitted) (INJECTED)"), std::string::npos) << trace;
   EXPECT_EQ(dir.read("a.ini.seen"), "cannot save '" + dir.file("a.ini") + "': its lock file '" +
-                                        dir.file(".a.ini.lock") + "' cannot be given read permission for all: " +
+                                        dir.file(".a.ini.lock") + "' cannot be given the permissions 0660: " +
                                         std::strerror(EPERM));
-  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini.seen", "strace.log"}));
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini", "a.ini.seen", "strace.log"}));
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=0\n");
   EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0600u);
 }
 
