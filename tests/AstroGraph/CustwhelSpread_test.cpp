@@ -563,13 +563,19 @@ TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
       w.bmp.Fill(m.white ? clWhite : clBlack);
       w.SetObjectGlyphScale(3.15);
       w.GlyphHalfSize = 20;
-      const double arg = w.TurtleScaleArg;
       const TGraphDrawState state = w;
       const host::TFontDesc font = w.Font;
       const TColor colour = w.CurrentColors->CurrentColor;
       std::vector<TCustomWheel::TDrawnGlyph> glyphs;
       for (const Glyph& g : c.glyphs) glyphs.push_back({g.object, g.x, g.y, 3.15, {}});
       w.FitDrawnGlyphs(glyphs, false);
+      // As the fitting left it, before the checks below change the stroke scale.
+      EXPECT_TRUE(static_cast<const TGraphDrawState&>(w) == state) << what;
+      EXPECT_TRUE(w.Font == font) << what;
+      EXPECT_EQ(w.CurrentColors->CurrentColor, colour) << what;
+      host::TBitmap blank(700, 700);
+      blank.Fill(m.white ? clWhite : clBlack);
+      EXPECT_EQ(w.bmp.Indices(), blank.Indices()) << what << ": the fitting drew on the target";
 
       for (size_t i = 0; i < glyphs.size(); ++i) {
         const TCustomWheel::TDrawnGlyph& g = glyphs[i];
@@ -585,14 +591,7 @@ TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
         // The largest such scale, to 5%.
         w.SetTurtleScale(g.scale / 0.95);
         EXPECT_GT(Reach(w.SzCentredBox(g.shape.name)), 18) << what << ", object " << g.object;
-        w.SetTurtleScale(arg);
       }
-      EXPECT_TRUE(static_cast<const TGraphDrawState&>(w) == state) << what;
-      EXPECT_TRUE(w.Font == font) << what;
-      EXPECT_EQ(w.CurrentColors->CurrentColor, colour) << what;
-      host::TBitmap blank(700, 700);
-      blank.Fill(m.white ? clWhite : clBlack);
-      EXPECT_EQ(w.bmp.Indices(), blank.Indices()) << what << ": the fitting drew on the target";
     }
   }
 }
