@@ -90,6 +90,8 @@ class TCustomWheel : public TAstrologyGraph {
   // Moves the visible objects' angles along one radius until neighbours are a glyph apart.
   virtual void PoprawPozycjeObiektow(double* angles, int showAxesGlyphs, TChartObjects* chart,
                                      double radius);
+
+  // --- Fitting the drawn glyphs to their cells (CustwhelGlyphFit.cpp) ---
   // A glyph as the wheel draws it (not bold): the object, the pixel it is centred on, its
   // glyph scale, and its shape (set by FitDrawnGlyphs).
   struct TDrawnGlyph {
@@ -103,7 +105,7 @@ class TCustomWheel : public TAstrologyGraph {
   // it). Where such a glyph's ink touches another glyph's, each of them gets the largest
   // scale (down to the smallest the strokes draw) at which it fits its cell; where ink still
   // touches, the wheel logs that the ring is too small, as the spreading does. Leaves the
-  // glyph scale as it found it.
+  // wheel's drawing state as it found it, also where it fails.
   void FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadius);
 
   // --- Rings (Custwhel.cpp) ---

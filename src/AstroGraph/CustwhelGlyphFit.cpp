@@ -187,7 +187,7 @@ void TCustomWheel::FitDrawnGlyphs(std::vector<TDrawnGlyph>& glyphs, bool oneRadi
     MeasuringCanvas = &c;
     // What it may reach: its box (a font glyph's text cell, also where the text alignment
     // does not centre it), with room for the pen.
-    const host::TRect box = ObjectGlyphBox(g.object, false);
+    const host::TRect box = ObjectGlyphBox(g.object, g.shape, false);
     const int w = box.Width(), h = box.Height();
     const int more = pen + 2 + (g.shape.source == TGlyphSource::Font ? std::max(w, h) : 0);
     const long long width = static_cast<long long>(w) + 2 * more, height = static_cast<long long>(h) + 2 * more;

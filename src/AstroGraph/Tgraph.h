@@ -229,6 +229,8 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView, public 
   // The box DrawObject covers for the object drawn at (0, 0) with the text alignment at 0
   // (left, top); empty when it draws nothing. Leaves the plain text font selected.
   host::TRect ObjectGlyphBox(int object, bool bold);
+  // The same for the object drawn as the glyph given (what ObjectGlyph gave for it).
+  host::TRect ObjectGlyphBox(int object, const TObjectGlyph& glyph, bool bold);
   // The box the strokes cover drawn from (0, 0), or from (x, y), at the current stroke scale.
   host::TRect StrokesBox(const char* strokes) const;
   host::TRect StrokesBox(const char* strokes, int x, int y) const;

@@ -116,7 +116,10 @@ void TAstrologyGraph::DrawGlyphShape(int object, const TObjectGlyph& g, int x, i
 }
 
 host::TRect TAstrologyGraph::ObjectGlyphBox(int object, bool bold) {
-  const TObjectGlyph g = ObjectGlyph(object);
+  return ObjectGlyphBox(object, ObjectGlyph(object), bold);
+}
+
+host::TRect TAstrologyGraph::ObjectGlyphBox(int object, const TObjectGlyph& g, bool bold) {
   host::TRect box;
   if (g.source == TGlyphSource::Font) {
     UseObjectGlyphFont(object, bold);

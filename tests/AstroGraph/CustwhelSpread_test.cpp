@@ -3,11 +3,13 @@
 // the passes leave glyphs overlapping or far from their objects.
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "CustwhelFixture.h"
 #include "SpreadRule.h"
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "support/LogScope.h"
 
 using wheeltest::HandChart;
@@ -561,13 +563,19 @@ TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
       w.bmp.Fill(m.white ? clWhite : clBlack);
       w.SetObjectGlyphScale(3.15);
       w.GlyphHalfSize = 20;
-      const double arg = w.TurtleScaleArg;
       const TGraphDrawState state = w;
       const host::TFontDesc font = w.Font;
       const TColor colour = w.CurrentColors->CurrentColor;
       std::vector<TCustomWheel::TDrawnGlyph> glyphs;
       for (const Glyph& g : c.glyphs) glyphs.push_back({g.object, g.x, g.y, 3.15, {}});
       w.FitDrawnGlyphs(glyphs, false);
+      // As the fitting left it, before the checks below change the stroke scale.
+      EXPECT_TRUE(static_cast<const TGraphDrawState&>(w) == state) << what;
+      EXPECT_TRUE(w.Font == font) << what;
+      EXPECT_EQ(w.CurrentColors->CurrentColor, colour) << what;
+      host::TBitmap blank(700, 700);
+      blank.Fill(m.white ? clWhite : clBlack);
+      EXPECT_EQ(w.bmp.Indices(), blank.Indices()) << what << ": the fitting drew on the target";
 
       for (size_t i = 0; i < glyphs.size(); ++i) {
         const TCustomWheel::TDrawnGlyph& g = glyphs[i];
@@ -583,16 +591,78 @@ TEST_F(SpreadTest, NamesWiderThanTheirCellFitItWhereTheyWouldTouch) {
         // The largest such scale, to 5%.
         w.SetTurtleScale(g.scale / 0.95);
         EXPECT_GT(Reach(w.SzCentredBox(g.shape.name)), 18) << what << ", object " << g.object;
-        w.SetTurtleScale(arg);
       }
-      EXPECT_TRUE(static_cast<const TGraphDrawState&>(w) == state) << what;
-      EXPECT_TRUE(w.Font == font) << what;
-      EXPECT_EQ(w.CurrentColors->CurrentColor, colour) << what;
-      host::TBitmap blank(700, 700);
-      blank.Fill(m.white ? clWhite : clBlack);
-      EXPECT_EQ(w.bmp.Indices(), blank.Indices()) << what << ": the fitting drew on the target";
     }
   }
+}
+
+// A device whose query fails midway through the fitting (the fitting asks the target's
+// resolution as it sizes the fonts for each glyph it paints, and for each painting canvas):
+// the failure reaches the caller, and the wheel's whole drawing state is as it was, wherever
+// the fitting was when it failed.
+TEST_F(SpreadTest, AFailureWithinTheFittingLeavesTheDrawingStateAsItWas) {
+  // A raster canvas whose failAt-th resolution query throws (the others answer).
+  class FailingCanvas : public host::TRasterCanvas {
+   public:
+    using host::TRasterCanvas::TRasterCanvas;
+    int DpiX() const override { return Query(host::TRasterCanvas::DpiX()); }
+    int DpiY() const override { return Query(host::TRasterCanvas::DpiY()); }
+    int failAt = 0;
+    mutable int queries = 0;
+
+   private:
+    int Query(int dpi) const {
+      if (++queries == failAt) throw std::runtime_error("device query failed");
+      return dpi;
+    }
+  };
+  struct Wheel : TestWheel {
+    Wheel() : TestWheel(700), bmp(700, 700), canvas(bmp) { SetBitmapCanvas(&canvas); }
+    using TCustomWheel::FitDrawnGlyphs;
+    host::TBitmap bmp;
+    FailingCanvas canvas;
+  } w;
+  w.bmp.Fill(clWhite);
+  // The wheel's glyph scale is not the glyphs' own (as in a belt whose glyphs have scales of
+  // their own): each painting changes it.
+  w.SetObjectGlyphScale(2);
+  w.GlyphHalfSize = 20;
+  w.SetDrawColor(clRed);
+  const TGraphDrawState state = w;
+  const host::TFontDesc font = w.Font;
+  // Two names that touch (painted, then shrunk) beside a font glyph.
+  const std::vector<TCustomWheel::TDrawnGlyph> start = {
+      {75, 200, 300, 3.15, {}}, {76, 240, 300, 3.15, {}}, {1, 220, 340, 3.15, {}}};
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("query " + std::to_string(n) + " fails");
+    std::vector<TCustomWheel::TDrawnGlyph> glyphs = start;
+    w.canvas.failAt = n;
+    w.canvas.queries = 0;
+    bool failed = false;
+    try {
+      w.FitDrawnGlyphs(glyphs, false);
+    } catch (const std::runtime_error&) {
+      failed = true;
+    }
+    EXPECT_TRUE(static_cast<const TGraphDrawState&>(w) == state);
+    EXPECT_EQ(w.MeasuringCanvas, nullptr);
+    EXPECT_TRUE(w.Font == font);
+    EXPECT_EQ(w.CurrentColors->CurrentColor, clRed);
+    if (!failed) {
+      // The run past the last query: the fitting is done, and it shrank the names.
+      EXPECT_LT(glyphs[0].scale, 3.15);
+      break;
+    }
+    ++failures;
+    ASSERT_LT(n, 1000) << "the fitting never ran out of queries";
+  }
+  // It failed as it sized the fonts for each name it painted, as it set up each painting
+  // canvas, and as it sized the fonts back at the end.
+  EXPECT_GE(failures, 7);
+  host::TBitmap blank(700, 700);
+  blank.Fill(clWhite);
+  EXPECT_EQ(w.bmp.Indices(), blank.Indices()) << "the fitting drew on the target";
 }
 
 // The fitting at sizes no wheel draws: names thousands of pixels wide (taken as their boxes,
