@@ -1,7 +1,8 @@
 // Settings files at the size limit: files of short lines, blank lines, comments, many sections
 // or long lines, each read, loaded, edited and saved, every operation in a process of its own
 // (this program run again). For each: the process's peak memory above that of a process that
-// does nothing (also as a multiple of the file's size) and its wall time. Reads take the file
+// does nothing (also as a multiple of the file's size), its wall time and its processor time
+// (user and system, less swayed by other work on the machine). Reads take the file
 // at the limit, saves the same 64 KiB shorter (room for the keys they add). A process still
 // busy after the time limit is stopped and shown as such.
 // usage: bench_settings_huge <empty folder> [seconds per operation] [shape ...]
@@ -101,7 +102,7 @@ const Operation kOperations[] = {
 struct Run {
   bool stopped = false, failed = false;
   long peakKiB = 0;
-  double seconds = 0;
+  double seconds = 0, cpuSeconds = 0;
 };
 
 // Runs one operation in a new process of this program, stopped after `limitSeconds`.
@@ -127,6 +128,8 @@ Run RunAlone(const std::string& self, const Operation& op, const std::string& pa
   }
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.peakKiB = usage.ru_maxrss;
+  const auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  run.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   run.failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
   return run;
 }
@@ -165,7 +168,7 @@ int main(int argc, char** argv) {
   const std::string read = folder + "read.ini", save = folder + "save.ini", work = folder + "work.ini";
   const long base = RunAlone(self, kOperations[0], read, limitSeconds).peakKiB;
   std::printf("== settings files of %zu bytes (saves: %zu): peak memory above a process that does nothing (%ld KiB), "
-              "wall time\n", kLimit, kLimit - kRoom, base);
+              "wall time (processor time)\n", kLimit, kLimit - kRoom, base);
   for (const Shape& shape : kShapes) {
     if (!only.empty() && std::find(only.begin(), only.end(), shape.name) == only.end()) continue;
     std::ofstream(read, std::ios::binary | std::ios::trunc) << ShapeText(shape, kLimit);
@@ -181,8 +184,8 @@ int main(int argc, char** argv) {
       } else {
         const double mib = static_cast<double>(run.peakKiB - base) / 1024.0;
         const double size = static_cast<double>(op.saves ? kLimit - kRoom : kLimit);
-        std::printf("  %-30s %8.1f MiB (%5.1fx the file) %8.2f s%s\n", op.name, mib, mib * 1048576.0 / size,
-                    run.seconds, run.failed ? "  FAILED" : "");
+        std::printf("  %-30s %8.1f MiB (%5.1fx the file) %7.2f s (%.2f s)%s\n", op.name, mib, mib * 1048576.0 / size,
+                    run.seconds, run.cpuSeconds, run.failed ? "  FAILED" : "");
       }
       std::fflush(stdout);
     }
