@@ -4,7 +4,7 @@
 # present, and the largest image. For each: instructions (callgrind) with the share of each
 # stage, peak memory, and wall time beside an empty program linked the same way. Then the
 # settings saves (eight savers at once, a crowd of 192 on the disk and on tmpfs, the colour
-# palette) and the hot-path benchmarks.
+# palette), reads and saves of settings files at the size limit, and the hot-path benchmarks.
 # usage: bench/run.sh <build folder>
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -117,6 +117,7 @@ check "8192x8192: peak memory" "${peak[8192x8192]}" 102400 KiB
 
 echo "== settings saves (each save flushed to the disk of $saves; load average $(cut -d' ' -f1-3 /proc/loadavg))"
 "$build/bench_settings_saves" "$saves" 100 ${shm_saves:+"$shm_saves"}
+"$build/bench_settings_huge" "$saves" 60
 
 if [ -x "$build/orvana_bench" ]; then
   echo "== hot paths (Google Benchmark)"

@@ -50,7 +50,6 @@ Document SaveFile(const std::string& fileName, const std::function<bool(Document
   const SaveLock lock(place, gLockWaitMs);
   RemoveLeftTemporaries(place);
   Document d;
-  d.useIndex = true;
   // Read as it is now, not through a link that took its name since it was checked.
   FileStamp stamp = FileStamp::Of(place.name, place.dir.get(), false);
   const std::string why = LoadDocument(place.name, stamp, d, place.dir.get(), false);
@@ -199,7 +198,7 @@ bool TIniFile::SectionExists(const std::string& section) const {
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const {
-  return Parses().Get(FileName())->FindKey(section, key) >= 0;
+  return static_cast<bool>(Parses().Get(FileName())->FindKey(section, key));
 }
 
 // A file that lacks the key or section as it is now (missing ones included) takes no lock
@@ -229,7 +228,6 @@ struct TMemIniFile::Doc : Document {
 
 TMemIniFile::TMemIniFile(std::string fileName)
     : TCustomIniFile(std::move(fileName)), doc_(std::make_unique<Doc>()) {
-  doc_->useIndex = true;
   FileStamp stamp = FileStamp::Of(FileName());
   readError_ = LoadDocument(FileName(), stamp, *doc_);
 }
@@ -249,11 +247,11 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
 void TMemIniFile::WriteStringUnlessChanged(const std::string& section, const std::string& key,
                                            const std::string& value) {
   const auto [s, k] = CheckedNames(section, key);
-  const long i = doc_->FindKey(s, k);
+  const Document::Ref at = doc_->FindKey(s, k);
   Edit e{Edit::Write, section, key, value};
   e.unlessChanged = true;
-  e.had = i >= 0;
-  if (e.had) e.was = doc_->parsed[i].value;
+  e.had = static_cast<bool>(at);
+  if (e.had) e.was = doc_->Value(at);
   doc_->Add(std::move(e), modified_);
 }
 
@@ -269,7 +267,7 @@ bool TMemIniFile::SectionExists(const std::string& section) const {
 }
 
 bool TMemIniFile::ValueExists(const std::string& section, const std::string& key) const {
-  return doc_->FindKey(section, key) >= 0;
+  return static_cast<bool>(doc_->FindKey(section, key));
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
@@ -288,6 +286,7 @@ bool TMemIniFile::Modified() const { return modified_; }
 void TMemIniFile::UpdateFile() {
   if (!modified_) return;
   if (!readError_.empty()) throw IniError(NotReplaced(FileName(), readError_));
+  doc_->DropIndex();  // while the save holds the file as it is now, with an index of its own
   std::string unflushed;
   Document saved = SaveFile(
       FileName(),

@@ -15,8 +15,13 @@
 //   (and it had not changed in the seconds before; a missing file is remembered the same
 //   way). The parses are shared by the threads of the process under a lock and never changed
 //   once made; another process's change shows in the stat (a replacement is a new file, an
-//   edit in place moves the change time). TMemIniFile reads the file once; its reads and
-//   writes work on that copy, which also records its edits, until UpdateFile() saves them.
+//   edit in place moves the change time). The process keeps the parses of up to 16 files
+//   that take 4 MiB together, the most recently used, and besides them that of the one
+//   larger file read last. TMemIniFile reads the file once; its reads and writes work on
+//   that copy, which also records its edits, until UpdateFile() saves them.
+// - Reading a file takes memory of a few times its size (its bytes, four bytes a line and an
+//   index of its keys and sections), a save about twice that, and time in proportion to its
+//   size; an edit of a copy costs about as much as the lines it touches.
 // - A save (every TIniFile write, TMemIniFile::UpdateFile) is: take the save lock, read the
 //   file as it is now, apply this save's edits, write a temporary file, flush it to disk,
 //   rename it over the file, flush the folder, release the lock. Edits of other processes

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <utility>
 
 #include "platform/IniDocument.h"
 #include "platform/Text.h"
@@ -84,13 +86,14 @@ UniqueFd OpenStamped(const std::string& path, FileStamp& stamp, std::string& why
 std::string LoadDocument(const std::string& path, FileStamp& stamp, Document& d, int dir, bool follow) {
   std::string bytes;
   const std::string why = ReadStamped(path, stamp, bytes, dir, follow);
-  d.Parse(bytes);
+  d.Parse(std::move(bytes));
   d.existed = stamp.error == 0;
   return why;
 }
 
 ParseCache::Doc ParseCache::Get(const std::string& path) {
   FileStamp stamp = FileStamp::Of(path);
+  std::list<Entry> gone;  // let go after the lock: a parse may be large
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -99,27 +102,46 @@ ParseCache::Doc ParseCache::Get(const std::string& path) {
         entries_.splice(entries_.begin(), entries_, it);
         return it->doc;
       }
-      entries_.erase(it);
+      gone.splice(gone.end(), entries_, it);
       break;
     }
   }
   const timespec readAt = Now();
   auto d = std::make_shared<Document>();
-  d->useIndex = true;
   LoadDocument(path, stamp, *d);  // kept under the stamp of the file read
-  d->BuildIndex();  // shared read-only from here on
+  d->Index();  // shared read-only from here on
   ++parses_;
-  if (Settled(stamp, readAt)) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    entries_.push_front({path, stamp, d});
-    if (entries_.size() > kMaxEntries) entries_.pop_back();
-  }
+  if (Settled(stamp, readAt)) Keep({path, stamp, d, d->Footprint()}, gone);
   return d;
 }
 
-void ParseCache::Clear() {
+void ParseCache::Keep(Entry entry, std::list<Entry>& gone) {
   std::lock_guard<std::mutex> lock(mutex_);
-  entries_.clear();
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const auto next = std::next(it);
+    // Another thread may have kept a parse of the file meanwhile.
+    if (it->path == entry.path || (entry.Large() && it->Large())) gone.splice(gone.end(), entries_, it);
+    it = next;
+  }
+  entries_.push_front(std::move(entry));
+  for (;;) {
+    size_t count = 0, bytes = 0;
+    for (const Entry& e : entries_) {
+      if (e.Large()) continue;
+      ++count;
+      bytes += e.bytes;
+    }
+    if (count <= kMaxEntries && bytes <= kBudget) return;
+    auto last = std::prev(entries_.end());  // the least recently used of those within the budget
+    while (last->Large()) --last;
+    gone.splice(gone.end(), entries_, last);
+  }
+}
+
+void ParseCache::Clear() {
+  std::list<Entry> gone;
+  std::lock_guard<std::mutex> lock(mutex_);
+  gone.swap(entries_);
 }
 
 timespec ParseCache::Now() {

@@ -83,7 +83,10 @@ std::string LoadDocument(const std::string& path, FileStamp& stamp, Document& d,
 // stat per read finds the file as it was (same identity, size and times; a missing file the
 // same error). A file changed within the last seconds before it was read may still change
 // again within the same tick of the file system's clock: its parse is used for that read only.
-// Every replacement of a file by a save empties the cache.
+// The cache keeps the most recently used parses of up to 16 files that take kBudget bytes
+// together, and besides them the one parse larger than that read last (a file of many keys is
+// mostly read key by key): it never holds more than one parse of a large file. Every
+// replacement of a file by a save empties the cache.
 class ParseCache {
  public:
   using Doc = std::shared_ptr<const Document>;
@@ -96,12 +99,19 @@ class ParseCache {
 
  private:
   static constexpr size_t kMaxEntries = 16;
+  static constexpr size_t kBudget = 4u << 20;
 
   struct Entry {
     std::string path;
     FileStamp stamp;
     Doc doc;
+    size_t bytes;  // the parse's footprint
+    bool Large() const { return bytes > kBudget; }
   };
+
+  // Keeps a parse in place of any other of its file, and drops what goes beyond the bounds
+  // into `gone` (to be let go after the lock).
+  void Keep(Entry entry, std::list<Entry>& gone);
 
   static timespec Now();
   static bool Before(const timespec& a, const timespec& b);

@@ -470,6 +470,82 @@ TEST(IniFile, AFreshlyChangedFileIsParsedForEveryRead) {
   EXPECT_EQ(TIniFile::ParseCount() - parses, 3);
 }
 
+// The parses reads share hold up to sixteen small files, within a budget of bytes, and
+// besides them the large file read last: reading files in turn parses them again as that says.
+TEST(IniFile, TheSharedParsesHoldSixteenSmallFilesAndOneLargeOne) {
+  KeptParses kept;
+  TempDir dir;
+  const auto parses = [](const std::vector<std::string>& paths) {
+    const long before = TIniFile::ParseCount();
+    for (const std::string& p : paths) EXPECT_EQ(TIniFile(p).ReadString("S", "k", ""), "1") << p;
+    return TIniFile::ParseCount() - before;
+  };
+  const auto files = [&](const std::string& name, int count, size_t size) {
+    std::vector<std::string> paths;
+    std::string text = "[S]\nk=1\n";
+    while (text.size() < size) text += "a=b\n";
+    for (int i = 0; i < count; ++i) {
+      dir.write(name + std::to_string(i) + ".ini", text);
+      paths.push_back(dir.file(name + std::to_string(i) + ".ini"));
+    }
+    return paths;
+  };
+  const std::vector<std::string> small = files("small", 17, 0);
+  const std::vector<std::string> large = files("large", 3, 3u << 19);
+  // (Each of these parses takes about a mebibyte: a few fit the budget.)
+  const std::vector<std::string> medium = files("medium", 8, 256u << 10);
+
+  const std::vector<std::string> sixteen(small.begin(), small.begin() + 16);
+  EXPECT_EQ(parses(sixteen), 16);
+  EXPECT_EQ(parses(sixteen), 0);
+  // A large file is kept besides them, and in place of the large one before it.
+  EXPECT_EQ(parses({large[0], large[0]}), 1);
+  EXPECT_EQ(parses(sixteen), 0);
+  EXPECT_EQ(parses({large[1], large[2], large[0], large[0]}), 3);
+  EXPECT_EQ(parses(sixteen), 0);
+  // A seventeenth small file lets go of the one used longest ago.
+  EXPECT_EQ(parses({small[16], small[15], small[1], small[0]}), 2);
+  // Files within the budget, read in turn, are kept only as far as it goes; the large one
+  // stays besides them.
+  EXPECT_EQ(parses(medium), 8);
+  const std::vector<std::string> backwards(medium.rbegin(), medium.rend());
+  const long again = parses(backwards);
+  EXPECT_GE(again, 4);
+  EXPECT_LT(again, 8);
+  EXPECT_EQ(parses({large[0]}), 0);
+}
+
+// Threads reading small and large files at once, while other files are replaced and keys
+// saved, each read sees one whole version of its file.
+TEST(IniFile, ThreadsShareTheParsesWhileFilesChange) {
+  KeptParses kept;
+  TempDir dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 6; ++i) {
+    std::string text = "[S]\nv=0\n";
+    while (text.size() < (i % 2 ? (3u << 19) : 64u)) text += "a=b\n";
+    dir.write("f" + std::to_string(i) + ".ini", text);
+    paths.push_back(dir.file("f" + std::to_string(i) + ".ini"));
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 6; ++t)
+    readers.emplace_back([&, t] {
+      for (int n = 0; !stop; ++n) {
+        const TIniFile ini(paths[static_cast<size_t>(t + n) % paths.size()]);
+        const int v = ini.ReadInteger("S", "v", -1);
+        if (v < 0 || ini.ReadString("S", "a", "") != "b") ++wrong;
+      }
+    });
+  for (int round = 1; round <= 4; ++round)
+    for (const std::string& p : paths) TIniFile(p).WriteInteger("S", "v", round);
+  stop = true;
+  for (std::thread& r : readers) r.join();
+  EXPECT_EQ(wrong, 0);
+  for (const std::string& p : paths) EXPECT_EQ(TIniFile(p).ReadInteger("S", "v", 0), 4);
+}
+
 struct HookScope {
   explicit HookScope(TIniFile::BeforeReplaceHook hook) {
     TIniFile::SetBeforeReplaceHook(std::move(hook));
