@@ -279,6 +279,31 @@ def test_bad_input(server, c):
     c.check(all(m not in log for m in SANITIZER_MARKERS), "%s: no sanitizer report for bad input: %r" % (n, log[-2000:]))
 
 
+def test_percent_escapes(server, c):
+    """A '%' that starts no escape: nginx and Apache pass the query as sent, and the program reads
+    no field of it (the background alone at 480 x 480) and "%%" as one percent sign; lighttpd
+    sends such a '%' as %25, so the fields are read and the '%' is part of a value: "%zz" is a
+    place without digits, "52%%30" the degrees 52 and no minutes."""
+    n = server.name
+
+    def direct(query):
+        return split_response(run_direct(query)[1])[1]
+
+    size = "&width=300&height=300"
+    malformed, doubled = with_fields(lat1="%zz") + size, with_fields(lat1="52%%30") + size
+    north = {m: direct(with_fields(lat1="52N" + m) + size) for m in ("00", "30")}
+    c.check(north["00"] != north["30"], "%s: 30 minutes of latitude show at 300 x 300" % n)
+    got = {q: gif(server, c, q, "escape " + q[-25:])[0] for q in (malformed, doubled)}
+    if n == "lighttpd":
+        c.check(got[malformed] == direct(with_fields(lat1="0N00") + size), "%s: %%zz reaches the program as %%25zz" % n)
+        c.check(got[doubled] == north["00"], "%s: %%%% reaches the program as two percent signs" % n)
+    else:
+        img = Image.open(io.BytesIO(got[malformed]))
+        c.check(got[malformed] == direct(malformed) and img.size == (480, 480) and len(img.getcolors()) == 1,
+                "%s: a malformed escape gives the background alone" % n)
+        c.check(got[doubled] == north["30"], "%s: %%%% reaches the program as sent, one percent sign" % n)
+
+
 def test_damaged_ephemeris(server, c):
     """A program whose planet file is damaged: the image still comes, one line in the error log."""
     n = server.name
@@ -322,8 +347,8 @@ def test_beyond_ephemeris(server, c):
 
 def suite(server, c):
     """The request suite under one server; returns the image bodies of SAME_EVERYWHERE."""
-    for test in (test_root_page, test_error_pages, test_image, test_bad_input, test_damaged_ephemeris,
-                 test_beyond_ephemeris):
+    for test in (test_root_page, test_error_pages, test_image, test_bad_input, test_percent_escapes,
+                 test_damaged_ephemeris, test_beyond_ephemeris):
         try:
             test(server, c)
         except Exception as e:  # a crashed check counts as a failure, the others still run

@@ -199,6 +199,26 @@ TEST_F(ChartImageTest, FirstChartDeferralAlwaysEnds) {
   EXPECT_TRUE(Image(other + "&width=300&height=300") != bad);
 }
 
+// A field that stops the first chart's reading leaves the second chart out: its fields are not
+// read, and its ring is not the request's moment either (the clock's day at 12:00 is what a
+// second chart without fields would show).
+TEST_F(ChartImageTest, FirstChartStopLeavesTheSecondChartOut) {
+  const std::string size = "&width=300&height=300&ctype=2000";
+  const std::string second = "&year2=2000&mon2=1&day2=1&hour2=12&min2=0&lon2=0E00&lat2=51N30";
+  const std::string otherSecond = "&year2=2010&mon2=1&day2=1&hour2=12&min2=0&lon2=0E00&lat2=51N30";
+  EXPECT_TRUE(Image(kFixed + size + second) != Image(kFixed + size + otherSecond));
+  // The first chart as zon1=x leaves it: date and time given, the clock's zone (+1, no summer
+  // time), the default place.
+  const std::string first = "year1=1990&mon1=6&day1=15&hour1=14&min1=30&sec1=0&zon1=1&dst1=0";
+  EXPECT_TRUE(Image(With("zon1", "x") + "&width=300&height=300") == Image(first + "&width=300&height=300"));
+  const std::string stopped = Image(With("zon1", "x") + size + second);
+  EXPECT_TRUE(stopped == Image(With("zon1", "x") + size + otherSecond));
+  EXPECT_TRUE(stopped != Image(first + size));
+  EXPECT_TRUE(stopped != Image(first + size + "&year2=2024&mon2=3&day2=10&hour2=9&min2=15&sec2=30"));
+  // An empty month with the whole date given stops the reading the same way.
+  EXPECT_TRUE(Image(With("mon1", "") + size + second) == Image(With("mon1", "") + size + otherSecond));
+}
+
 TEST_F(ChartImageTest, BadDatesAndPlacesStillAnswer) {
   for (const char* extra : {"&mon1=0", "&mon1=13", "&day1=40", "&lat1=95N00", "&lat1=-95S00", "&lon1=999999E99",
                             "&year1=-99999999", "&year1=2147483647", "&sec1=99999999", "&zon1=2147483647",
