@@ -17,6 +17,7 @@
 
 namespace host {
 class TBitmap;
+class TMeasuringCanvas;
 }
 class TVirtObjectRecords;
 class TVirtActiveBodyRecord;
@@ -318,6 +319,11 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView, public 
  private:
   void EnsureSurface();
   void DrawTurtleChecked(const char* strokes, int x, int y);
+  // A dotted line along a row or a column, (dx, dy) its unit step, noted as one box on a
+  // measuring canvas that joins dots: the dots at multiples of the period up to the length,
+  // those inside the window drawn.
+  void DrawJoinedDots(host::TMeasuringCanvas& measuring, long long x1, long long y1, int dx, int dy,
+                      long long length, long long period, long long window);
   std::unique_ptr<host::TBitmap> surface_;
   int fontChangedMessages_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "AstroGraph/Tgraph.h"
 #include "core/Chartsettings.h"
 #include "core/Displog.h"
+#include "platform/MeasuringCanvas.h"
 #include "platform/RecordingCanvas.h"
 
 namespace {
@@ -97,6 +98,13 @@ void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
   if (major % 2 == 0 && majorStep < 0) err -= 1;
   // Points beyond this window lie off every surface; they are walked but not drawn.
   const long long window = 65536LL + std::max(std::llabs(Left), std::llabs(Top));
+  if (minor == 0) {
+    auto* measuring = dynamic_cast<host::TMeasuringCanvas*>(MeasuringCanvas);
+    if (measuring && measuring->JoinsDots()) {
+      DrawJoinedDots(*measuring, x1, y1, xMajor ? sx : 0, xMajor ? 0 : sy, major, scaled + 1, window);
+      return;
+    }
+  }
   long long x = x1, y = y1, counter = 0;
   for (long long step = 0; step <= major; ++step) {
     if (counter == 0 && std::llabs(x) <= window && std::llabs(y) <= window)
@@ -115,6 +123,31 @@ void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
         x += sx;
     }
   }
+}
+
+void TAstrologyGraph::DrawJoinedDots(host::TMeasuringCanvas& measuring, long long x1, long long y1, int dx, int dy,
+                                     long long length, long long period, long long window) {
+  // The dots drawn lie at multiples of the period and inside the window, one run of them.
+  long long first = -1, last = -1;
+  for (long long step = 0; step <= length; step += period) {
+    const long long x = x1 + dx * step, y = y1 + dy * step;
+    if (std::llabs(x) > window || std::llabs(y) > window) continue;
+    if (first < 0) first = step;
+    last = step;
+  }
+  if (first < 0) return;
+  // Every dot leaves the same ink moved along the line: the first and the last dot, drawn
+  // as the walk draws them, span them all.
+  host::TMeasuringCanvas ends(static_cast<const host::TCanvas&>(measuring));
+  {
+    TFieldScope<host::TCanvas*> onEnds(MeasuringCanvas, &ends);
+    for (long long step : {first, last}) DrawPoint(static_cast<int>(x1 + dx * step), static_cast<int>(y1 + dy * step));
+  }
+  // As the walk leaves the canvas: the pen where the last dot left it, in the dots' colour.
+  measuring.MoveTo(ends.PenPos().x, ends.PenPos().y);
+  SetDrawColor(CurrentColors->CurrentColor);
+  const host::TRect ink = ends.Extent();
+  if (!ink.Empty()) measuring.AddInk(ink);
 }
 
 void TAstrologyGraph::DrawClip(int x1, int y1, int x2, int y2, int xmin, int ymin, int xmax,

@@ -20,6 +20,9 @@ class TMeasuringCanvas : public TCanvas {
   // Measures as `like` draws: its resolution, pen, brush, font and text alignment. A canvas
   // that remembers texts measures each font and text once (for a drawing measured many times).
   explicit TMeasuringCanvas(const TCanvas& like, bool rememberTexts = false);
+  // A copy would take the boxes too: measure like another canvas with the constructor above.
+  TMeasuringCanvas(const TMeasuringCanvas&) = delete;
+  TMeasuringCanvas& operator=(const TMeasuringCanvas&) = delete;
   int DpiX() const override { return dpiX_; }
   int DpiY() const override { return dpiY_; }
 
@@ -38,6 +41,12 @@ class TMeasuringCanvas : public TCanvas {
   // default) never stops; an empty box never stops.
   struct TStopped {};
   void StopWhen(std::function<bool(const TRect& ink)> stop) { stop_ = std::move(stop); }
+  // A drawing measured many times may note a dotted line along a row or a column as one box,
+  // the smallest holding its dots, in place of a box a dot; the drawing asks JoinsDots and
+  // notes the box with AddInk (the stop rule holds for it as for any box).
+  void SetJoinDots(bool join) { joinDots_ = join; }
+  bool JoinsDots() const { return joinDots_; }
+  void AddInk(const TRect& ink) { Add(ink, ink); }
 
   void LineTo(int x, int y) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
@@ -65,6 +74,7 @@ class TMeasuringCanvas : public TCanvas {
   bool unbounded_ = false;
   std::function<bool(const TRect&)> stop_;
   bool rememberTexts_;
+  bool joinDots_ = false;
   // The texts measured so far in a font (its colour aside): their extents, and their boxes
   // placed at (0, 0) by alignment.
   struct FontTexts {

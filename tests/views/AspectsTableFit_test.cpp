@@ -351,6 +351,15 @@ TEST_F(AspectsTableFit, TheCellsAreTheWidestWhosePaintFits) {
        }, true, true},
       {"33_objects_900x480_mirrored", 900, 480, [](TAspectsTable& t) { t.SetMirror(true); }, true, true},
       {"33_objects_250x180", 250, 180, nullptr, true, true},
+      // Without colours the lines are dotted.
+      {"360x240_dotted", 360, 240, [](TAspectsTable& t) { t.CurrentColors->UseColors = false; }},
+      {"1200x800_dotted_every_column", 1200, 800,
+       [](TAspectsTable& t) {
+         t.CurrentColors->UseColors = false;
+         ShowEveryColumn(t);
+       }},
+      {"33_objects_720x480_dotted", 720, 480, [](TAspectsTable& t) { t.CurrentColors->UseColors = false; }, true,
+       true},
   };
   for (const Moment& m : {Moments()[0], Moments()[2]}) {
     Chart chart = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);

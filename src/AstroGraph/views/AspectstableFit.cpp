@@ -55,7 +55,9 @@ class TAspectsTable::TFitSearch {
         font_(table.Font),
         color_(table.CurrentColors ? table.CurrentColors->CurrentColor : 0),
         design_(table.CellWidth),
-        canvas_{ink_.Pen, ink_.Brush, ink_.Font, ink_.GetTextAlign(), ink_.PenPos()} {}
+        canvas_{ink_.Pen, ink_.Brush, ink_.Font, ink_.GetTextAlign(), ink_.PenPos()} {
+    ink_.SetJoinDots(true);
+  }
 
   // The widest cells that fit, the parts that fit at no size left out. With footnote reading
   // on, a grid whose element table did not start as its footnotes left it sets
