@@ -120,6 +120,7 @@ class TAspectsTable::TFitSearch {
   // their first box are tried without it.
   std::optional<TFit> FitAt(int cw, TFit stage) {
     stage.cellWidth = cw;
+    if (PastTheRightEdge(cw)) return std::nullopt;
     const bool elements = stage.elements && t_.ShowQlityElemTable;
     const int cellHeight = CellHeightFor(cw, t_.RealRectWidth, t_.RealRectHeight);
     host::TRect table;
@@ -146,6 +147,22 @@ class TAspectsTable::TFitSearch {
     stage.insetX = left;
     stage.insetY = top;
     return stage;
+  }
+
+  // The grid's last column line, or the bottom lines' right end where they are shown, stands
+  // right of the side columns, which are at least as wide as their columns of fixed width. A
+  // line drawn at or past the control's right edge leaves it wherever the table is moved:
+  // such widths are ruled out without a run.
+  bool PastTheRightEdge(int cw) const {
+    const int rows = t_.ActiveRowCount;
+    if (mirror_ || mirrorPrepare_ || !t_.ShowAspectCells || !t_.OwnAspects || !t_.ChartObjects || rows < 2 ||
+        rows != static_cast<int>(t_.RowObjects().size()) || canvas_.pen.Style == host::psClear)
+      return false;
+    const bool bottomLines = t_.ShowBottomSign || t_.ShowBottomDecan || t_.ShowBottomDwada;
+    long long x = static_cast<long long>(bottomLines ? rows : rows - 1) * cw;
+    if (t_.ShowObjectGlyphAtLeft) x += TruncPixels(0.75 * cw);
+    if (t_.ShowDwadas) x += TruncPixels(0.75 * cw);
+    return x >= t_.Width;
   }
 
   // Whether a box of a run at (left, top) rules out its width, and how: at (0, 0) only where
