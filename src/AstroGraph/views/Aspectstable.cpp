@@ -345,13 +345,35 @@ void TAspectsTable::TabUstawWartosci() {
 // ---------------------------------------------------------------------------------------
 // Side columns
 
+void TAspectsTable::SideColumnFonts() {
+  TFontChangingScope changing(*this);
+  SetFontHeight(Font, CellWidth, OffScreenTarget() ? 0.65 : 0.56, CellHeight);
+  SetFontHeight(FontOfZodiacGlyph, CellWidth, OffScreenTarget() ? 0.9 : 0.85, CellHeight);
+}
+
+void TAspectsTable::PositionColumnFont() {
+  if (Printing) return;
+  TFontChangingScope changing(*this);
+  const int h = TruncPixels(0.6 * CellHeight);
+  if (Font.Height != -h) Font.Height = -h;
+}
+
+int TAspectsTable::SideColumnsAtLeast() {
+  if (!ReadyToDraw()) return 0;
+  TGraphStateScope keep(*this);
+  SideColumnFonts();
+  int x = DrawObjectGlyphColumn(0, true);
+  // The positions' column is as wide as its texts: taken as empty, with the font it leaves.
+  if (ShowEclipticPos) PositionColumnFont();
+  x = DrawObjectInSectorColumn(x, true);
+  x = DrawObjectDwadaColumn(x, true);
+  x = DrawObjectEquLongitudeColumn(x, true);
+  return DrawObjectActualCoordsLongColumn(x, true);
+}
+
 void TAspectsTable::TabPozycjeBoczne(bool mirror, bool measureOnly) {
   if (!ReadyToDraw()) return;
-  {
-    TFontChangingScope changing(*this);
-    SetFontHeight(Font, CellWidth, OffScreenTarget() ? 0.65 : 0.56, CellHeight);
-    SetFontHeight(FontOfZodiacGlyph, CellWidth, OffScreenTarget() ? 0.9 : 0.85, CellHeight);
-  }
+  SideColumnFonts();
   using Column = int (TAspectsTable::*)(int, bool);
   static const Column kColumns[] = {
       &TAspectsTable::DrawObjectGlyphColumn,        &TAspectsTable::DrawObjectEclLongitudeColumn,
@@ -397,11 +419,7 @@ int TAspectsTable::DrawObjectGlyphColumn(int x, bool measureOnly) {
 int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
   if (!ShowEclipticPos || measureOnly || !ReadyToDraw()) return x;
   ColumnLine(x);
-  if (!Printing) {
-    TFontChangingScope changing(*this);
-    const int h = TruncPixels(0.6 * CellHeight);
-    if (Font.Height != -h) Font.Height = -h;
-  }
+  PositionColumnFont();
   UseTextFont(false);
   const bool harmonic = ChartObjects->getHarmonicChart() && ChartObjects->getNHarmonic() > 0;
   int end = x;

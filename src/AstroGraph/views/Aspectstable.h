@@ -249,6 +249,12 @@ class TAspectsTable : public TAspectsTableBase {
   // the column's line, a clear brush and the text of each row (text and x for an object).
   template <typename RowText>
   int DrawTextColumn(int x, bool measureOnly, bool shown, int width, RowText rowText);
+  // The fonts the side columns start with, and the text font the positions' column sets.
+  void SideColumnFonts();
+  void PositionColumnFont();
+  // No more than the width the side columns take when drawn, measured without drawing: the
+  // positions' column, as wide as its texts, counts as empty.
+  int SideColumnsAtLeast();
   // Colour of a row's text in the sector and coordinate columns.
   TColor SectorColor(int object);
   // The object's sector; 0 for an object without a position.
