@@ -667,12 +667,11 @@ TEST_F(AspectsTableFit, AWidthIsGivenUpAtTheFirstBoxThatRulesItOut) {
   ASSERT_EQ(t.ActiveRowCount, 31);
   const int tried = TAspectsTable::CellWidthFor(800) - t.fit->cellWidth + 1;
   EXPECT_GT(tried, 15);
-  // The bottom sign line's right end, right of the glyph column.
+  // The bottom sign line's right end, right of the glyph column at least.
   int pastTheEdge = 0;
   for (int cw = t.fit->cellWidth + 1; cw <= TAspectsTable::CellWidthFor(800); ++cw)
     pastTheEdge += 31 * cw + static_cast<int>(0.75 * cw) >= 1200;
   EXPECT_GT(pastTheEdge, 10);
-  EXPECT_GE(t.columns, tried - pastTheEdge);
-  EXPECT_LT(t.columns, tried);
+  EXPECT_LE(t.columns, tried - pastTheEdge);
   EXPECT_LE(t.grids, 6) << "of " << tried << " widths tried";
 }

@@ -133,6 +133,9 @@ class TAspectsTable : public TAspectsTableBase {
   // --- Side columns: each starts at x and returns where the next one starts ---
   int DrawObjectGlyphColumn(int x, bool measureOnly);
   int DrawObjectEclLongitudeColumn(int x, bool measureOnly);
+  // Row j of the positions' column starting at x; returns where its text ends (x without a
+  // position).
+  int DrawPositionRow(int x, int j);
   int DrawObjectInSectorColumn(int x, bool measureOnly);
   int DrawObjectDwadaColumn(int x, bool measureOnly);
   int DrawObjectEquLongitudeColumn(int x, bool measureOnly);
@@ -252,8 +255,8 @@ class TAspectsTable : public TAspectsTableBase {
   // The fonts the side columns start with, and the text font the positions' column sets.
   void SideColumnFonts();
   void PositionColumnFont();
-  // No more than the width the side columns take when drawn, measured without drawing: the
-  // positions' column, as wide as its texts, counts as empty.
+  // No more than the width the side columns take when drawn, measured without drawing them
+  // (but the first row of the positions, on a measuring canvas).
   int SideColumnsAtLeast();
   // Colour of a row's text in the sector and coordinate columns.
   TColor SectorColor(int object);

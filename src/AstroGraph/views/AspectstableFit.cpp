@@ -131,7 +131,10 @@ class TAspectsTable::TFitSearch {
         return std::nullopt;
       }
       table = ExtentOf(boxes);
-      if (StairOnTheTable(cw, cellHeight, table)) return std::nullopt;
+      if (StairOnTheTable(cw, cellHeight, table)) {
+        tableFirst_ = true;
+        return std::nullopt;
+      }
     }
     // Moved in, the table stands at most this far right and down.
     const host::TPoint farthest{t_.Width / 4 - 1, cellHeight - 1};
