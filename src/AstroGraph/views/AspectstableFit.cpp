@@ -131,7 +131,7 @@ class TAspectsTable::TFitSearch {
         return std::nullopt;
       }
       table = ExtentOf(boxes);
-      if (StairOnTheTable(cw, cellHeight, table)) {
+      if (StairOnTheTable(cw, cellHeight, table) || FootnotesOnTheTable(cw, cellHeight, stage, table)) {
         tableFirst_ = true;
         return std::nullopt;
       }
@@ -197,6 +197,23 @@ class TAspectsTable::TFitSearch {
       if (y < table.top || y + cellHeight - 1 >= table.bottom) continue;
       if (SideColumns(cw) + static_cast<long long>(s - 1) * cw + reach > table.left) return true;
     }
+    return false;
+  }
+
+  // The footnotes stand below the grid and its bottom lines, at x = 2 whatever the cells: a
+  // line of theirs on the element table at every move is on it wherever the table is moved.
+  bool FootnotesOnTheTable(int cw, int cellHeight, const TFit& stage, const host::TRect& table) {
+    const int rows = t_.ActiveRowCount;
+    if (table.Empty() || !stage.footnotes || mirror_ || mirrorPrepare_ || !t_.ShowAspectCells || !t_.OwnAspects ||
+        !t_.ChartObjects || rows != static_cast<int>(t_.RowObjects().size()))
+      return false;
+    const long long below =
+        static_cast<long long>(t_.ShowBottomSign + t_.ShowBottomDecan + t_.ShowBottomDwada) * cellHeight;
+    const host::TPoint farthest{t_.Width / 4 - 1, cellHeight - 1};
+    for (const host::TRect& b : Footnotes(cw, stage).lines)
+      if (!b.Empty() && b.left + farthest.x < table.right && table.left < b.right &&
+          b.top + below + farthest.y < table.bottom && table.top < b.bottom + below)
+        return true;
     return false;
   }
 
@@ -299,6 +316,7 @@ class TAspectsTable::TFitSearch {
   struct TFootnotes {
     TElementStart elements;
     host::TRect text;
+    std::vector<host::TRect> lines;  // each line's text, the grid and its bottom lines at the top
   };
   const TFootnotes& Footnotes(int cw, const TFit& stage) {
     const auto key = std::make_pair(cw, stage.footnotes);
@@ -308,7 +326,8 @@ class TAspectsTable::TFitSearch {
       ink_.Brush.SetStyle(host::bsClear);
       t_.DrawFootnotes();
       const host::TRect text = ink_.Extent();
-      it = footnotes_.emplace(key, TFootnotes{ElementStart(), text}).first;
+      std::vector<host::TRect> lines = ink_.Boxes();
+      it = footnotes_.emplace(key, TFootnotes{ElementStart(), text, std::move(lines)}).first;
     }
     return it->second;
   }
