@@ -626,9 +626,10 @@ TEST_F(AspectsTableFit, EveryTextStaysWithinItsCellsLines) {
 
 
 TEST_F(AspectsTableFit, AWidthIsGivenUpAtTheFirstBoxThatRulesItOut) {
-  // 31 rows in 1200 x 800: the design's cells and most below them overrun the bottom with the
-  // first line of the side columns, so the search starts the side columns at every width but
-  // draws the grid after them only for the few widths next to the one that fits.
+  // 31 rows in 1200 x 800: the design's cells and most below them overrun the right edge with
+  // the grid's last column line and are ruled out without a run; of the others most overrun
+  // the bottom with the first line of the side columns, so the search draws the grid after
+  // them only for the few widths next to the one that fits.
   class TCountingTable : public TAspectsTable {
    public:
     explicit TCountingTable(TChartObjects* chart) : TAspectsTable(nullptr, chart) {}
@@ -666,6 +667,11 @@ TEST_F(AspectsTableFit, AWidthIsGivenUpAtTheFirstBoxThatRulesItOut) {
   ASSERT_EQ(t.ActiveRowCount, 31);
   const int tried = TAspectsTable::CellWidthFor(800) - t.fit->cellWidth + 1;
   EXPECT_GT(tried, 15);
-  EXPECT_GE(t.columns, tried);
+  // The bottom sign line's right end, right of the glyph column at least.
+  int pastTheEdge = 0;
+  for (int cw = t.fit->cellWidth + 1; cw <= TAspectsTable::CellWidthFor(800); ++cw)
+    pastTheEdge += 31 * cw + static_cast<int>(0.75 * cw) >= 1200;
+  EXPECT_GT(pastTheEdge, 10);
+  EXPECT_LE(t.columns, tried - pastTheEdge);
   EXPECT_LE(t.grids, 6) << "of " << tried << " widths tried";
 }

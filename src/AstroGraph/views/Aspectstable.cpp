@@ -345,13 +345,43 @@ void TAspectsTable::TabUstawWartosci() {
 // ---------------------------------------------------------------------------------------
 // Side columns
 
+void TAspectsTable::SideColumnFonts() {
+  TFontChangingScope changing(*this);
+  SetFontHeight(Font, CellWidth, OffScreenTarget() ? 0.65 : 0.56, CellHeight);
+  SetFontHeight(FontOfZodiacGlyph, CellWidth, OffScreenTarget() ? 0.9 : 0.85, CellHeight);
+}
+
+void TAspectsTable::PositionColumnFont() {
+  if (Printing) return;
+  TFontChangingScope changing(*this);
+  const int h = TruncPixels(0.6 * CellHeight);
+  if (Font.Height != -h) Font.Height = -h;
+}
+
+int TAspectsTable::SideColumnsAtLeast() {
+  if (!ReadyToDraw()) return 0;
+  TGraphStateScope keep(*this);
+  SideColumnFonts();
+  int x = DrawObjectGlyphColumn(0, true);
+  // The positions' column is as wide as its widest row: its first row, drawn on the measuring
+  // canvas where there is one, or nothing; the columns after it in the font it leaves.
+  if (ShowEclipticPos) {
+    PositionColumnFont();
+    if (MeasuringCanvas) {
+      TGraphStateScope row(*this);
+      UseTextFont(false);
+      x = std::max(x, DrawPositionRow(x, 1));
+    }
+  }
+  x = DrawObjectInSectorColumn(x, true);
+  x = DrawObjectDwadaColumn(x, true);
+  x = DrawObjectEquLongitudeColumn(x, true);
+  return DrawObjectActualCoordsLongColumn(x, true);
+}
+
 void TAspectsTable::TabPozycjeBoczne(bool mirror, bool measureOnly) {
   if (!ReadyToDraw()) return;
-  {
-    TFontChangingScope changing(*this);
-    SetFontHeight(Font, CellWidth, OffScreenTarget() ? 0.65 : 0.56, CellHeight);
-    SetFontHeight(FontOfZodiacGlyph, CellWidth, OffScreenTarget() ? 0.9 : 0.85, CellHeight);
-  }
+  SideColumnFonts();
   using Column = int (TAspectsTable::*)(int, bool);
   static const Column kColumns[] = {
       &TAspectsTable::DrawObjectGlyphColumn,        &TAspectsTable::DrawObjectEclLongitudeColumn,
@@ -397,31 +427,29 @@ int TAspectsTable::DrawObjectGlyphColumn(int x, bool measureOnly) {
 int TAspectsTable::DrawObjectEclLongitudeColumn(int x, bool measureOnly) {
   if (!ShowEclipticPos || measureOnly || !ReadyToDraw()) return x;
   ColumnLine(x);
-  if (!Printing) {
-    TFontChangingScope changing(*this);
-    const int h = TruncPixels(0.6 * CellHeight);
-    if (Font.Height != -h) Font.Height = -h;
-  }
+  PositionColumnFont();
   UseTextFont(false);
-  const bool harmonic = ChartObjects->getHarmonicChart() && ChartObjects->getNHarmonic() > 0;
   int end = x;
-  for (int j = 1; j <= ActiveRowCount; ++j) {
-    const int object = rowObjects_[j - 1];
-    const double lon = ChartObjects->getObjLongValue(object);
-    if (!(lon >= 0)) continue;
-    UseTextFont(false);
-    const int tx = x + TextWidth("B") / 2;
-    const int ty = TruncPixels(RowTop(j) + (CellHeight - TextHeight("0")) * 0.625);
-    const int after = harmonic ? DrawInfoSign(tx, ty, 360, lon / ChartObjects->getNHarmonic(), true, ShowObjSeconds, 0,
-                                              false, false, BlackAndWhiteObjPos, ObjPosStrType)
-                               : DrawInfoSign(tx, ty, 30, lon, true, ShowObjSeconds, 1, false, false,
-                                              BlackAndWhiteObjPos, ObjPosStrType);
-    SetFontColor(CurrentColors->Foreground);
-    const std::string mark = ChartObjects->getObjSpeed(object) < 0 ? " R" : "  ";
-    DrawTextWin(after, ty, mark);
-    end = std::max(end, after + TextWidth(mark));
-  }
+  for (int j = 1; j <= ActiveRowCount; ++j) end = std::max(end, DrawPositionRow(x, j));
   return end;
+}
+
+int TAspectsTable::DrawPositionRow(int x, int j) {
+  const int object = rowObjects_[j - 1];
+  const double lon = ChartObjects->getObjLongValue(object);
+  if (!(lon >= 0)) return x;
+  const bool harmonic = ChartObjects->getHarmonicChart() && ChartObjects->getNHarmonic() > 0;
+  UseTextFont(false);
+  const int tx = x + TextWidth("B") / 2;
+  const int ty = TruncPixels(RowTop(j) + (CellHeight - TextHeight("0")) * 0.625);
+  const int after = harmonic ? DrawInfoSign(tx, ty, 360, lon / ChartObjects->getNHarmonic(), true, ShowObjSeconds, 0,
+                                            false, false, BlackAndWhiteObjPos, ObjPosStrType)
+                             : DrawInfoSign(tx, ty, 30, lon, true, ShowObjSeconds, 1, false, false,
+                                            BlackAndWhiteObjPos, ObjPosStrType);
+  SetFontColor(CurrentColors->Foreground);
+  const std::string mark = ChartObjects->getObjSpeed(object) < 0 ? " R" : "  ";
+  DrawTextWin(after, ty, mark);
+  return after + TextWidth(mark);
 }
 
 bool TAspectsTable::Positioned(int object) const {

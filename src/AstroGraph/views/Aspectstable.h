@@ -133,6 +133,9 @@ class TAspectsTable : public TAspectsTableBase {
   // --- Side columns: each starts at x and returns where the next one starts ---
   int DrawObjectGlyphColumn(int x, bool measureOnly);
   int DrawObjectEclLongitudeColumn(int x, bool measureOnly);
+  // Row j of the positions' column starting at x; returns where its text ends (x without a
+  // position).
+  int DrawPositionRow(int x, int j);
   int DrawObjectInSectorColumn(int x, bool measureOnly);
   int DrawObjectDwadaColumn(int x, bool measureOnly);
   int DrawObjectEquLongitudeColumn(int x, bool measureOnly);
@@ -249,6 +252,12 @@ class TAspectsTable : public TAspectsTableBase {
   // the column's line, a clear brush and the text of each row (text and x for an object).
   template <typename RowText>
   int DrawTextColumn(int x, bool measureOnly, bool shown, int width, RowText rowText);
+  // The fonts the side columns start with, and the text font the positions' column sets.
+  void SideColumnFonts();
+  void PositionColumnFont();
+  // No more than the width the side columns take when drawn, measured without drawing them
+  // (but the first row of the positions, on a measuring canvas).
+  int SideColumnsAtLeast();
   // Colour of a row's text in the sector and coordinate columns.
   TColor SectorColor(int object);
   // The object's sector; 0 for an object without a position.

@@ -120,6 +120,7 @@ class TAspectsTable::TFitSearch {
   // their first box are tried without it.
   std::optional<TFit> FitAt(int cw, TFit stage) {
     stage.cellWidth = cw;
+    if (PastTheRightEdge(cw)) return std::nullopt;
     const bool elements = stage.elements && t_.ShowQlityElemTable;
     const int cellHeight = CellHeightFor(cw, t_.RealRectWidth, t_.RealRectHeight);
     host::TRect table;
@@ -130,6 +131,10 @@ class TAspectsTable::TFitSearch {
         return std::nullopt;
       }
       table = ExtentOf(boxes);
+      if (StairOnTheTable(cw, cellHeight, table) || FootnotesOnTheTable(cw, cellHeight, stage, table)) {
+        tableFirst_ = true;
+        return std::nullopt;
+      }
     }
     // Moved in, the table stands at most this far right and down.
     const host::TPoint farthest{t_.Width / 4 - 1, cellHeight - 1};
@@ -146,6 +151,70 @@ class TAspectsTable::TFitSearch {
     stage.insetX = left;
     stage.insetY = top;
     return stage;
+  }
+
+  // Some widths are ruled out by lines every run draws, unmirrored, whatever the cells hold:
+  // the grid starts right of the side columns, which are at least as wide as their columns
+  // other than the positions', and a drawing pen leaves ink at each end of a solid line and at
+  // the start of a dotted one (its last dot lies less than a period before its end).
+  bool LinesKnown() const {
+    const int rows = t_.ActiveRowCount;
+    return !mirror_ && !mirrorPrepare_ && t_.ShowAspectCells && t_.OwnAspects && t_.ChartObjects && rows >= 2 &&
+           rows == static_cast<int>(t_.RowObjects().size()) && canvas_.pen.Style != host::psClear;
+  }
+  // The side columns' least width with cells cw wide, measured once a width.
+  long long SideColumns(int cw) {
+    auto it = sides_.find(cw);
+    if (it == sides_.end()) {
+      Start(cw, TFit{}, 0, 0);
+      it = sides_.emplace(cw, t_.SideColumnsAtLeast()).first;
+    }
+    return it->second;
+  }
+  // How far before its end a line's last ink may lie.
+  int DotShortfall() const { return static_cast<int>(static_cast<long long>(t_.RealRectWidth) * t_.LineDash() / 480); }
+
+  // The grid's last column line, or the bottom lines' right end where they are shown, at or
+  // past the control's right edge: no move brings it back.
+  bool PastTheRightEdge(int cw) {
+    if (!LinesKnown()) return false;
+    const int rows = t_.ActiveRowCount;
+    const bool bottomLines = t_.ShowBottomSign || t_.ShowBottomDecan || t_.ShowBottomDwada;
+    return SideColumns(cw) + static_cast<long long>(bottomLines ? rows : rows - 1) * cw >= t_.Width;
+  }
+
+  // The line over row s + 1's diagonal cell, from x = (s - 1) cw to s cw right of the side
+  // columns at y = s ch, for s below the last row. Where, at every move down, it stands within
+  // the element table's height and reaches past the table's left side, it ends on the table
+  // or, starting right of the table, past the control's right edge (the table reaching within
+  // a cell of that edge), whatever the side columns' width and the move right.
+  bool StairOnTheTable(int cw, int cellHeight, const host::TRect& table) {
+    if (table.Empty() || !LinesKnown()) return false;
+    const long long reach = static_cast<long long>(cw) - DotShortfall() + 1;
+    if (table.right + reach <= t_.Width) return false;
+    for (int s = 1; s < t_.ActiveRowCount; ++s) {
+      const long long y = static_cast<long long>(s) * cellHeight;
+      if (y < table.top || y + cellHeight - 1 >= table.bottom) continue;
+      if (SideColumns(cw) + static_cast<long long>(s - 1) * cw + reach > table.left) return true;
+    }
+    return false;
+  }
+
+  // The footnotes stand below the grid and its bottom lines, at x = 2 whatever the cells: a
+  // line of theirs on the element table at every move is on it wherever the table is moved.
+  bool FootnotesOnTheTable(int cw, int cellHeight, const TFit& stage, const host::TRect& table) {
+    const int rows = t_.ActiveRowCount;
+    if (table.Empty() || !stage.footnotes || mirror_ || mirrorPrepare_ || !t_.ShowAspectCells || !t_.OwnAspects ||
+        !t_.ChartObjects || rows != static_cast<int>(t_.RowObjects().size()))
+      return false;
+    const long long below =
+        static_cast<long long>(t_.ShowBottomSign + t_.ShowBottomDecan + t_.ShowBottomDwada) * cellHeight;
+    const host::TPoint farthest{t_.Width / 4 - 1, cellHeight - 1};
+    for (const host::TRect& b : Footnotes(cw, stage).lines)
+      if (!b.Empty() && b.left + farthest.x < table.right && table.left < b.right &&
+          b.top + below + farthest.y < table.bottom && table.top < b.bottom + below)
+        return true;
+    return false;
   }
 
   // Whether a box of a run at (left, top) rules out its width, and how: at (0, 0) only where
@@ -247,6 +316,7 @@ class TAspectsTable::TFitSearch {
   struct TFootnotes {
     TElementStart elements;
     host::TRect text;
+    std::vector<host::TRect> lines;  // each line's text, the grid and its bottom lines at the top
   };
   const TFootnotes& Footnotes(int cw, const TFit& stage) {
     const auto key = std::make_pair(cw, stage.footnotes);
@@ -256,7 +326,8 @@ class TAspectsTable::TFitSearch {
       ink_.Brush.SetStyle(host::bsClear);
       t_.DrawFootnotes();
       const host::TRect text = ink_.Extent();
-      it = footnotes_.emplace(key, TFootnotes{ElementStart(), text}).first;
+      std::vector<host::TRect> lines = ink_.Boxes();
+      it = footnotes_.emplace(key, TFootnotes{ElementStart(), text, std::move(lines)}).first;
     }
     return it->second;
   }
@@ -300,6 +371,7 @@ class TAspectsTable::TFitSearch {
   bool tableFirst_ = false;
   std::map<std::tuple<int, int, int, bool>, TGrid> grids_;
   std::map<std::pair<int, bool>, TFootnotes> footnotes_;
+  std::map<int, long long> sides_;
   std::deque<std::pair<TElementStart, std::vector<host::TRect>>> elements_;
 };
 
