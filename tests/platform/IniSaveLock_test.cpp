@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +91,27 @@ bool AwaitBlockedRequest(ino_t ino) {
   return false;
 }
 
+// Waits until every thread of process `pid` is stopped (a stop signal is taken by each thread
+// some time after kill returns); false when one never was.
+bool AwaitStopped(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (int look = 0; look < 30000; ++look) {
+    bool all = true, any = false;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::ifstream in(task.path() / "stat");
+      std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const size_t name = stat.rfind(')');
+      const char state = name != std::string::npos && name + 2 < stat.size() ? stat[name + 2] : '?';
+      any = true;
+      all = all && (state == 'T' || state == 't');
+    }
+    if (any && all && !error) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 // A child that holds the lock of `lockPath` as another program would, until killed.
 int HoldLock(const std::string& lockPath, ChildProcess& self) {
   const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -147,6 +169,11 @@ TEST(IniSaveLock, AWaiterOrChildThatDoesNotRunHoldsNoSaveUp) {
          ASSERT_TRUE(AwaitBlockedRequest(lockIno));
          ASSERT_EQ(::kill(waiter->pid(), SIGSTOP), 0);
          s.stopped = waiter->pid();
+         // Not before it stopped: a waiter still running when the holder lets go may take the
+         // lock, and then stop holding it.
+         ASSERT_TRUE(AwaitStopped(waiter->pid()));
+         // Stopped, its request left the system's queue; its waiting mark stays.
+         ASSERT_EQ(LocksOn(lockIno, true), std::vector<std::string>{});
          s.processes.front()->Kill();  // the holder lets go
          s.processes.push_back(std::move(waiter));
        }},
