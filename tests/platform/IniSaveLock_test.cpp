@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -262,9 +263,11 @@ bool RunOnlyOn(int cpu) {
 
 // Savers take turns: a saver that lets the lock go and saves again at once waits for the saver
 // that was already waiting. The waiter, seen blocked in the system's table of locks, runs on
-// the same CPU as the saver at the lowest priority (the saver, where it may, at a real-time
-// one), so it cannot take the lock before the saver's next attempt does: without turns the
-// saver would save twice before it.
+// the same CPU as the saver, which runs at a real-time priority where it may (else the waiter
+// at the lowest), so it cannot take the lock before the saver's next attempt does: without
+// turns the saver would save twice before it. A waiter at the lowest priority may not run for
+// long on a busy machine, longer than a saver lets the longest waiting go first: it does so
+// only where it must.
 TEST(IniSaveLock, ASaverThatSavesAgainAtOnceWaitsForTheOneThatWaited) {
   TempDir dir;
   const std::string path = dir.file("a.ini");
@@ -295,9 +298,10 @@ TEST(IniSaveLock, ASaverThatSavesAgainAtOnceWaitsForTheOneThatWaited) {
   });
   ::close(go[0]);
   ASSERT_TRUE(saver.AwaitSignal());
+  const bool saverRealTime = ::sched_getscheduler(saver.pid()) == SCHED_FIFO;
   ChildProcess waiter([&](ChildProcess& self) {
     sched_param idle{};
-    if (!RunOnlyOn(cpu) || ::sched_setscheduler(0, SCHED_IDLE, &idle) != 0) return 3;
+    if (!RunOnlyOn(cpu) || (!saverRealTime && ::sched_setscheduler(0, SCHED_IDLE, &idle) != 0)) return 3;
     TIniFile::SetLockWaitMilliseconds(60000);
     self.Send(Save(path, "waiter's") + "\n");
     return 0;
