@@ -187,7 +187,8 @@ std::string_view Document::RawEnding(std::uint32_t j) const {
 
 std::string_view Document::Ending(std::uint32_t j) const {
   const std::string_view raw = RawEnding(j);
-  return raw.empty() && j + 1 == lines_.size() ? std::string_view(endingAdded_) : raw;
+  if (j == LastLine() && !endingAdded_.empty() && !raw.ends_with('\n') && LastLineFollowed()) return endingAdded_;
+  return raw;
 }
 
 std::string_view Document::FileText(std::uint32_t j) const {
@@ -256,9 +257,10 @@ void Document::AddKey(std::uint32_t s, std::string_view key, std::string text, c
   added_.push_back({std::move(text), s, Ref::kNone, Kind::Key, eol == "\r\n"});
   if (s >= headers_.size()) {
     appended_[s - headers_.size()].lines.push_back(a);
+    ++liveAppended_;
   } else {
     const std::uint32_t j = InsertionPoint(s);
-    if (j + 1 == lines_.size() && Ending(j).empty()) endingAdded_ = eol;
+    if (j == LastLine()) LinesFollowTheLast(eol);
     After& after = after_[j];
     after.lines.push_back(a);
     ++after.live;
@@ -269,11 +271,12 @@ void Document::AddKey(std::uint32_t s, std::string_view key, std::string text, c
 }
 
 void Document::AddSection(std::string_view section, std::string_view key, std::string text, const std::string& eol) {
-  if (!lines_.empty() && Ending(static_cast<std::uint32_t>(lines_.size() - 1)).empty()) endingAdded_ = eol;
+  LinesFollowTheLast(eol);
   const auto s = static_cast<std::uint32_t>(headers_.size() + appended_.size());
   const auto a = static_cast<std::uint32_t>(added_.size());
   added_.push_back({"[" + std::string(section) + "]", s, Ref::kNone, Kind::Section, eol == "\r\n"});
   appended_.push_back({std::string(section), {a}});
+  ++liveAppended_;
   addedSectionOf_[FoldedName(section)] = s;
   AddKey(s, key, std::move(text), eol);
 }
@@ -286,7 +289,10 @@ void Document::Remove(Ref r) {
   Added& a = added_[r.added];
   if (a.removed) return;
   a.removed = true;
-  if (a.after != Ref::kNone) --after_.at(a.after).live;
+  if (a.after != Ref::kNone)
+    --after_.at(a.after).live;
+  else
+    --liveAppended_;
   if (a.kind == Kind::Key) addedKeyOf_.erase(AddedKeyName(SectionName(a.section), KeyNameOf(a.text)));
 }
 
@@ -319,10 +325,11 @@ std::string Document::Join() const {
     out.append(bytes_, copied, end - copied);
     copied = end;
   };
-  const bool endingAdded = !endingAdded_.empty();
+  // A last line without an LF that lines follow is written with the ending it takes.
+  const bool lastEndingChanged = !lines_.empty() && Ending(LastLine()) != RawEnding(LastLine());
   for (std::uint32_t j = 0; j < lines_.size(); ++j) {
     const Line& l = lines_[j];
-    if (l.removed || l.rewritten || (endingAdded && j + 1 == lines_.size())) {
+    if (l.removed || l.rewritten || (lastEndingChanged && j == LastLine())) {
       copyUpTo(l.start);
       if (!l.removed) out.append(FileText(j)).append(Ending(j));
       copied = NextStart(j);

@@ -169,8 +169,17 @@ class Document {
   size_t NextStart(std::uint32_t j) const { return j + 1 < lines_.size() ? lines_[j + 1].start : bytes_.size(); }
   // The ending of a line as read: "\n", "\r\n", or for a last line "\r" or "".
   std::string_view RawEnding(std::uint32_t j) const;
-  // The ending it is written with.
+  // The ending it is written with: a last line without an LF takes endingAdded_ while lines
+  // follow it, so that none of them is glued onto it.
   std::string_view Ending(std::uint32_t j) const;
+  bool LastLineFollowed() const {
+    return liveAppended_ > 0 || (!lines_.empty() && lines_.back().followed && after_.at(LastLine()).live > 0);
+  }
+  std::uint32_t LastLine() const { return static_cast<std::uint32_t>(lines_.size() - 1); }
+  // Keeps the ending a last line without an LF takes when lines follow it.
+  void LinesFollowTheLast(const std::string& eol) {
+    if (!lines_.empty() && !RawEnding(LastLine()).ends_with('\n') && endingAdded_.empty()) endingAdded_ = eol;
+  }
   std::string_view FileText(std::uint32_t j) const;
   Kind KindAt(std::uint32_t j) const { return static_cast<Kind>(lines_[j].kind); }
 
@@ -195,7 +204,8 @@ class Document {
   std::string bytes_;
   std::vector<Line> lines_;
   std::vector<std::uint32_t> headers_;  // the line of each section header, in order
-  std::string endingAdded_;             // given to a last line without one when lines followed it
+  std::string endingAdded_;             // given to a last line without an LF when lines follow it
+  std::uint32_t liveAppended_ = 0;      // lines of sections added, not removed
   std::unordered_map<std::uint32_t, std::string> rewritten_;
   std::unordered_map<std::uint32_t, After> after_;  // by line of the file
   std::vector<Added> added_;

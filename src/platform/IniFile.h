@@ -69,7 +69,9 @@
 //   keeps it.
 // - A write keeps every other line byte for byte, replaces the value of the first matching
 //   key or inserts the key after the last non-blank line of its first section, or appends
-//   the section. New lines take the file's line ending (CRLF when its first line has one).
+//   the section. New lines take the file's line ending (CRLF when its first line has one);
+//   so does a last line ended without an LF (by a CR, or nothing) once lines are written
+//   after it, which otherwise keeps its bytes.
 // - CR or LF inside a written key or value becomes a blank. A value that reading would
 //   change (blanks at either end, a pair of enclosing quotes) is written inside one more
 //   pair of double quotes, so every written value reads back as written.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -330,6 +331,107 @@ TEST(IniFile, LastLineWithoutEndingGetsOne) {
   TIniFile b(dir.file("b.ini"));
   b.WriteString("B", "k", "v");
   EXPECT_EQ(dir.read("b.ini"), "[A]\r\nx=1\r\n[B]\r\nk=v\r\n");
+}
+
+// A last line that ends without an LF (in a lone CR, two CRs, or nothing) takes the file's
+// line ending once a line is written after it: a line glued on after a CR would be part of it
+// for every reader that splits lines at LF, and the key it holds lost on the next read. A last
+// line that stays last keeps its bytes. LF and CRLF files, their last line a header or a key;
+// each edit saved by TIniFile (a save each) and by TMemIniFile (one save), then read again.
+TEST(IniFile, ALastLineEndedWithoutALineFeedTakesTheFilesEndingWhenLinesFollowIt) {
+  struct Ending {
+    const char* what;
+    const char* bytes;
+    const char* text;      // what of them is the last line's text for a reader splitting at LF
+    const char* followed;  // what the last line ends with when lines follow it; null: the file's
+  };
+  const Ending endings[] = {{"LF", "\n", "", "\n"},
+                            {"CRLF", "\r\n", "", "\r\n"},
+                            {"CR", "\r", "", nullptr},
+                            {"CR CR", "\r\r", "\r", nullptr},
+                            {"nothing", "", "", nullptr}};
+  // The parts the file is saved from.
+  struct Parts {
+    std::string first;      // the first section, "[P]" and "p=1"
+    std::string firstAndQ;  // the same with "q=2" added
+    std::string last;       // the last section, its last line without its ending
+    std::string ending;     // the last line's ending as read
+    std::string followed;   // its ending when lines follow it
+    std::string eol;        // the file's
+  };
+  struct Edit {
+    const char* what;
+    std::function<void(host::TCustomIniFile&)> ops;
+    bool memOnly;
+    std::function<std::string(const Parts&)> expected;
+    std::vector<std::array<const char*, 3>> reads;  // section, key, value
+  };
+  const Edit edits[] = {
+      {"a key added to the last section", [](auto& ini) { ini.WriteString("A", "k", "v"); }, false,
+       [](const Parts& p) { return p.first + p.last + p.followed + "k=v" + p.eol; }, {{"A", "k", "v"}}},
+      {"a section added", [](auto& ini) { ini.WriteString("B", "k", "v"); }, false,
+       [](const Parts& p) { return p.first + p.last + p.followed + "[B]" + p.eol + "k=v" + p.eol; },
+       {{"B", "k", "v"}}},
+      {"a key added, then a section",
+       [](auto& ini) {
+         ini.WriteString("A", "k", "v");
+         ini.WriteString("B", "m", "w");
+       },
+       false,
+       [](const Parts& p) { return p.first + p.last + p.followed + "k=v" + p.eol + "[B]" + p.eol + "m=w" + p.eol; },
+       {{"A", "k", "v"}, {"B", "m", "w"}}},
+      {"a key added to the first section (the last line stays last)",
+       [](auto& ini) { ini.WriteString("P", "q", "2"); }, false,
+       [](const Parts& p) { return p.firstAndQ + p.last + p.ending; }, {{"P", "q", "2"}}},
+      {"a key added and deleted again in one save (the last line stays last)",
+       [](auto& ini) {
+         ini.WriteString("A", "k", "v");
+         ini.WriteString("P", "q", "2");
+         ini.DeleteKey("A", "k");
+       },
+       true, [](const Parts& p) { return p.firstAndQ + p.last + p.ending; }, {{"P", "q", "2"}, {"A", "k", "<lost>"}}},
+  };
+  for (const std::string eol : {"\n", "\r\n"}) {
+    for (const bool headerLast : {true, false}) {
+      for (const Ending& ending : endings) {
+        Parts parts;
+        parts.first = "[P]" + eol + "p=1" + eol;
+        parts.firstAndQ = parts.first + "q=2" + eol;
+        parts.eol = eol;
+        const std::string lastBody = headerLast ? "[A]" : "[A]" + eol + "x=1";
+        parts.last = lastBody + ending.text;
+        parts.ending = std::string(ending.bytes).substr(std::strlen(ending.text));
+        parts.followed = ending.followed ? ending.followed : eol;
+        for (const Edit& edit : edits) {
+          for (const bool mem : {false, true}) {
+            if (edit.memOnly && !mem) continue;
+            SCOPED_TRACE(std::string(eol == "\n" ? "LF" : "CRLF") + " file, last line " +
+                         (headerLast ? "a header" : "a key") + " ended by " + ending.what + ", " + edit.what +
+                         (mem ? ", TMemIniFile" : ", TIniFile"));
+            TempDir dir;
+            const std::string path = dir.file("a.ini");
+            dir.write("a.ini", parts.first + lastBody + ending.bytes);
+            if (mem) {
+              TMemIniFile copy(path);
+              edit.ops(copy);
+              copy.UpdateFile();
+            } else {
+              TIniFile ini(path);
+              edit.ops(ini);
+            }
+            EXPECT_EQ(dir.read("a.ini"), edit.expected(parts));
+            std::vector<std::array<const char*, 3>> reads = edit.reads;
+            reads.push_back({"P", "p", "1"});
+            if (!headerLast) reads.push_back({"A", "x", "1"});
+            for (const auto& [section, key, value] : reads) {
+              EXPECT_EQ(TIniFile(path).ReadString(section, key, "<lost>"), value) << section << "/" << key;
+              EXPECT_EQ(TMemIniFile(path).ReadString(section, key, "<lost>"), value) << section << "/" << key;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(IniFile, LineBreaksInKeysAndValuesBecomeBlanks) {

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +92,27 @@ bool AwaitBlockedRequest(ino_t ino) {
   return false;
 }
 
+// Waits until every thread of process `pid` is stopped (a stop signal is taken by each thread
+// some time after kill returns); false when one never was.
+bool AwaitStopped(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (int look = 0; look < 30000; ++look) {
+    bool all = true, any = false;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::ifstream in(task.path() / "stat");
+      std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const size_t name = stat.rfind(')');
+      const char state = name != std::string::npos && name + 2 < stat.size() ? stat[name + 2] : '?';
+      any = true;
+      all = all && (state == 'T' || state == 't');
+    }
+    if (any && all && !error) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 // A child that holds the lock of `lockPath` as another program would, until killed.
 int HoldLock(const std::string& lockPath, ChildProcess& self) {
   const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -147,6 +170,11 @@ TEST(IniSaveLock, AWaiterOrChildThatDoesNotRunHoldsNoSaveUp) {
          ASSERT_TRUE(AwaitBlockedRequest(lockIno));
          ASSERT_EQ(::kill(waiter->pid(), SIGSTOP), 0);
          s.stopped = waiter->pid();
+         // Not before it stopped: a waiter still running when the holder lets go may take the
+         // lock, and then stop holding it.
+         ASSERT_TRUE(AwaitStopped(waiter->pid()));
+         // Stopped, its request left the system's queue; its waiting mark stays.
+         ASSERT_EQ(LocksOn(lockIno, true), std::vector<std::string>{});
          s.processes.front()->Kill();  // the holder lets go
          s.processes.push_back(std::move(waiter));
        }},
@@ -235,9 +263,11 @@ bool RunOnlyOn(int cpu) {
 
 // Savers take turns: a saver that lets the lock go and saves again at once waits for the saver
 // that was already waiting. The waiter, seen blocked in the system's table of locks, runs on
-// the same CPU as the saver at the lowest priority (the saver, where it may, at a real-time
-// one), so it cannot take the lock before the saver's next attempt does: without turns the
-// saver would save twice before it.
+// the same CPU as the saver, which runs at a real-time priority where it may (else the waiter
+// at the lowest), so it cannot take the lock before the saver's next attempt does: without
+// turns the saver would save twice before it. A waiter at the lowest priority may not run for
+// long on a busy machine, longer than a saver lets the longest waiting go first: it does so
+// only where it must.
 TEST(IniSaveLock, ASaverThatSavesAgainAtOnceWaitsForTheOneThatWaited) {
   TempDir dir;
   const std::string path = dir.file("a.ini");
@@ -268,9 +298,10 @@ TEST(IniSaveLock, ASaverThatSavesAgainAtOnceWaitsForTheOneThatWaited) {
   });
   ::close(go[0]);
   ASSERT_TRUE(saver.AwaitSignal());
+  const bool saverRealTime = ::sched_getscheduler(saver.pid()) == SCHED_FIFO;
   ChildProcess waiter([&](ChildProcess& self) {
     sched_param idle{};
-    if (!RunOnlyOn(cpu) || ::sched_setscheduler(0, SCHED_IDLE, &idle) != 0) return 3;
+    if (!RunOnlyOn(cpu) || (!saverRealTime && ::sched_setscheduler(0, SCHED_IDLE, &idle) != 0)) return 3;
     TIniFile::SetLockWaitMilliseconds(60000);
     self.Send(Save(path, "waiter's") + "\n");
     return 0;
