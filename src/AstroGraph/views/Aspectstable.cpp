@@ -367,7 +367,7 @@ int TAspectsTable::SideColumnsAtLeast() {
   // canvas where there is one, or nothing; the columns after it in the font it leaves.
   if (ShowEclipticPos) {
     PositionColumnFont();
-    if (MeasuringCanvas) {
+    if (MeasuringCanvas && ActiveRowCount > 0) {
       TGraphStateScope row(*this);
       UseTextFont(false);
       x = std::max(x, DrawPositionRow(x, 1));
