@@ -15,7 +15,11 @@
 // right or bottom edge (moving the table in cannot bring it back), or, where the element
 // table is measured first, one on the element table wherever the table could be moved in.
 // Most widths above the one that fits fail early: the rows overrun the bottom with the first
-// line drawn, or the top rows run into the element table with the side columns.
+// line drawn, or the top rows run into the element table with the side columns. Before any
+// run, a width is ruled out by lines every run draws at places known from the cell size and
+// the side columns' least width: the grid's right end past the control's edge, the stair
+// over a diagonal cell or a footnote on the element table at every move. The measuring
+// canvas notes a dotted row or column line as one box.
 #include <algorithm>
 #include <deque>
 #include <map>
