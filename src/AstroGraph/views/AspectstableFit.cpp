@@ -18,8 +18,8 @@
 // line drawn, or the top rows run into the element table with the side columns. Before any
 // run, a width is ruled out by lines every run draws at places known from the cell size and
 // the side columns' least width: the grid's right end past the control's edge, the stair
-// over a diagonal cell or a footnote on the element table at every move. The measuring
-// canvas notes a dotted row or column line as one box.
+// over a diagonal cell on the element table or a footnote on it or past an edge at every
+// move. The measuring canvas notes a dotted row or column line as one box.
 #include <algorithm>
 #include <deque>
 #include <map>
