@@ -139,11 +139,13 @@ void TAstrologyGraph::DrawJoinedDots(host::TMeasuringCanvas& measuring, long lon
   // Every dot leaves the same ink moved along the line: the first and the last dot, drawn
   // as the walk draws them, span them all.
   host::TMeasuringCanvas ends(static_cast<const host::TCanvas&>(measuring));
+  ends.MoveTo(measuring.PenPos().x, measuring.PenPos().y);
   {
     TFieldScope<host::TCanvas*> onEnds(MeasuringCanvas, &ends);
     for (long long step : {first, last}) DrawPoint(static_cast<int>(x1 + dx * step), static_cast<int>(y1 + dy * step));
   }
-  // As the walk leaves the canvas: the pen where the last dot left it, in the dots' colour.
+  // As the walk leaves the canvas: the pen where the last dot left it (where it was, for a
+  // target whose dot moves no pen), in the dots' colour.
   measuring.MoveTo(ends.PenPos().x, ends.PenPos().y);
   SetDrawColor(CurrentColors->CurrentColor);
   const host::TRect ink = ends.Extent();

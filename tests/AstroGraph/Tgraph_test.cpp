@@ -201,6 +201,65 @@ TEST_F(GraphTest, ClippedAndFarOffLines) {
   }
 }
 
+TEST_F(GraphTest, AJoiningCanvasNotesADottedRowOrColumnAsItsDotsWould) {
+  // The same dotted lines measured dot by dot and joined: the same ink, one box for a line along
+  // a row or a column, and the canvas left as the dots leave it, whatever the first target
+  // (a dot is a pixel on the external canvas and the own surface, a short line elsewhere).
+  struct Line {
+    const char* what;
+    int x1, y1, x2, y2, dash, realRect;
+  };
+  const Line kLines[] = {
+      {"row", 3, 10, 40, 10, 1, 480},
+      {"row backwards, every fourth point", 40, 10, 3, 10, 3, 480},
+      {"column", 7, 2, 7, 31, 2, 480},
+      {"column upwards, every point", 7, 31, 7, 2, 1, 240},
+      {"a single point", 9, 9, 9, 9, 2, 480},
+      {"row reaching past the window both ways", -100000, 5, 100000, 5, 1, 480},
+      {"column beyond the window", 70000, 0, 70000, 50, 1, 480},
+      {"diagonal, not joined", 0, 0, 30, 11, 1, 480},
+  };
+  enum Kind { kBitmap, kMetafile, kExternal, kSurface };
+  const char* const kKinds[] = {"bitmap", "metafile", "external canvas", "own surface"};
+  for (const Kind kind : {kBitmap, kMetafile, kExternal, kSurface}) {
+    for (const Line& l : kLines) {
+      SCOPED_TRACE(std::string(l.what) + " on the " + kKinds[kind]);
+      TestGraph g;
+      TRecordingCanvas target, other;
+      if (kind == kBitmap) g.SetBitmapCanvas(&target);
+      if (kind == kMetafile) g.SetMetafileCanvas(&target);
+      if (kind == kExternal) {
+        g.SetExternalCanvas(&target);
+        g.SetMetafileCanvas(&other);
+      }
+      if (kind == kSurface) g.SetVisible(true);
+      g.RealRectCoords(l.realRect, l.realRect);
+      g.SetDrawColor(clBlue);
+      host::TMeasuringCanvas dots(target), joined(target);
+      joined.SetJoinDots(true);
+      for (host::TMeasuringCanvas* c : {&dots, &joined}) {
+        c->MoveTo(77, 33);
+        c->Pen.Color = clRed;
+        g.CurrentColors->CurrentColor = clGreen;
+        g.MeasuringCanvas = c;
+        g.DrawDash(l.x1, l.y1, l.x2, l.y2, l.dash);
+        g.MeasuringCanvas = nullptr;
+      }
+      const host::TRect a = dots.Extent(), b = joined.Extent();
+      EXPECT_TRUE(a == b) << a.left << "," << a.top << " " << a.right << "," << a.bottom << " joined " << b.left << ","
+                          << b.top << " " << b.right << "," << b.bottom;
+      if (l.x1 == l.x2 || l.y1 == l.y2) {
+        EXPECT_LE(joined.Boxes().size(), 1u);
+      }
+      EXPECT_EQ(joined.PenPos().x, dots.PenPos().x);
+      EXPECT_EQ(joined.PenPos().y, dots.PenPos().y);
+      EXPECT_EQ(joined.Pen.Color, dots.Pen.Color);
+      EXPECT_EQ(joined.Font.Color, dots.Font.Color);
+      EXPECT_TRUE(target.Records().empty());
+    }
+  }
+}
+
 // A coordinate that is no coordinate (a non-finite value) draws nothing on any target, even
 // when the drawing is shifted; coordinates at the ends of int do not overflow.
 TEST_F(GraphTest, NoCoordinateDrawsNothingAndExtremesAreHarmless) {

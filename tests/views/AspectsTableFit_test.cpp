@@ -32,6 +32,18 @@ void ThirtyThree(TChartObjects& c) {
   c.ComputeChart();
 }
 
+// The text columns beside the object glyphs, no positions, no bottom lines and no diagonal
+// glyphs: the grid's lines are then its rightmost ink.
+void TextColumnsWithoutDiagonalGlyphs(TAspectsTable& t) {
+  t.SetShowEclipticPos(false);
+  t.SetObjsInSectorsInfo(true);
+  t.SetShowDwadas(true);
+  t.SetShowEquatorPos(true);
+  t.SetShowComputedPos(true);
+  t.SetShowBottomDwada(false);
+  t.SetShowDiagonalMarkerObjects(false);
+}
+
 struct Box {
   int x1, y1, x2, y2;  // [x1, x2) x [y1, y2)
   bool Hits(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
@@ -360,6 +372,18 @@ TEST_F(AspectsTableFit, TheCellsAreTheWidestWhosePaintFits) {
        }},
       {"33_objects_720x480_dotted", 720, 480, [](TAspectsTable& t) { t.CurrentColors->UseColors = false; }, true,
        true},
+      // The cells found sit where a width is ruled out without a run one pixel further: the
+      // grid's last column line, or the bottom sign line's end, on the control's last column;
+      // the line over a diagonal cell, or the footnotes, ending a pixel left of the element
+      // table.
+      {"33_objects_565x339_last_column_line_on_the_edge", 565, 339, TextColumnsWithoutDiagonalGlyphs, true, true},
+      {"33_objects_580x348_bottom_line_on_the_edge", 580, 348,
+       [](TAspectsTable& t) {
+         TextColumnsWithoutDiagonalGlyphs(t);
+         t.SetShowBottomSign(true);
+       }, true, true},
+      {"570x570_stair_beside_the_element_table", 570, 570, TextColumnsWithoutDiagonalGlyphs, true},
+      {"373x600_footnotes_beside_the_element_table", 373, 600, nullptr, true},
   };
   for (const Moment& m : {Moments()[0], Moments()[2]}) {
     Chart chart = MakeChart(m.y, m.mo, m.d, m.h, m.mi, m.lon, m.lat);

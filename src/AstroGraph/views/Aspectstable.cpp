@@ -367,11 +367,7 @@ int TAspectsTable::SideColumnsAtLeast() {
   // canvas where there is one, or nothing; the columns after it in the font it leaves.
   if (ShowEclipticPos) {
     PositionColumnFont();
-    if (MeasuringCanvas) {
-      TGraphStateScope row(*this);
-      UseTextFont(false);
-      x = std::max(x, DrawPositionRow(x, 1));
-    }
+    if (MeasuringCanvas && ActiveRowCount > 0) x = std::max(x, DrawPositionRow(x, 1));
   }
   x = DrawObjectInSectorColumn(x, true);
   x = DrawObjectDwadaColumn(x, true);

@@ -18,8 +18,8 @@
 // line drawn, or the top rows run into the element table with the side columns. Before any
 // run, a width is ruled out by lines every run draws at places known from the cell size and
 // the side columns' least width: the grid's right end past the control's edge, the stair
-// over a diagonal cell or a footnote on the element table at every move. The measuring
-// canvas notes a dotted row or column line as one box.
+// over a diagonal cell on the element table or a footnote on it or past an edge at every
+// move. The measuring canvas notes a dotted row or column line as one box.
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -140,8 +140,7 @@ class TAspectsTable::TFitSearch {
         return std::nullopt;
       }
     }
-    // Moved in, the table stands at most this far right and down.
-    const host::TPoint farthest{t_.Width / 4 - 1, cellHeight - 1};
+    const host::TPoint farthest = Farthest(cellHeight);
     const TGrid* grid = Grid(cw, stage, 0, 0, table, farthest);
     if (!grid) return std::nullopt;
     if (grid->end == TEnd::Whole || grid->boxes.size() > 1) tableFirst_ = true;
@@ -157,15 +156,16 @@ class TAspectsTable::TFitSearch {
     return stage;
   }
 
-  // Some widths are ruled out by lines every run draws, unmirrored, whatever the cells hold:
-  // the grid starts right of the side columns, which are at least as wide as their columns
-  // other than the positions', and a drawing pen leaves ink at each end of a solid line and at
-  // the start of a dotted one (its last dot lies less than a period before its end).
-  bool LinesKnown() const {
-    const int rows = t_.ActiveRowCount;
-    return !mirror_ && !mirrorPrepare_ && t_.ShowAspectCells && t_.OwnAspects && t_.ChartObjects && rows >= 2 &&
-           rows == static_cast<int>(t_.RowObjects().size()) && canvas_.pen.Style != host::psClear;
+  // Some widths are ruled out by what every run draws whatever the cells hold, where the side
+  // columns and the grid are drawn unmirrored: the grid starts right of the side columns, which
+  // are at least SideColumns wide, and the footnotes follow the grid and its bottom lines.
+  bool GridUnmirrored() const {
+    return !mirror_ && !mirrorPrepare_ && t_.ShowAspectCells && t_.OwnAspects && t_.ChartObjects &&
+           t_.ActiveRowCount == static_cast<int>(t_.RowObjects().size());
   }
+  // A grid of two rows or more has lines, and a drawing pen leaves ink at each end of a solid
+  // line and at the start of a dotted one (its last dot lies less than a period before its end).
+  bool LinesKnown() const { return GridUnmirrored() && t_.ActiveRowCount >= 2 && canvas_.pen.Style != host::psClear; }
   // The side columns' least width with cells cw wide, measured once a width.
   long long SideColumns(int cw) {
     auto it = sides_.find(cw);
@@ -205,21 +205,18 @@ class TAspectsTable::TFitSearch {
   }
 
   // The footnotes stand below the grid and its bottom lines, at x = 2 whatever the cells: a
-  // line of theirs on the element table at every move is on it wherever the table is moved.
+  // line of theirs that rules the width out as a run's first box would rules it out wherever
+  // the table is moved.
   bool FootnotesOnTheTable(int cw, int cellHeight, const TFit& stage, const host::TRect& table) {
-    const int rows = t_.ActiveRowCount;
-    if (table.Empty() || !stage.footnotes || mirror_ || mirrorPrepare_ || !t_.ShowAspectCells || !t_.OwnAspects ||
-        !t_.ChartObjects || rows != static_cast<int>(t_.RowObjects().size()))
-      return false;
-    const long long below =
-        static_cast<long long>(t_.ShowBottomSign + t_.ShowBottomDecan + t_.ShowBottomDwada) * cellHeight;
-    const host::TPoint farthest{t_.Width / 4 - 1, cellHeight - 1};
+    if (table.Empty() || !stage.footnotes || !GridUnmirrored()) return false;
+    const int below = (t_.ShowBottomSign + t_.ShowBottomDecan + t_.ShowBottomDwada) * cellHeight;
     for (const host::TRect& b : Footnotes(cw, stage).lines)
-      if (!b.Empty() && b.left + farthest.x < table.right && table.left < b.right &&
-          b.top + below + farthest.y < table.bottom && table.top < b.bottom + below)
-        return true;
+      if (!b.Empty() && Verdict(b.Moved(0, below), 0, 0, table, Farthest(cellHeight)) != TEnd::Whole) return true;
     return false;
   }
+
+  // Moved in, the table stands at most this far right and down.
+  host::TPoint Farthest(int cellHeight) const { return {t_.Width / 4 - 1, cellHeight - 1}; }
 
   // Whether a box of a run at (left, top) rules out its width, and how: at (0, 0) only where
   // no move of up to `farthest` to the right and down would help (each coordinate of a run
