@@ -165,7 +165,12 @@ class TAspectsTable::TFitSearch {
   }
   // A grid of two rows or more has lines, and a drawing pen leaves ink at each end of a solid
   // line and at the start of a dotted one (its last dot lies less than a period before its end).
-  bool LinesKnown() const { return GridUnmirrored() && t_.ActiveRowCount >= 2 && canvas_.pen.Style != host::psClear; }
+  // No dot is drawn past 65,536 pixels: on a control up to half that, the lines the rules name
+  // lie within that window, or lines beside them leave the control there.
+  bool LinesKnown() const {
+    return GridUnmirrored() && t_.ActiveRowCount >= 2 && canvas_.pen.Style != host::psClear &&
+           (t_.LineDash() == 0 || (t_.Width <= 32768 && t_.Height <= 32768));
+  }
   // The side columns' least width with cells cw wide, measured once a width.
   long long SideColumns(int cw) {
     auto it = sides_.find(cw);
