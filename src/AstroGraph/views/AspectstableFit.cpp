@@ -149,6 +149,7 @@ class TAspectsTable::TFitSearch {
     const host::TRect extent = ExtentOf(grid->boxes);
     const int left = std::max(0, -extent.left), top = std::max(0, -extent.top);
     if (!(left || top) || left >= t_.Width / 4 || top >= cellHeight) return std::nullopt;
+    if (MovedInFails(*grid, elements, {left, top})) return std::nullopt;
     grid = Grid(cw, stage, left, top, table, {0, 0});
     if (!grid || grid->end != TEnd::Whole || !Fits(*grid, elements)) return std::nullopt;
     stage.insetX = left;
@@ -247,6 +248,21 @@ class TAspectsTable::TFitSearch {
     const host::TRect extent = ExtentOf(table);
     if (extent.Empty()) return true;
     return std::none_of(grid.boxes.begin(), grid.boxes.end(), [&](const host::TRect& b) { return b.Hits(extent); });
+  }
+
+  // Whether the run moved in by `move` fails as this run at (0, 0) shows: each of its boxes
+  // moves by the move or by one less, and one that stays outside the control or on the element
+  // table at every such move fails it, as does an element table outside the control.
+  bool MovedInFails(const TGrid& grid, bool elements, host::TPoint move) {
+    host::TRect extent;
+    if (elements) {
+      const std::vector<host::TRect>& table = ElementBoxes(grid.elements);
+      if (!Inside(table, t_.Width, t_.Height)) return true;
+      extent = ExtentOf(table);
+    }
+    return grid.unbounded || std::any_of(grid.boxes.begin(), grid.boxes.end(), [&](const host::TRect& b) {
+             return Verdict(b, 0, 0, extent, move) != TEnd::Whole;
+           });
   }
 
   // The drawing state and canvas the parts start from, with cells cw wide at (left, top).
