@@ -124,7 +124,10 @@ class TAspectsTable::TFitSearch {
   // their first box are tried without it.
   std::optional<TFit> FitAt(int cw, TFit stage) {
     stage.cellWidth = cw;
-    if (PastTheRightEdge(cw)) return std::nullopt;
+    if (PastTheRightEdge(cw)) {
+      tableFirst_ = true;
+      return std::nullopt;
+    }
     const bool elements = stage.elements && t_.ShowQlityElemTable;
     const int cellHeight = CellHeightFor(cw, t_.RealRectWidth, t_.RealRectHeight);
     host::TRect table;
