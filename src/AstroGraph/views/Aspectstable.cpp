@@ -358,41 +358,49 @@ void TAspectsTable::PositionColumnFont() {
   if (Font.Height != -h) Font.Height = -h;
 }
 
+namespace {
+
+// The side columns in their order, left to right.
+using TSideColumn = int (TAspectsTable::*)(int, bool);
+constexpr TSideColumn kSideColumns[] = {
+    &TAspectsTable::DrawObjectGlyphColumn,        &TAspectsTable::DrawObjectEclLongitudeColumn,
+    &TAspectsTable::DrawObjectInSectorColumn,     &TAspectsTable::DrawObjectDwadaColumn,
+    &TAspectsTable::DrawObjectEquLongitudeColumn, &TAspectsTable::DrawObjectActualCoordsLongColumn};
+
+}  // namespace
+
 int TAspectsTable::SideColumnsAtLeast() {
   if (!ReadyToDraw()) return 0;
   TGraphStateScope keep(*this);
   SideColumnFonts();
-  int x = DrawObjectGlyphColumn(0, true);
-  // The positions' column is as wide as its widest row: its first row, drawn on the measuring
-  // canvas where there is one, or nothing; the columns after it in the font it leaves.
-  if (ShowEclipticPos) {
+  int x = 0;
+  for (const TSideColumn column : kSideColumns) {
+    if (column != &TAspectsTable::DrawObjectEclLongitudeColumn) {
+      x = (this->*column)(x, true);
+      continue;
+    }
+    // The positions' column is as wide as its widest row: its first row, drawn on the
+    // measuring canvas where there is one, or nothing; the columns after it in its font.
+    if (!ShowEclipticPos) continue;
     PositionColumnFont();
     if (MeasuringCanvas && ActiveRowCount > 0) x = std::max(x, DrawPositionRow(x, 1));
   }
-  x = DrawObjectInSectorColumn(x, true);
-  x = DrawObjectDwadaColumn(x, true);
-  x = DrawObjectEquLongitudeColumn(x, true);
-  return DrawObjectActualCoordsLongColumn(x, true);
+  return x;
 }
 
 void TAspectsTable::TabPozycjeBoczne(bool mirror, bool measureOnly) {
   if (!ReadyToDraw()) return;
   SideColumnFonts();
-  using Column = int (TAspectsTable::*)(int, bool);
-  static const Column kColumns[] = {
-      &TAspectsTable::DrawObjectGlyphColumn,        &TAspectsTable::DrawObjectEclLongitudeColumn,
-      &TAspectsTable::DrawObjectInSectorColumn,     &TAspectsTable::DrawObjectDwadaColumn,
-      &TAspectsTable::DrawObjectEquLongitudeColumn, &TAspectsTable::DrawObjectActualCoordsLongColumn};
   // Drawn at the right of a mirrored grid, the glyph column comes last.
   const bool glyphLast = mirror && !measureOnly;
   const int f = OriginX;
   int x = f;
-  auto run = [&](Column c) {
+  auto run = [&](TSideColumn c) {
     OriginX = x;
     x = (this->*c)(x, measureOnly);
   };
-  for (size_t i = glyphLast ? 1 : 0; i < std::size(kColumns); ++i) run(kColumns[i]);
-  if (glyphLast) run(kColumns[0]);
+  for (size_t i = glyphLast ? 1 : 0; i < std::size(kSideColumns); ++i) run(kSideColumns[i]);
+  if (glyphLast) run(kSideColumns[0]);
   const int e = x;
   OriginX = e;
 

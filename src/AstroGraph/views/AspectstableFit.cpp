@@ -336,12 +336,11 @@ class TAspectsTable::TFitSearch {
   }
 
   // The element table's start where the grid ends with its footnotes: drawn alone, they
-  // leave the text font the element table starts with. Their text without its cell (whatever
-  // the brush) is kept for FootnotesWiderThanControl.
+  // leave the text font the element table starts with. Each line's text without its cell
+  // (whatever the brush) is kept, the grid and its bottom lines at the top.
   struct TFootnotes {
     TElementStart elements;
-    host::TRect text;
-    std::vector<host::TRect> lines;  // each line's text, the grid and its bottom lines at the top
+    std::vector<host::TRect> lines;
   };
   const TFootnotes& Footnotes(int cw, const TFit& stage) {
     const auto key = std::make_pair(cw, stage.footnotes);
@@ -350,9 +349,8 @@ class TAspectsTable::TFitSearch {
       Start(cw, stage, 0, 0);
       ink_.Brush.SetStyle(host::bsClear);
       t_.DrawFootnotes();
-      const host::TRect text = ink_.Extent();
       std::vector<host::TRect> lines = ink_.Boxes();
-      it = footnotes_.emplace(key, TFootnotes{ElementStart(), text, std::move(lines)}).first;
+      it = footnotes_.emplace(key, TFootnotes{ElementStart(), std::move(lines)}).first;
     }
     return it->second;
   }
@@ -362,7 +360,7 @@ class TAspectsTable::TFitSearch {
   // leaves the control on a side, it does so at every width.
   bool FootnotesWiderThanControl(const TFit& stage) {
     if (!stage.footnotes) return false;
-    const host::TRect text = Footnotes(design_, stage).text;
+    const host::TRect text = ExtentOf(Footnotes(design_, stage).lines);
     return !text.Empty() && (text.left < 0 || text.right > t_.Width);
   }
 
