@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "AstroGraph/Tgraph.h"
 #include "core/Chartsettings.h"
@@ -127,15 +128,20 @@ void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
 
 void TAstrologyGraph::DrawJoinedDots(host::TMeasuringCanvas& measuring, long long x1, long long y1, int dx, int dy,
                                      long long length, long long period, long long window) {
-  // The dots drawn lie at multiples of the period and inside the window, one run of them.
-  long long first = -1, last = -1;
-  for (long long step = 0; step <= length; step += period) {
-    const long long x = x1 + dx * step, y = y1 + dy * step;
-    if (std::llabs(x) > window || std::llabs(y) > window) continue;
-    if (first < 0) first = step;
-    last = step;
+  // The dots drawn lie at multiples of the period and inside the window, one run of them:
+  // the steps at which each coordinate lies within the window.
+  long long lo = 0, hi = length;
+  for (const auto& [start, d] : {std::pair{x1, dx}, std::pair{y1, dy}}) {
+    if (d == 0) {
+      if (std::llabs(start) > window) return;
+      continue;
+    }
+    lo = std::max(lo, d > 0 ? -window - start : start - window);
+    hi = std::min(hi, d > 0 ? window - start : start + window);
   }
-  if (first < 0) return;
+  if (lo > hi) return;
+  const long long first = (lo + period - 1) / period * period, last = hi / period * period;
+  if (first > last) return;
   // Every dot leaves the same ink moved along the line: the first and the last dot, drawn
   // as the walk draws them, span them all.
   host::TMeasuringCanvas ends(static_cast<const host::TCanvas&>(measuring));

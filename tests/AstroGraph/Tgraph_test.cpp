@@ -217,6 +217,9 @@ TEST_F(GraphTest, AJoiningCanvasNotesADottedRowOrColumnAsItsDotsWould) {
       {"a single point", 9, 9, 9, 9, 2, 480},
       {"row reaching past the window both ways", -100000, 5, 100000, 5, 1, 480},
       {"column beyond the window", 70000, 0, 70000, 50, 1, 480},
+      {"row backwards from past the window, every fourth point", 70001, 4, -3, 4, 3, 480},
+      {"column reaching into the window, every fourth point", 5, -65540, 5, -65530, 3, 480},
+      {"row whose every fourth point misses the window", -65545, 6, -65537, 6, 3, 480},
       {"diagonal, not joined", 0, 0, 30, 11, 1, 480},
   };
   enum Kind { kBitmap, kMetafile, kExternal, kSurface };
