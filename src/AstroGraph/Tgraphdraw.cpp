@@ -102,7 +102,8 @@ void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
   if (minor == 0) {
     auto* measuring = dynamic_cast<host::TMeasuringCanvas*>(MeasuringCanvas);
     if (measuring && measuring->JoinsDots()) {
-      DrawJoinedDots(*measuring, x1, y1, xMajor ? sx : 0, xMajor ? 0 : sy, major, scaled + 1, window);
+      DrawJoinedDots(*measuring, x1, y1, xMajor ? sx : 0, xMajor ? 0 : sy, major, std::max(scaled, 0LL) + 1,
+                     window);
       return;
     }
   }

@@ -219,7 +219,9 @@ TEST_F(GraphTest, AJoiningCanvasNotesADottedRowOrColumnAsItsDotsWould) {
       {"column beyond the window", 70000, 0, 70000, 50, 1, 480},
       {"row backwards from past the window, every fourth point", 70001, 4, -3, 4, 3, 480},
       {"column reaching into the window, every fourth point", 5, -65540, 5, -65530, 3, 480},
-      {"row whose every fourth point misses the window", -65545, 6, -65537, 6, 3, 480},
+      {"row wholly outside the window", -65545, 6, -65537, 6, 3, 480},
+      {"row reaching the window between two of its dots", -65545, 6, -65535, 6, 3, 480},
+      {"row with a negative design width, every point", 3, 8, 20, 8, 2, -480},
       {"diagonal, not joined", 0, 0, 30, 11, 1, 480},
   };
   enum Kind { kBitmap, kMetafile, kExternal, kSurface };
