@@ -163,6 +163,8 @@ class TAstrologyGraph : public host::TGraphicControl, public IChartView, public 
   void DrawLineEndpoint(int x1, int y1, int x2, int y2);
   void DrawLineDash(int x1, int y1, int x2, int y2) { DrawDash(x1, y1, x2, y2, 0); }
   void DrawDash(int x1, int y1, int x2, int y2, int dash);
+  // The points a dotted line leaves out after each of its dots (none for a solid line).
+  long long DotGap(int dash) const;
   void DrawClip(int x1, int y1, int x2, int y2, int xmin, int ymin, int xmax, int ymax, int dash);
   int DrawPoint(int x, int y);
   void DrawSpot(int x, int y);

@@ -84,7 +84,7 @@ void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
     LineToEnd(x2, y2);
     return;
   }
-  const long long scaled = static_cast<long long>(RealRectWidth) * dash / 480;
+  const long long gap = DotGap(dash);
   const long long ddx = static_cast<long long>(x2) - x1, ddy = static_cast<long long>(y2) - y1;
   const long long ax = std::llabs(ddx), ay = std::llabs(ddy);
   const bool xMajor = ax >= ay;
@@ -102,8 +102,7 @@ void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
   if (minor == 0) {
     auto* measuring = dynamic_cast<host::TMeasuringCanvas*>(MeasuringCanvas);
     if (measuring && measuring->JoinsDots()) {
-      DrawJoinedDots(*measuring, x1, y1, xMajor ? sx : 0, xMajor ? 0 : sy, major, std::max(scaled, 0LL) + 1,
-                     window);
+      DrawJoinedDots(*measuring, x1, y1, xMajor ? sx : 0, xMajor ? 0 : sy, major, gap + 1, window);
       return;
     }
   }
@@ -111,7 +110,7 @@ void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
   for (long long step = 0; step <= major; ++step) {
     if (counter == 0 && std::llabs(x) <= window && std::llabs(y) <= window)
       DrawPoint(static_cast<int>(x), static_cast<int>(y));
-    counter = counter < scaled ? counter + 1 : 0;
+    counter = counter < gap ? counter + 1 : 0;
     if (xMajor)
       x += sx;
     else
@@ -125,6 +124,10 @@ void TAstrologyGraph::DrawDash(int x1, int y1, int x2, int y2, int dash) {
         x += sx;
     }
   }
+}
+
+long long TAstrologyGraph::DotGap(int dash) const {
+  return dash <= 0 ? 0 : std::max(0LL, static_cast<long long>(RealRectWidth) * dash / 480);
 }
 
 void TAstrologyGraph::DrawJoinedDots(host::TMeasuringCanvas& measuring, long long x1, long long y1, int dx, int dy,

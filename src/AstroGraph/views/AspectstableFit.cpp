@@ -185,7 +185,7 @@ class TAspectsTable::TFitSearch {
     return it->second;
   }
   // How far before its end a line's last ink may lie.
-  int DotShortfall() const { return static_cast<int>(static_cast<long long>(t_.RealRectWidth) * t_.LineDash() / 480); }
+  long long DotShortfall() const { return t_.DotGap(t_.LineDash()); }
 
   // The grid's last column line, or the bottom lines' right end where they are shown, at or
   // past the control's right edge: no move brings it back.
