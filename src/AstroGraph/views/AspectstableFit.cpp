@@ -124,24 +124,16 @@ class TAspectsTable::TFitSearch {
   // their first box are tried without it.
   std::optional<TFit> FitAt(int cw, TFit stage) {
     stage.cellWidth = cw;
-    if (PastTheRightEdge(cw)) {
-      tableFirst_ = true;
-      return std::nullopt;
-    }
+    if (PastTheRightEdge(cw)) return RuledOutBeforeTheGrid();
     const bool elements = stage.elements && t_.ShowQlityElemTable;
     const int cellHeight = CellHeightFor(cw, t_.RealRectWidth, t_.RealRectHeight);
     host::TRect table;
     if (reading_ && elements && (tableFirst_ || cw == design_)) {
       const std::vector<host::TRect>& boxes = ElementBoxes(FootnotesStart(cw, stage));
-      if (!Inside(boxes, t_.Width, t_.Height)) {
-        tableFirst_ = true;
-        return std::nullopt;
-      }
+      if (!Inside(boxes, t_.Width, t_.Height)) return RuledOutBeforeTheGrid();
       table = ExtentOf(boxes);
-      if (StairOnTheTable(cw, cellHeight, table) || FootnotesOnTheTable(cw, cellHeight, stage, table)) {
-        tableFirst_ = true;
-        return std::nullopt;
-      }
+      if (StairOnTheTable(cw, cellHeight, table) || FootnotesOnTheTable(cw, cellHeight, stage, table))
+        return RuledOutBeforeTheGrid();
     }
     const host::TPoint farthest = Farthest(cellHeight);
     const TGrid* grid = Grid(cw, stage, 0, 0, table, farthest);
@@ -158,6 +150,13 @@ class TAspectsTable::TFitSearch {
     stage.insetX = left;
     stage.insetY = top;
     return stage;
+  }
+
+  // A width ruled out before its grid was drawn: the widths after it have the element table
+  // measured first.
+  std::nullopt_t RuledOutBeforeTheGrid() {
+    tableFirst_ = true;
+    return std::nullopt;
   }
 
   // Some widths are ruled out by what every run draws whatever the cells hold, where the side
