@@ -204,16 +204,17 @@ class TAspectsTable::TFitSearch {
     if (table.Empty() || !LinesKnown()) return false;
     const long long reach = static_cast<long long>(cw) - DotShortfall() + 1;
     if (table.right + reach <= t_.Width) return false;
+    const long long sides = SideColumns(cw);
     for (int s = 1; s < t_.ActiveRowCount; ++s) {
       const long long y = static_cast<long long>(s) * cellHeight;
       if (y < table.top || y + cellHeight - 1 >= table.bottom) continue;
-      if (SideColumns(cw) + static_cast<long long>(s - 1) * cw + reach > table.left) return true;
+      if (sides + static_cast<long long>(s - 1) * cw + reach > table.left) return true;
     }
     return false;
   }
 
   // The footnotes stand below the grid and its bottom lines, at x = 2 whatever the cells: a
-  // line of theirs that rules the width out as a run's first box would rules it out wherever
+  // line of theirs that would rule the width out as a run's first box rules it out wherever
   // the table is moved.
   bool FootnotesOnTheTable(int cw, int cellHeight, const TFit& stage, const host::TRect& table) {
     if (table.Empty() || !stage.footnotes || !GridUnmirrored()) return false;
