@@ -2,18 +2,23 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <endian.h>
 #include <linux/magic.h>
 #include <linux/openat2.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -185,13 +190,63 @@ std::string FlushFolder(const Place& place) {
   return "'" + place.Path() + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
 }
 
-// What a replacement must keep of the file it replaces: its permission bits, owner and group.
+// What a replacement must keep of the file it replaces: its permission bits, owner, group and
+// access list.
 struct Keep {
   mode_t mode = 0644;
   uid_t uid = 0;
   gid_t gid = 0;
   bool owner = false;  // false for a new file: it takes this process's owner and umask
+  std::string acl;     // the access list's extended attribute; empty where the file has none
 };
+
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
+// The access list of the file open as `fd`, as its extended attribute holds it: empty where
+// it has none (or its file system keeps none). False, errno set, where it cannot be read.
+bool ReadAccessAcl(int fd, std::string& acl) {
+  for (;;) {
+    const ssize_t size = ::fgetxattr(fd, kAccessAcl, nullptr, 0);
+    acl.clear();
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP;
+    acl.resize(static_cast<size_t>(size));
+    const ssize_t n = ::fgetxattr(fd, kAccessAcl, acl.data(), acl.size());
+    if (n >= 0) {
+      acl.resize(static_cast<size_t>(n));
+      return true;
+    }
+    if (errno != ERANGE) return false;  // ERANGE: it grew since its size was asked
+  }
+}
+
+// The mode's permission bits with the group's no wider than the others': for a file whose
+// group is not the one meant.
+mode_t GroupNoWiderThanOthers(mode_t mode) { return (mode & ~mode_t{070}) | (mode & (mode << 3) & 070); }
+
+// The same for an access list (a header, then entries of a tag, permissions and an id): the
+// owning group's entry no wider than the others'. The mask, and the named users and groups,
+// stay as they are.
+std::string GroupNoWiderThanOthers(std::string acl) {
+  const auto entryAt = [&](size_t at) {
+    posix_acl_xattr_entry e;
+    std::memcpy(&e, acl.data() + at, sizeof e);
+    return e;
+  };
+  size_t group = 0;
+  unsigned others = 0;
+  for (size_t at = sizeof(posix_acl_xattr_header); at + sizeof(posix_acl_xattr_entry) <= acl.size();
+       at += sizeof(posix_acl_xattr_entry)) {
+    const posix_acl_xattr_entry e = entryAt(at);
+    if (le16toh(e.e_tag) == ACL_GROUP_OBJ) group = at;
+    if (le16toh(e.e_tag) == ACL_OTHER) others = le16toh(e.e_perm);
+  }
+  if (group != 0) {
+    posix_acl_xattr_entry e = entryAt(group);
+    e.e_perm = htole16(static_cast<uint16_t>(le16toh(e.e_perm) & others));
+    std::memcpy(acl.data() + group, &e, sizeof e);
+  }
+  return acl;
+}
 
 // What a save must keep of an existing file. A file without any write permission bit is not
 // replaced, nor one this process may not write by the system's own rules (its effective
@@ -206,6 +261,11 @@ Keep KeepOf(const Place& place) {
   if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
   if (::faccessat(place.dir.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0)
     throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
+  // Never blocks, nor follows a link that took the name since.
+  const UniqueFd fd(
+      ::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!fd || !ReadAccessAcl(fd.get(), k.acl))
+    throw IniError("cannot replace '" + path + "': its access list cannot be read: " + ErrnoText(errno));
   k.mode = st.st_mode & 07777;
   k.uid = st.st_uid;
   k.gid = st.st_gid;
@@ -213,10 +273,10 @@ Keep KeepOf(const Place& place) {
   return k;
 }
 
-// Gives the new file the owner, group and permission bits of the one it replaces; false with
-// the reason when the system does not let this process do that. A saver that owns the file but
-// may not give it its group keeps it its own: the new file takes the saver's group, with no
-// more rights for it than others have.
+// Gives the new file the owner, group, permission bits and access list of the one it replaces;
+// false with the reason when the system does not let this process do that. A saver that owns
+// the file but may not give it its group keeps it its own: the new file takes the saver's
+// group, with no more rights for it than others have.
 bool TakeOver(int fd, const Keep& keep, std::string& why) {
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -224,6 +284,7 @@ bool TakeOver(int fd, const Keep& keep, std::string& why) {
     return false;
   }
   mode_t mode = keep.mode;
+  std::string acl = keep.acl;
   if ((st.st_uid != keep.uid || st.st_gid != keep.gid) && ::fchown(fd, keep.uid, keep.gid) != 0) {
     const int error = errno;
     if (st.st_uid != keep.uid || error != EPERM) {
@@ -232,10 +293,18 @@ bool TakeOver(int fd, const Keep& keep, std::string& why) {
       return false;
     }
     mode = GroupNoWiderThanOthers(mode) & ~mode_t{S_ISGID};
+    acl = GroupNoWiderThanOthers(std::move(acl));
   }
   // After the owner: a change of owner may clear bits.
   if (::fchmod(fd, mode) != 0) {
     why = "its permissions cannot be kept: " + ErrnoText(errno);
+    return false;
+  }
+  // After the permissions, which set an access list's mask. A file that had no list gets none,
+  // though the folder's default gave the new file one.
+  if (acl.empty() ? ::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP
+                  : ::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) != 0) {
+    why = "its access list cannot be kept: " + ErrnoText(errno);
     return false;
   }
   return true;
@@ -260,8 +329,6 @@ bool Place::Open(int at, const std::string& path, const std::string& shownAt, co
   dir = std::move(fd);
   return true;
 }
-
-mode_t GroupNoWiderThanOthers(mode_t mode) { return (mode & ~mode_t{070}) | (mode & (mode << 3) & 070); }
 
 std::string NotReplaced(const std::string& path, const std::string& why) {
   return "cannot read '" + path + "': " + why + "; it is not replaced";

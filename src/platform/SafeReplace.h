@@ -75,15 +75,11 @@ void RemoveLeftTemporaries(const Place& place);
 // what it throws fails the replacement, the temporary removed.
 using BeforeRename = std::function<void(const std::string& tempPath)>;
 
-// The permission bits `mode` with the group's no wider than the others': for a file whose
-// group is not the one meant.
-mode_t GroupNoWiderThanOthers(mode_t mode);
-
-// Replaces the place's file with `bytes` (`existed`: the file exists and keeps its owner, group
-// and permission bits, or the save is refused; a saver that owns it but may not give it its
-// group gives it its own, with no more rights for it than others have); IniError when that cannot be done, the file
-// left as it was. Gives why the folder could not be flushed after the rename (empty when it
-// was): the file is replaced whatever it says.
+// Replaces the place's file with `bytes` (`existed`: the file exists and keeps its owner,
+// group, permission bits and access list, or the save is refused; a saver that owns it but may
+// not give it its group gives it its own, with no more rights for it than others have);
+// IniError when that cannot be done, the file left as it was. Gives why the folder could not be
+// flushed after the rename (empty when it was): the file is replaced whatever it says.
 std::string ReplaceFile(const Place& place, const std::string& bytes, bool existed, const BeforeRename& beforeRename);
 
 }  // namespace host::ini

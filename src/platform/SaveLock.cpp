@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -127,81 +126,66 @@ namespace {
 
 using Wait = LockDescriptors::Wait;
 
-// Who may open the save lock of a file of mode `fileMode`: read and write for each class
-// (owner, group, others) that may write the file, no one else.
-mode_t LockModeFor(mode_t fileMode) {
-  return ((fileMode & S_IWUSR) ? 0600 : 0) | ((fileMode & S_IWGRP) ? 060 : 0) | ((fileMode & S_IWOTH) ? 06 : 0);
-}
-
-std::string Octal(mode_t mode) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
-  return text;
-}
-
-// Opens the save lock file of `file` without following a link; a link, or anything but a
-// regular file, is refused. No one who may not write the file may open its lock, and everyone
-// who may, may: one made here gets the file's owner and group where this process may give
-// them, and read and write for the classes that may write the file (the group's no wider than
-// the others' where the lock's group is another); for a file not yet there, its saver's alone.
-// A lock file found wider than that is narrowed (given the file's owner and group too, by
-// root), or the save refused where this process may not. It is opened for reading and
-// writing, read-only where it may not be written.
+// Opens the save lock file of the place's file, which is the file's owner's alone: one made
+// here (O_EXCL, so nothing stood at its name) with mode 0600 and given by root to the file's
+// owner and group, or one found in place that is a regular file of one link belonging to the
+// file's owner (to this process's user, for a file not there yet); either brought to mode 0600.
+// Anything else at its name, a link among them, is refused and left as it is.
 RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
   const auto refused = [&](const std::string& why) {
     return IniError("cannot save '" + place.Path() + "': its lock file '" + place.folder + lockName + "' " + why);
   };
+  const uid_t self = ::geteuid();
+  const uid_t owner = place.exists ? place.uid : self;
+  const std::string whose =
+      std::string(place.exists ? "the file's owner (user " : "this process's user (") + std::to_string(owner) + ")";
+  // What a lock file found in place must be; throws where it is not.
+  const auto check = [&](const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) throw refused("is a symbolic link");
+    if (!S_ISREG(st.st_mode)) throw refused("is not a regular file");
+    if (st.st_uid == owner && st.st_nlink == 1) return;
+    const std::string links = std::to_string(st.st_nlink) + (st.st_nlink == 1 ? " link" : " links");
+    throw refused("belongs to user " + std::to_string(st.st_uid) + " and has " + links +
+                  "; only a lock file of one link that belongs to " + whose +
+                  " is used, and this one is left as it is. A lock file goes with its file: whoever gives the file to "
+                  "another user gives its lock file too, or removes it while no save runs");
+  };
   LockDescriptors& fds = LockDescriptors::Get();
-  const char* const lockPath = lockName.c_str();
-  const int flags = O_NOFOLLOW | O_NOCTTY;
-  int createError = 0;
+  const int dir = place.dir.get();
+  const char* const name = lockName.c_str();
+  const int flags = O_RDWR | O_NOFOLLOW | O_NOCTTY;
   for (int attempt = 0; attempt < 8; ++attempt) {  // the lock file removed while looked at
-    RecordedFd fd = fds.Open(place.dir.get(), lockPath, O_RDWR | O_CREAT | O_EXCL | flags, 0600);
-    const bool made = static_cast<bool>(fd);
-    if (!made) {
-      if (errno != EEXIST) {
-        createError = errno;  // may still exist: a folder that cannot be written, a read-only system
-        if (createError != EACCES && createError != EROFS) break;
+    RecordedFd fd = fds.Open(dir, name, flags | O_CREAT | O_EXCL, 0600);
+    struct stat st;
+    if (fd) {
+      if (self == 0 && place.exists && ::fchown(fd.get(), place.uid, place.gid) != 0) {
+        const int error = errno;
+        fd.reset();
+        ::unlinkat(dir, name, 0);  // root's alone: no saver can have used it
+        throw refused("cannot be given to " + whose + ": " + ErrnoText(error));
       }
-      struct stat st;
-      if (::fstatat(place.dir.get(), lockPath, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT && createError == 0) continue;
-        break;
+    } else {
+      if (errno != EEXIST) throw refused("cannot be created: " + ErrnoText(errno));
+      if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) continue;
+        throw refused("cannot be looked at: " + ErrnoText(errno));
       }
-      if (S_ISLNK(st.st_mode)) throw refused("is a symbolic link");
-      if (!S_ISREG(st.st_mode)) throw refused("is not a regular file");
-      // Never blocks, even if a device or a pipe took the name since the look.
-      fd = fds.Open(place.dir.get(), lockPath, O_RDWR | O_NONBLOCK | flags);
-      if (!fd && (errno == EACCES || errno == EROFS)) fd = fds.Open(place.dir.get(), lockPath, O_RDONLY | O_NONBLOCK | flags);
+      check(st);  // before the open: nothing but the owner's plain file is opened
+      fd = fds.Open(dir, name, flags | O_NONBLOCK);
       if (!fd) {
+        if (errno == ENOENT) continue;
         if (errno == ELOOP) throw refused("is a symbolic link");
-        if (errno == ENOENT && createError == 0) continue;
         throw refused("cannot be opened: " + ErrnoText(errno));
       }
     }
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw refused("is not a regular file");
-    const uid_t self = ::geteuid();
-    const uid_t uid = place.exists ? place.uid : self;
-    const gid_t gid = place.exists ? place.gid : st.st_gid;
-    if ((st.st_gid != gid || (self == 0 && st.st_uid != uid)) && (made || self == 0 || st.st_uid == self) &&
-        ::fchown(fd.get(), self == 0 ? uid : static_cast<uid_t>(-1), gid) == 0 && ::fstat(fd.get(), &st) != 0)
-      throw refused("cannot be looked at: " + ErrnoText(errno));
-    mode_t wanted = place.exists ? LockModeFor(place.mode) : 0600;
-    if (st.st_gid != gid) wanted = GroupNoWiderThanOthers(wanted);
-    const mode_t have = st.st_mode & 07777;
-    const mode_t mode = made ? wanted : have & wanted;
-    if (mode != have && ::fchmod(fd.get(), mode) != 0) {
-      // The lock file stays, as every lock file does.
-      const int error = errno;
-      if (made) throw refused("cannot be given the permissions " + Octal(mode) + ": " + ErrnoText(error));
-      throw refused("may be opened by users who may not write the file (its permissions are " + Octal(have) +
-                    ", at most " + Octal(wanted) + " wanted), and this process cannot narrow them: " +
-                    ErrnoText(error));
-    }
+    if (::fstat(fd.get(), &st) != 0) throw refused("cannot be looked at: " + ErrnoText(errno));
+    check(st);
+    // Wider: left by an older save; narrower: made under a umask that takes the owner's rights.
+    if ((st.st_mode & 07777) != 0600 && ::fchmod(fd.get(), 0600) != 0)
+      throw refused("cannot be given the permissions 0600: " + ErrnoText(errno));
     return fd;
   }
-  throw refused("cannot be created: " + ErrnoText(createError != 0 ? createError : errno));
+  throw refused("was removed each time this save found it");
 }
 
 // Marks in the lock file, each a shared lock of one byte owned by an open file (not the
@@ -343,14 +327,32 @@ constexpr std::chrono::milliseconds kTurn{50};
 // waits for that one's mark to go (let go once it has the lock), up to kTurn, before it asks
 // for the lock like any waiter, keeping what it gets. A marked saver that does not run
 // (stopped: its request leaves the kernel's queue) holds no one up longer than that; a
-// holder of another program, which marks nothing, costs that much too. A saver that may only
-// read the lock file cannot wait for a mark to go and asks at once.
+// holder of another program, which marks nothing, costs that much too.
 SaveLock::SaveLock(const Place& place, int waitMs) : place_(place), file_(place.Path()), waitMs_(waitMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs_);
+  // The new file keeps the owner, which only the owner and root can do: no one else makes or
+  // takes a lock that would hold them up.
+  const uid_t self = ::geteuid();
+  if (place.exists && self != 0 && self != place.uid)
+    Fail("it belongs to user " + std::to_string(place.uid) +
+         ", and only its owner or root may save it (this process's user is " + std::to_string(self) + ")");
   lockName_ = LockNameOf(place);
   lockPath_ = place.folder + lockName_;
-  fd_ = OpenLockFile(place, lockName_);
-  Take(deadline);
+  // A lock file removed or replaced while this save waited is no one's lock any more: the
+  // next saver makes a new one. So the save takes the lock again under that name.
+  for (;;) {
+    fd_ = OpenLockFile(place, lockName_);
+    Take(deadline);
+    struct stat st;
+    if (::fstatat(place.dir.get(), lockName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == key_.dev &&
+        st.st_ino == key_.ino)
+      break;
+    Mark(fd_.get(), F_UNLCK, kHoldingByte);
+    ::flock(fd_.get(), LOCK_UN);
+    if (std::chrono::steady_clock::now() >= deadline)
+      Fail("its lock file '" + lockPath_ + "' was removed or replaced each time this save took it, for all of the " +
+           std::to_string(waitMs_) + " ms this save waited");
+  }
   Mark(fd_.get(), F_RDLCK, kHoldingByte);
 }
 
@@ -364,7 +366,7 @@ void SaveLock::Take(std::chrono::steady_clock::time_point deadline) {
   if (::fstat(fd_.get(), &st) != 0) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
   key_ = {st.st_dev, st.st_ino};
   // Others wait while the lock is free: it was let go, and the first of them has not run yet.
-  if ((::fcntl(fd_.get(), F_GETFL) & O_ACCMODE) == O_RDWR && MarkOfOthers(fd_.get(), kHoldingByte, 1) < 0) {
+  if (MarkOfOthers(fd_.get(), kHoldingByte, 1) < 0) {
     const off_t first = MarkOfOthers(fd_.get(), kWaitingFrom, 0);
     if (first >= 0) AwaitTheirTurns(std::min(deadline, std::chrono::steady_clock::now() + kTurn), first);
   }

@@ -46,13 +46,14 @@ class RecordedFd {
 
 // The save lock of a file: an exclusive flock on its lock file, waited for a bounded time and
 // let go when the save ends (a killed saver's by the system). Savers take turns (see
-// SaveLock.cpp). The lock file is never deleted: a saver that deleted it could leave another
-// holding the lock of a file no later saver opens.
+// SaveLock.cpp). The lock file is the file's owner's alone, and never deleted: a saver that
+// deleted it could leave another holding the lock of a file no later saver opens.
 class SaveLock {
  public:
   // Takes the lock of the place's file, waiting up to `waitMs`; IniError when it cannot be
-  // had in that time or the lock file cannot be opened, made, brought in line or locked.
-  // The place must outlive the lock.
+  // had in that time, the lock file cannot be opened, made or locked or is not the owner's
+  // plain file, or this process could not finish the save (the file is neither its own nor
+  // is it root). The place must outlive the lock.
   SaveLock(const Place& place, int waitMs);
   // Let go before the close: a descriptor of the same open file may live on elsewhere.
   ~SaveLock();

@@ -930,10 +930,14 @@ TEST(MemIniFile, AnUnreadableFileSaysWhyAndIsNeverReplaced) {
   dir.write("big.ini", big);
   fs::create_directory(dir.file("isdir.ini"));
   ASSERT_EQ(::mkfifo(dir.file("pipe.ini").c_str(), 0666), 0);
-  // Writable by all, readable by none but root.
+  // Writable by all, readable by none but root; the unprivileged reader's own, as only the
+  // owner (or root) may save a file.
   dir.write("noread.ini", "[A]\nk=1\n");
   fs::permissions(dir.file("noread.ini"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::replace);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir.file("noread.ini").c_str(), 65534, 65534), 0);
+  }
   struct Case {
     const char* name;
     std::string reason;
@@ -1171,10 +1175,10 @@ std::string SaveBothWays(const std::string& path) {
 
 // Saves of a file by root and by another user ("nobody"), each under a strict umask: the
 // file keeps its owner, group and permissions (those of the file a link leads to, where the
-// save goes through one; a group the saver is not in, where the folder gives it to new files). A saver that may not write the file, or that cannot give the new
-// file the file's owner and group, is refused with the reason and the file is as it was. A
-// lock file that root made under the strict umask is the file's owner's, and can be taken by the
-// other user all the same.
+// save goes through one; a group the saver is not in, where the folder gives it to new files).
+// A saver that is neither the file's owner nor root, and so could not give the new file its
+// owner, is refused with the reason before it makes a lock file, and the file is as it was. A
+// lock file that root makes is the file's owner's, and can be taken by that user.
 TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
   constexpr uid_t kNobody = 65534;
@@ -1197,9 +1201,9 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
       {"the user saves its file of root's group in a folder that gives that group", kNobody, 0, 0664, false, true,
        "", false, true},
       {"the user saves root's file that it may only read", 0, 0, 0644, false, true,
-       "this process may not write it: " + std::string(std::strerror(EACCES))},
+       "it belongs to user 0, and only its owner or root may save it (this process's user is 65534)"},
       {"the user saves root's file that its group may write", 0, kNogroup, 0664, false, true,
-       "its owner 0 and group 65534 cannot be kept: " + std::string(std::strerror(EPERM))},
+       "it belongs to user 0, and only its owner or root may save it (this process's user is 65534)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1212,7 +1216,8 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
     dir.write("a.ini", "[A]\nk=0\n");
     ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
     ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
-    std::vector<std::string> listing{".a.ini.lock", "a.ini"};
+    std::vector<std::string> listing{"a.ini"};
+    if (c.refused.empty()) listing.insert(listing.begin(), ".a.ini.lock");
     if (c.throughLink) {
       std::filesystem::create_symlink("a.ini", dir.file("link.ini"));
       listing.push_back("link.ini");
@@ -1224,11 +1229,11 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
       TIniFile(saved).WriteString("A", "root", "1");
       ::umask(umask);
       expected = "[A]\nk=0\nroot=1\n";
-      // Its lock takes its owner and group, and may be opened by those who may write it.
+      // Its lock is the owner's alone.
       const FileState lock = StateOf(dir.file(".a.ini.lock"));
       EXPECT_EQ(lock.uid, c.uid);
       EXPECT_EQ(lock.gid, c.gid);
-      EXPECT_EQ(lock.mode, (c.mode & 0200 ? 0600u : 0) | (c.mode & 020 ? 060u : 0) | (c.mode & 02 ? 06u : 0));
+      EXPECT_EQ(lock.mode, 0600u);
     }
     const FileState before = StateOf(path);
     EXPECT_EQ(before.bytes, expected);
@@ -1252,7 +1257,7 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
       EXPECT_EQ(after.mode, c.mode);
     } else {
       EXPECT_EQ(status, 2);
-      EXPECT_EQ(user.Received(), "cannot replace '" + path + "': " + c.refused);
+      EXPECT_EQ(user.Received(), "cannot save '" + path + "': " + c.refused);
       EXPECT_EQ(after, before);
     }
     EXPECT_EQ(Listing(dir.path()), listing);
@@ -1699,6 +1704,9 @@ TEST(IniSave, AWaitThatCannotBeSetUpFailsSayingWhy) {
   const std::string lockPath = dir.file(".a.ini.lock");
   dir.write("a.ini", "[A]\nk=0\n");
   ::chmod(path.c_str(), 0666);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);  // the other user's below, so that it may save it
+  }
   TIniFile(path).WriteString("A", "k", "1");  // makes the lock file
   struct Case {
     const char* what;
@@ -2245,13 +2253,15 @@ TEST(IniSave, AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept) {
                                     "to disk: " + std::strerror(EIO) + "|saved|kept");
 }
 
-// A lock file a save makes is given read and write permission for each class that may write
-// the file, whatever the umask. Where the system refuses that (strace makes fchmod fail), the
-// save is refused naming the lock file and why; nothing is written and nothing removed: the
-// file is as it was, the lock file stays.
+// A lock file a save makes is the file's owner's, with read and write permission for that
+// owner alone, also under a umask that would take the owner's own. Where the system refuses
+// that (strace makes fchmod or fchown fail), the save is refused naming the lock file and why,
+// and nothing is written. A lock file the saver could not give its permissions stays, its
+// owner's; one that root could not give to the file's owner is removed, as no one else can
+// have opened it and it would shut the owner out; the next save then goes through.
 TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
   if (const char* target = std::getenv("ORVANA_PRIVATE_LOCK")) {  // the run under strace
-    ::umask(077);
+    ::umask(0277);
     std::string seen = "saved";
     try {
       TIniFile(target).WriteString("A", "k", "1");
@@ -2262,21 +2272,47 @@ TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
     return;
   }
   ORVANA_NEEDS_PROGRAM("strace");
-  TempDir dir;
-  dir.write("a.ini", "[A]\nk=0\n");
-  ASSERT_EQ(::chmod(dir.file("a.ini").c_str(), 0660), 0);
-  std::string skip;
-  const std::string trace =
-      RunTraced("ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave", "ORVANA_PRIVATE_LOCK", dir.file("a.ini"),
-                "-e trace=fchmod -e inject=fchmod:error=EPERM", dir, skip);
-  if (!skip.empty()) GTEST_SKIP() << skip;
-  EXPECT_NE(trace.find("EPERM (Operation not permitted) (INJECTED)"), std::string::npos) << trace;
-  EXPECT_EQ(dir.read("a.ini.seen"), "cannot save '" + dir.file("a.ini") + "': its lock file '" +
-                                        dir.file(".a.ini.lock") + "' cannot be given the permissions 0660: " +
-                                        std::strerror(EPERM));
-  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini", "a.ini.seen", "strace.log"}));
-  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=0\n");
-  EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0600u);
+  struct Case {
+    const char* what;
+    bool usersFile;  // the file is another user's ("nobody"), saved by root
+    const char* inject;
+    std::string refused;  // how the message ends
+    bool lockStays;
+  };
+  const Case cases[] = {
+      {"its permissions", false, "-e trace=fchmod -e inject=fchmod:error=EPERM",
+       "cannot be given the permissions 0600: " + std::string(std::strerror(EPERM)), true},
+      {"the file's owner", true, "-e trace=fchown -e inject=fchown:error=EPERM:when=1",
+       "cannot be given to the file's owner (user 65534): " + std::string(std::strerror(EPERM)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.usersFile && ::geteuid() != 0) continue;  // only root gives files to another user
+    TempDir dir;
+    dir.write("a.ini", "[A]\nk=0\n");
+    ASSERT_EQ(::chmod(dir.file("a.ini").c_str(), 0660), 0);
+    if (c.usersFile) {
+      ASSERT_EQ(::chown(dir.file("a.ini").c_str(), 65534, 65534), 0);
+    }
+    std::string skip;
+    const std::string trace = RunTraced("ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave",
+                                        "ORVANA_PRIVATE_LOCK", dir.file("a.ini"), c.inject, dir, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    EXPECT_NE(trace.find("EPERM (Operation not permitted) (INJECTED)"), std::string::npos) << trace;
+    EXPECT_EQ(dir.read("a.ini.seen"),
+              "cannot save '" + dir.file("a.ini") + "': its lock file '" + dir.file(".a.ini.lock") + "' " + c.refused);
+    std::vector<std::string> listing{"a.ini", "a.ini.seen", "strace.log"};
+    if (c.lockStays) listing.insert(listing.begin(), ".a.ini.lock");
+    EXPECT_EQ(Listing(dir.path()), listing);
+    EXPECT_EQ(dir.read("a.ini"), "[A]\nk=0\n");
+    if (c.lockStays) {
+      EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0400u);
+    }
+    TIniFile(dir.file("a.ini")).WriteString("A", "k", "2");
+    EXPECT_EQ(dir.read("a.ini"), "[A]\nk=2\n");
+    EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).uid, c.usersFile ? 65534u : ::geteuid());
+    EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0600u);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,7 @@ struct Stat {
   uid_t uid = 0;
   gid_t gid = 0;
   mode_t mode = 0;
+  bool operator==(const Stat&) const = default;
 };
 
 Stat StatOf(const std::string& path) {
@@ -329,31 +331,26 @@ int AsNobody(const std::function<std::string()>& body, std::string& seen) {
   return status;
 }
 
-// No one who may not write a file may open its lock file. A lock that root makes under a
-// strict umask takes the file's owner and group, and read and write for each class that may
-// write the file, nothing for the others: the file's owner can lock it, a user who may only
-// read the file cannot open it (and so cannot hold saves up). A lock file found wider is
-// narrowed by a saver that may; one that may not is refused, saying why, and changes nothing.
-TEST(IniSaveLock, OnlyThoseWhoMayWriteTheFileMayOpenItsLock) {
+// The lock file is the file's owner's alone. Root's save under a strict umask makes it the
+// owner's with mode 0600: the owner can lock it, and no other user can open it, neither one in
+// a group that may write the file (only the owner or root can finish a save, so such a user
+// could only hold the owner up). That user's save is refused before it makes or takes a lock.
+TEST(IniSaveLock, TheLockFileIsTheOwnersAlone) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
   struct Case {
     const char* what;
     uid_t uid;
     gid_t gid;
     mode_t mode;
-    mode_t lockMode;  // after root's save
-    bool nobodyOpens;  // whether "nobody" can open the lock then
   };
   const Case cases[] = {
-      {"root's private file", 0, 0, 0600, 0600, false},
-      {"root's file that all may read", 0, 0, 0644, 0600, false},
-      {"root's file that its group (the user's) may write", 0, kNogroup, 0664, 0660, true},
-      {"root's file that another group may write", 0, 0, 0664, 0660, false},
-      {"root's file that all may write", 0, 0, 0666, 0666, true},
-      {"a user's private file", kNobody, kNogroup, 0600, 0600, true},
-      {"a user's file that its group may read", kNobody, 0, 0640, 0600, true},
+      {"root's private file", 0, 0, 0600},
+      {"root's file that all may read", 0, 0, 0644},
+      {"root's file that its group (the user's) may write", 0, kNogroup, 0664},
+      {"root's file that all may write", 0, 0, 0666},
+      {"a user's private file", kNobody, kNogroup, 0600},
+      {"a user's file that all may write", kNobody, 0, 0666},
   };
-  std::string skipped;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
@@ -362,15 +359,23 @@ TEST(IniSaveLock, OnlyThoseWhoMayWriteTheFileMayOpenItsLock) {
     dir.write("a.ini", "[A]\nk=0\n");
     ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
     ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    std::string seen;
+    if (c.uid != kNobody) {
+      if (AsNobody([&] { return Save(path, "user"); }, seen) == 1)
+        GTEST_SKIP() << "root cannot become another user here";
+      EXPECT_EQ(seen, "cannot save '" + path +
+                          "': it belongs to user 0, and only its owner or root may save it (this process's user is "
+                          "65534)");
+      EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"a.ini"});
+    }
     const mode_t umask = ::umask(077);
     EXPECT_EQ(Save(path, "root"), "saved");
     ::umask(umask);
     const Stat lock = StatOf(lockPath);
     EXPECT_EQ(lock.uid, c.uid);
     EXPECT_EQ(lock.gid, c.gid);
-    EXPECT_EQ(lock.mode, c.lockMode);
-    std::string seen;
-    const int status = AsNobody(
+    EXPECT_EQ(lock.mode, 0600u);
+    AsNobody(
         [&] {
           const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
           if (fd < 0) return std::string(std::strerror(errno));
@@ -379,43 +384,144 @@ TEST(IniSaveLock, OnlyThoseWhoMayWriteTheFileMayOpenItsLock) {
           return std::string(locked ? "locked" : "not locked");
         },
         seen);
-    if (status == 1) {
-      skipped = "root cannot become another user here";
-      continue;
+    EXPECT_EQ(seen, c.uid == kNobody ? "locked" : std::strerror(EACCES));
+    if (c.uid == kNobody) {
+      AsNobody([&] { return Save(path, "user"); }, seen);
+      EXPECT_EQ(seen, "saved");
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=user\n");
     }
-    EXPECT_EQ(seen, c.nobodyOpens ? "locked" : std::strerror(EACCES));
   }
-
-  // Lock files found wider than the file allows: one of its own the user narrows; one of root's
-  // the user cannot, and is refused until root's next save brings it in line.
+  // A user whose umask takes its own rights still makes a lock it can open at its next save.
   TempDir dir;
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  const std::string path = dir.file("a.ini"), lockPath = dir.file(".a.ini.lock");
+  const std::string path = dir.file("a.ini");
   dir.write("a.ini", "[A]\nk=0\n");
-  dir.write(".a.ini.lock", "");
-  for (const std::string& name : {path, lockPath}) ASSERT_EQ(::chown(name.c_str(), kNobody, kNogroup), 0);
-  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-  ASSERT_EQ(::chmod(lockPath.c_str(), 0666), 0);
+  ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
   std::string seen;
-  if (AsNobody([&] { return Save(path, "user"); }, seen) == 1) GTEST_SKIP() << "root cannot become another user here";
-  EXPECT_EQ(seen, "saved");
-  EXPECT_EQ(StatOf(lockPath).mode, 0600u);
+  const auto twoSaves = [&] {
+    ::umask(0277);
+    const std::string first = Save(path, "1");
+    return first + "\n" + Save(path, "2") + "\n";
+  };
+  if (AsNobody(twoSaves, seen) == 1) GTEST_SKIP() << "root cannot become another user here";
+  EXPECT_EQ(seen, "saved\nsaved\n");
+  EXPECT_EQ(StatOf(dir.file(".a.ini.lock")).mode, 0600u);
+  EXPECT_EQ(StatOf(path).mode, 0644u);
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=2\n");
+}
 
-  ASSERT_EQ(::chown(lockPath.c_str(), 0, 0), 0);
-  ASSERT_EQ(::chmod(lockPath.c_str(), 0644), 0);
-  AsNobody([&] { return Save(path, "refused"); }, seen);
-  EXPECT_EQ(seen, "cannot save '" + path + "': its lock file '" + lockPath +
-                      "' may be opened by users who may not write the file (its permissions are 0644, at most 0600 "
-                      "wanted), and this process cannot narrow them: " + std::strerror(EPERM));
-  EXPECT_EQ(StatOf(lockPath).mode, 0644u);
-  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=user\n");
-  EXPECT_EQ(Save(path, "root"), "saved");
-  const Stat lock = StatOf(lockPath);
-  EXPECT_EQ(lock.uid, kNobody);
-  EXPECT_EQ(lock.mode, 0600u);
-  AsNobody([&] { return Save(path, "user again"); }, seen);
-  EXPECT_EQ(seen, "saved");
-  if (!skipped.empty()) GTEST_SKIP() << skipped;
+// What a save finds at its lock file's name is used only where it is a plain file of one link
+// that belongs to the file's owner (to the saver, for a file not there yet); anything else is
+// refused with a message that names it, its owner and its link count, and nothing is touched:
+// not the file, not what stands at the lock's name (a third user's file that a user who may
+// write it hard-linked there, in the user's folder or a sticky shared one, among them). A lock
+// of the owner's left wider by an older save is narrowed, and used.
+TEST(IniSaveLock, OnlyTheOwnersOwnLockFileOfOneLinkIsUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
+  namespace fs = std::filesystem;
+  constexpr uid_t kThird = 1234;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t fileOwner;  // kNoFile: no file yet
+    std::function<void(const TempDir&)> plant;  // what stands at f/.a.ini.lock
+    bool userSaves;                             // "nobody" saves; else root
+    uid_t lockOwner;                            // of a refused lock; kSaved: saved
+    int links;
+  };
+  constexpr uid_t kNoFile = static_cast<uid_t>(-2), kSaved = static_cast<uid_t>(-2);
+  const auto thirdLinked = [](const TempDir& d) {
+    ASSERT_EQ(::link(d.file("third/t.txt").c_str(), d.file("f/.a.ini.lock").c_str()), 0);
+  };
+  const auto lockOf = [](uid_t owner, mode_t mode) {
+    return [owner, mode](const TempDir& d) {
+      d.write("f/.a.ini.lock", "");
+      ASSERT_EQ(::chown(d.file("f/.a.ini.lock").c_str(), owner, owner), 0);
+      ASSERT_EQ(::chmod(d.file("f/.a.ini.lock").c_str(), mode), 0);
+    };
+  };
+  const auto linkedTwice = [&](const TempDir& d) {
+    lockOf(kNobody, 0600)(d);
+    ASSERT_EQ(::link(d.file("f/.a.ini.lock").c_str(), d.file("f/other").c_str()), 0);
+  };
+  const Case cases[] = {
+      {"a third user's file linked in the user's folder, root saves", 0755, kNobody, kNobody, thirdLinked, false,
+       kThird, 2},
+      {"a third user's file linked in the user's folder, the user saves", 0755, kNobody, kNobody, thirdLinked, true,
+       kThird, 2},
+      {"a third user's file linked in a sticky shared folder, root saves its file", 01777, 0, 0, thirdLinked, false,
+       kThird, 2},
+      {"the owner's lock with a second link", 0755, kNobody, kNobody, linkedTwice, true, kNobody, 2},
+      {"root's lock of a file since given to the user, the user saves", 0777, 0, kNobody, lockOf(0, 0600), true, 0, 1},
+      {"root's lock of a file since given to the user, root saves", 0777, 0, kNobody, lockOf(0, 0600), false, 0, 1},
+      {"root's lock of a file not there yet, in a sticky folder, the user saves", 01777, 0, kNoFile, lockOf(0, 0600),
+       true, 0, 1},
+      {"the owner's lock left wider by an older save, the owner saves", 0755, kNobody, kNobody,
+       lockOf(kNobody, 0666), true, kSaved, 1},
+      {"the owner's lock left wider by an older save, root saves", 0755, kNobody, kNobody, lockOf(kNobody, 0660),
+       false, kSaved, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    fs::create_directory(dir.file("f"));
+    ASSERT_EQ(::chown(dir.file("f").c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(dir.file("f").c_str(), c.folderMode), 0);
+    fs::create_directory(dir.file("third"));
+    dir.write("third/t.txt", "the third user's\n");
+    for (const char* name : {"third", "third/t.txt"}) ASSERT_EQ(::chown(dir.file(name).c_str(), kThird, kThird), 0);
+    ASSERT_EQ(::chmod(dir.file("third/t.txt").c_str(), 0666), 0);
+    const std::string path = dir.file("f/a.ini"), lockPath = dir.file("f/.a.ini.lock");
+    if (c.fileOwner != kNoFile) {
+      dir.write("f/a.ini", "[A]\nk=0\n");
+      ASSERT_EQ(::chown(path.c_str(), c.fileOwner, c.fileOwner), 0);
+      ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    }
+    c.plant(dir);
+    const Stat file = StatOf(path), lock = StatOf(lockPath), third = StatOf(dir.file("third/t.txt"));
+    const std::vector<std::string> listing = Listing(dir.file("f"));
+    const auto save = [&] {
+      std::string seen;
+      if (!c.userSaves) return Save(path, "1");
+      if (AsNobody([&] { return Save(path, "1"); }, seen) == 1) return std::string("root cannot become another user");
+      return seen;
+    };
+    const std::string seen = save();
+    if (seen == "root cannot become another user") GTEST_SKIP() << "root cannot become another user here";
+    if (c.lockOwner == kSaved) {
+      EXPECT_EQ(seen, "saved");
+      EXPECT_EQ(dir.read("f/a.ini"), "[A]\nk=1\n");
+      const Stat after = StatOf(lockPath);
+      EXPECT_EQ(after.ino, lock.ino);
+      EXPECT_EQ(after.uid, lock.uid);
+      EXPECT_EQ(after.mode, 0600u);
+      continue;
+    }
+    const uid_t owner = c.fileOwner == kNoFile ? kNobody : c.fileOwner;
+    EXPECT_EQ(seen, "cannot save '" + path + "': its lock file '" + lockPath + "' belongs to user " +
+                        std::to_string(c.lockOwner) + " and has " + std::to_string(c.links) +
+                        (c.links == 1 ? " link" : " links") + "; only a lock file of one link that belongs to " +
+                        (c.fileOwner == kNoFile ? "this process's user (" : "the file's owner (user ") +
+                        std::to_string(owner) +
+                        ") is used, and this one is left as it is. A lock file goes with its file: whoever gives the "
+                        "file to another user gives its lock file too, or removes it while no save runs");
+    EXPECT_EQ(StatOf(path), file);
+    EXPECT_EQ(StatOf(lockPath), lock);
+    EXPECT_EQ(StatOf(dir.file("third/t.txt")), third);
+    EXPECT_EQ(dir.read("third/t.txt"), "the third user's\n");
+    EXPECT_EQ(Listing(dir.file("f")), listing);
+    // Removed while no save runs, as the message says, the lock is made anew, the owner's.
+    ASSERT_EQ(::unlink(lockPath.c_str()), 0);
+    EXPECT_EQ(save(), "saved");
+    EXPECT_EQ(dir.read("f/a.ini"), "[A]\nk=1\n");
+    const Stat made = StatOf(lockPath);
+    EXPECT_EQ(made.uid, owner);
+    EXPECT_EQ(made.mode, 0600u);
+    EXPECT_EQ(dir.read("third/t.txt"), "the third user's\n");
+  }
 }
 
 // A user that owns its file but is not in the file's group saves it all the same: the file
@@ -525,6 +631,131 @@ TEST(IniSaveLock, AFolderLinkOfAnotherUserIsFollowedOnlyToThatUsersOwnFolder) {
       EXPECT_EQ(seen, "saved");
       EXPECT_EQ(dir.read(std::string(c.folder) + "/a.ini"), "[A]\nk=1\n");
     }
+  }
+}
+
+// A lock file removed while a saver waits for it is no one's lock any more: a later saver makes
+// a new one and takes it. The waiter, once the old holder lets go, finds the name on the new
+// file and waits for its holder, so that what that holder saved is kept. Seen without timing:
+// the waiter's request shows blocked on the new lock file, and only then does its holder save.
+TEST(IniSaveLock, ASaverWhoseLockFileWasRemovedWhileItWaitedTakesTheNewOne) {
+  TempDir dir;
+  const std::string path = dir.file("a.ini"), lockPath = dir.file(".a.ini.lock");
+  dir.write("a.ini", "[A]\nk=0\n");
+  ASSERT_EQ(Save(path, "1"), "saved");  // makes the lock file
+  const ino_t oldIno = StatOf(lockPath).ino;
+  ChildProcess oldHolder([&](ChildProcess& self) { return HoldLock(lockPath, self); });
+  ASSERT_TRUE(oldHolder.AwaitSignal());
+  ChildProcess waiter([&](ChildProcess& self) {
+    TIniFile::SetLockWaitMilliseconds(60000);
+    try {
+      TIniFile(path).WriteString("A", "waiter", "1");
+      self.Send("saved");
+    } catch (const IniError& e) {
+      self.Send(e.what());
+    }
+    return 0;
+  });
+  ASSERT_TRUE(AwaitBlockedRequest(oldIno));
+  // Removed by hand, and made anew by another saver, which holds it and reads the file.
+  ASSERT_EQ(::unlink(lockPath.c_str()), 0);
+  const int newLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(newLock, 0);
+  ASSERT_EQ(::flock(newLock, LOCK_EX), 0);
+  const ino_t newIno = StatOf(lockPath).ino;
+  const std::string read = dir.read("a.ini");
+  oldHolder.Kill();
+  // The waiter has the old lock now; it either waits for the new one or saves at once.
+  bool blocked = false;
+  for (int look = 0; look < 30000 && !blocked; ++look) {
+    blocked = !LocksOn(newIno, true).empty();
+    if (!blocked && dir.read("a.ini") != read) break;  // it saved under the old lock
+    if (!blocked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(blocked) << "the waiter did not wait for the new lock file";
+  // The other saver's save: what it read and its key, then the lock let go.
+  dir.write("a.ini.new", read + "other=1\n");
+  ASSERT_EQ(::rename(dir.file("a.ini.new").c_str(), path.c_str()), 0);
+  ::close(newLock);
+  EXPECT_EQ(waiter.Wait(), 0);
+  EXPECT_EQ(waiter.Received(), "saved");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\nother=1\nwaiter=1\n");
+  EXPECT_EQ(StatOf(lockPath).ino, newIno);
+}
+
+// The output of getfacl for a file, numeric, its name as given.
+std::string AccessListOf(const std::string& path) {
+  return testing_support::RunCommand("getfacl -n -p '" + path + "' 2>&1");
+}
+
+// A save keeps the file's access list: after it, getfacl shows what it showed before, saved by
+// the owner or by root, so no named user or group gains or loses access and the group's rights
+// stay the group entry's, not the mask's. A file without a list gets none, though the folder's
+// default gives new files one. A user's own file in a group the user is not in takes the user's
+// group, whose entry then gets no more than others have; the named entries and mask stay.
+TEST(IniSaveLock, ASaveKeepsTheFilesAccessList) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
+  ORVANA_NEEDS_PROGRAM("setfacl");
+  ORVANA_NEEDS_PROGRAM("getfacl");
+  struct Case {
+    const char* what;
+    gid_t gid;
+    const char* fileAcl;    // setfacl --set on the file; empty: none
+    const char* folderAcl;  // setfacl -d --set on the folder; empty: none
+    bool userSaves;         // "nobody", the owner, saves; else root
+    const char* savedAcl;   // the list after the save, where it changes; null: as before
+  };
+  const char* named = "u::rw-,u:1234:rw-,g::r--,m::rw-,o::---";
+  const Case cases[] = {
+      {"a named user, a group that may only read, a wider mask; the owner saves", kNogroup, named, "", true, nullptr},
+      {"the same, root saves", kNogroup, named, "", false, nullptr},
+      {"a named group and a mask narrower than its entries; root saves", kNogroup,
+       "u::rw-,g::rw-,g:1234:rwx,m::r--,o::r--", "", false, nullptr},
+      {"no list, in a folder whose default gives one; the owner saves", kNogroup, "", "u::rw-,u:1234:rw-,g::r--,o::---",
+       true, nullptr},
+      {"a list, in a folder whose default gives another; root saves", kNogroup, named,
+       "u::rwx,g:1234:rwx,g::rwx,o::rwx", false, nullptr},
+      {"the user's own file in root's group, the group's entry wider than others'; the user saves", 0,
+       "u::rw-,u:1234:rw-,g::rw-,m::rw-,o::r--", "", true, "u::rw-,u:1234:rw-,g::r--,m::rw-,o::r--"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    std::filesystem::create_directory(dir.file("f"));
+    ASSERT_EQ(::chown(dir.file("f").c_str(), kNobody, kNogroup), 0);
+    const std::string path = dir.file("f/a.ini"), reference = dir.file("reference");
+    dir.write("f/a.ini", "[A]\nk=0\n");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, c.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const auto setfacl = [](const std::string& options, const std::string& list, const std::string& on) {
+      return ::system(("setfacl " + options + " '" + list + "' '" + on + "'").c_str());
+    };
+    if (*c.fileAcl) {
+      ASSERT_EQ(setfacl("--set", c.fileAcl, path), 0);
+    }
+    if (*c.folderAcl) {
+      ASSERT_EQ(setfacl("-d --set", c.folderAcl, dir.file("f")), 0);
+    }
+    std::string expected = AccessListOf(path);
+    ASSERT_NE(expected.find("# owner: 65534"), std::string::npos) << expected;
+    if (c.savedAcl) {
+      // The list the file should have: the same made by setfacl on a file of the user's group.
+      dir.write("reference", "");
+      ASSERT_EQ(::chown(reference.c_str(), kNobody, kNogroup), 0);
+      ASSERT_EQ(setfacl("--set", c.savedAcl, reference), 0);
+      expected = AccessListOf(reference);
+      expected.replace(expected.find(reference), reference.size(), path);
+    }
+    std::string seen;
+    if (!c.userSaves) {
+      seen = Save(path, "1");
+    } else if (AsNobody([&] { return Save(path, "1"); }, seen) == 1) {
+      GTEST_SKIP() << "root cannot become another user here";
+    }
+    EXPECT_EQ(seen, "saved");
+    EXPECT_EQ(dir.read("f/a.ini"), "[A]\nk=1\n");
+    EXPECT_EQ(AccessListOf(path), expected);
   }
 }
 
