@@ -186,6 +186,58 @@ def test_root_page(server, c):
     c.check(line in server.log_since(mark, line), "%s root: diagnostic in the server's error log" % n)
 
 
+# Requests by method and body (None: no body and no Content-Length). Each server answers some
+# itself, with the status and content type here; the others reach the program, which answers
+# every method with the image and reads no field from a body.
+METHOD_REQUESTS = [(m, None) for m in ("HEAD", "POST", "DELETE", "PUT", "PATCH", "OPTIONS", "PROPFIND", "TRACE",
+                                       "CONNECT", "FOO", "get")]
+METHOD_REQUESTS += [("POST", b""), ("POST", b"ctype=7"), ("GET", b"x"), ("HEAD", b"x")]
+SERVER_ANSWERS = {
+    "lighttpd": {("POST", None): (411, "text/html"), ("CONNECT", None): (405, "text/html"),
+                 ("FOO", None): (501, "text/html"), ("get", None): (501, "text/html"),
+                 ("GET", b"x"): (400, "text/html"), ("HEAD", b"x"): (400, "text/html")},
+    "nginx": {("TRACE", None): (405, "text/html"), ("CONNECT", None): (405, "text/html"),
+              ("get", None): (400, "text/html")},
+    # Apache's TRACE echoes the request back.
+    "apache": {("TRACE", None): (200, "message/http"), ("CONNECT", None): (400, "text/html")},
+}
+
+
+def send(server, method, path, body):
+    """A request as written: no Content-Length unless a body is given."""
+    if STOP.is_set():
+        raise Interrupted()
+    conn = http.client.HTTPConnection("127.0.0.1", server.port, timeout=120)
+    try:
+        conn.putrequest(method, path, skip_accept_encoding=True)
+        if body is not None:
+            conn.putheader("Content-Length", str(len(body)))
+        conn.endheaders(body)
+        r = conn.getresponse()
+        return r.status, r.getheader("Content-Type", ""), r.read()
+    finally:
+        conn.close()
+
+
+def test_methods(server, c):
+    """Each method: the server's own answer where it has one, else the program's image, the same
+    bytes as for GET (HEAD: none); a body is not read for the image's fields."""
+    n = server.name
+    path = urllib.parse.urlsplit(server.base).path + "/getimage?" + FIXED
+    image = send(server, "GET", path, None)
+    c.check(image[:2] == (200, "image/gif") and image[2][:6] == b"GIF89a", "%s methods: GET %s" % (n, image[:2]))
+    for method, body in METHOD_REQUESTS:
+        what = "%s methods: %s with body %r" % (n, method, body)
+        status, ctype, got = send(server, method, path, body)
+        answer = SERVER_ANSWERS[n].get((method, body))
+        if answer:
+            c.check((status, ctype.split(";")[0]) == answer and got[:6] != b"GIF89a",
+                    "%s: expected the server's %s, got %s %s" % (what, answer, status, ctype))
+        else:
+            c.check((status, ctype) == (200, "image/gif") and got == (b"" if method == "HEAD" else image[2]),
+                    "%s: expected the image, got %s %s %d bytes" % (what, status, ctype, len(got)))
+
+
 def test_error_pages(server, c):
     """404 and 500 pages and 413 for bodies over the limit, exactly as the program writes them."""
     n = server.name
@@ -347,7 +399,7 @@ def test_beyond_ephemeris(server, c):
 
 def suite(server, c):
     """The request suite under one server; returns the image bodies of SAME_EVERYWHERE."""
-    for test in (test_root_page, test_error_pages, test_image, test_bad_input, test_percent_escapes,
+    for test in (test_root_page, test_methods, test_error_pages, test_image, test_bad_input, test_percent_escapes,
                  test_damaged_ephemeris, test_beyond_ephemeris):
         try:
             test(server, c)
