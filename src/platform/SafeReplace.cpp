@@ -206,16 +206,20 @@ constexpr const char* kAccessAcl = "system.posix_acl_access";
 // it has none (or its file system keeps none). False, errno set, where it cannot be read.
 bool ReadAccessAcl(int fd, std::string& acl) {
   for (;;) {
-    const ssize_t size = ::fgetxattr(fd, kAccessAcl, nullptr, 0);
     acl.clear();
-    if (size < 0) return errno == ENODATA || errno == ENOTSUP;
-    acl.resize(static_cast<size_t>(size));
-    const ssize_t n = ::fgetxattr(fd, kAccessAcl, acl.data(), acl.size());
-    if (n >= 0) {
-      acl.resize(static_cast<size_t>(n));
-      return true;
+    const ssize_t size = ::fgetxattr(fd, kAccessAcl, nullptr, 0);
+    if (size >= 0) {
+      acl.resize(static_cast<size_t>(size));
+      const ssize_t n = ::fgetxattr(fd, kAccessAcl, acl.data(), acl.size());
+      if (n >= 0) {
+        acl.resize(static_cast<size_t>(n));
+        return true;
+      }
     }
-    if (errno != ERANGE) return false;  // ERANGE: it grew since its size was asked
+    if (errno != ERANGE) {  // ERANGE: it grew since its size was asked
+      acl.clear();
+      return errno == ENODATA || errno == ENOTSUP;
+    }
   }
 }
 
@@ -261,11 +265,14 @@ Keep KeepOf(const Place& place) {
   if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
   if (::faccessat(place.dir.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0)
     throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
+  // What is kept is read from one open file: its owner and permissions with its access list.
   // Never blocks, nor follows a link that took the name since.
   const UniqueFd fd(
       ::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (!fd || !ReadAccessAcl(fd.get(), k.acl))
-    throw IniError("cannot replace '" + path + "': its access list cannot be read: " + ErrnoText(errno));
+  if (!fd || ::fstat(fd.get(), &st) != 0 || !ReadAccessAcl(fd.get(), k.acl))
+    throw IniError("cannot replace '" + path + "': its owner, permissions and access list cannot be read: " +
+                   ErrnoText(errno));
+  if (!S_ISREG(st.st_mode)) throw IniError("cannot replace '" + path + "': it is not a regular file");
   k.mode = st.st_mode & 07777;
   k.uid = st.st_uid;
   k.gid = st.st_gid;
@@ -359,8 +366,6 @@ void SaveTarget(const std::string& fileName, Place& place) {
       owner = st.st_uid;
       place.exists = true;
       place.uid = st.st_uid;
-      place.gid = st.st_gid;
-      place.mode = st.st_mode & 07777;
       notReadable = NotReadable(FileStamp::Of(st));
       break;
     }

@@ -22,11 +22,9 @@ struct Place {
   std::string folder;  // as the path names it, with its '/'
   std::string name;
   UniqueFd dir;  // read-only; a path-only descriptor where the folder may be searched, not read
-  // The file found there when the links were checked: its owner, group and permission bits.
+  // The file found there when the links were checked, and its owner.
   bool exists = false;
   uid_t uid = 0;
-  gid_t gid = 0;
-  mode_t mode = 0;
 
   std::string Path() const { return folder + name; }
 

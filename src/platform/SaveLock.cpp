@@ -127,42 +127,45 @@ namespace {
 using Wait = LockDescriptors::Wait;
 
 // Opens the save lock file of the place's file, which is the file's owner's alone: one made
-// here (O_EXCL, so nothing stood at its name) with mode 0600 and given by root to the file's
-// owner and group, or one found in place that is a regular file of one link belonging to the
-// file's owner (to this process's user, for a file not there yet); either brought to mode 0600.
-// Anything else at its name, a link among them, is refused and left as it is.
+// here (O_EXCL, so nothing stood at its name) and given by root to the file's owner, or one
+// found in place that is a plain file of one link belonging to the file's owner (to this
+// process's user, for a file not there yet); either set to mode 0600. Anything else at its
+// name is refused and left as it is. It is opened for reading, all a flock and the marks of a
+// saver need, so that the owner can open one that a saver stopped before its mode was set
+// left without the owner's write right.
 RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
   const auto refused = [&](const std::string& why) {
     return IniError("cannot save '" + place.Path() + "': its lock file '" + place.folder + lockName + "' " + why);
   };
   const uid_t self = ::geteuid();
   const uid_t owner = place.exists ? place.uid : self;
-  const std::string whose =
-      std::string(place.exists ? "the file's owner (user " : "this process's user (") + std::to_string(owner) + ")";
   // What a lock file found in place must be; throws where it is not.
   const auto check = [&](const struct stat& st) {
-    if (S_ISLNK(st.st_mode)) throw refused("is a symbolic link");
-    if (!S_ISREG(st.st_mode)) throw refused("is not a regular file");
-    if (st.st_uid == owner && st.st_nlink == 1) return;
-    const std::string links = std::to_string(st.st_nlink) + (st.st_nlink == 1 ? " link" : " links");
-    throw refused("belongs to user " + std::to_string(st.st_uid) + " and has " + links +
-                  "; only a lock file of one link that belongs to " + whose +
-                  " is used, and this one is left as it is. A lock file goes with its file: whoever gives the file to "
-                  "another user gives its lock file too, or removes it while no save runs");
+    if (S_ISREG(st.st_mode) && st.st_uid == owner && st.st_nlink == 1) return;
+    const char* kind = S_ISLNK(st.st_mode)   ? "a symbolic link"
+                       : S_ISREG(st.st_mode) ? "a plain file"
+                       : S_ISDIR(st.st_mode) ? "a folder"
+                                             : "a special file";
+    throw refused("is " + std::string(kind) + " of user " + std::to_string(st.st_uid) + " with " +
+                  std::to_string(st.st_nlink) + (st.st_nlink == 1 ? " link" : " links") +
+                  "; only a plain file of one link that belongs to " +
+                  (place.exists ? "the file's owner (user " : "this process's user (") + std::to_string(owner) +
+                  ") is used, and this one is left as it is. A lock file goes with its file: an administrator who "
+                  "gives the file to another user gives its lock file too; one that is not the owner's may be "
+                  "removed while no save runs");
   };
   LockDescriptors& fds = LockDescriptors::Get();
   const int dir = place.dir.get();
   const char* const name = lockName.c_str();
-  const int flags = O_RDWR | O_NOFOLLOW | O_NOCTTY;
-  for (int attempt = 0; attempt < 8; ++attempt) {  // the lock file removed while looked at
-    RecordedFd fd = fds.Open(dir, name, flags | O_CREAT | O_EXCL, 0600);
+  for (int attempt = 0; attempt < 8; ++attempt) {  // the name taken or left while looked at
+    RecordedFd fd = fds.Open(dir, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
     struct stat st;
     if (fd) {
-      if (self == 0 && place.exists && ::fchown(fd.get(), place.uid, place.gid) != 0) {
+      if (self == 0 && place.exists && ::fchown(fd.get(), place.uid, static_cast<gid_t>(-1)) != 0) {
         const int error = errno;
         fd.reset();
         ::unlinkat(dir, name, 0);  // root's alone: no saver can have used it
-        throw refused("cannot be given to " + whose + ": " + ErrnoText(error));
+        throw refused("cannot be given to the file's owner (user " + std::to_string(owner) + "): " + ErrnoText(error));
       }
     } else {
       if (errno != EEXIST) throw refused("cannot be created: " + ErrnoText(errno));
@@ -171,10 +174,9 @@ RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
         throw refused("cannot be looked at: " + ErrnoText(errno));
       }
       check(st);  // before the open: nothing but the owner's plain file is opened
-      fd = fds.Open(dir, name, flags | O_NONBLOCK);
+      fd = fds.Open(dir, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
       if (!fd) {
-        if (errno == ENOENT) continue;
-        if (errno == ELOOP) throw refused("is a symbolic link");
+        if (errno == ENOENT || errno == ELOOP) continue;  // another file took the name: looked at again
         throw refused("cannot be opened: " + ErrnoText(errno));
       }
     }
@@ -185,7 +187,7 @@ RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
       throw refused("cannot be given the permissions 0600: " + ErrnoText(errno));
     return fd;
   }
-  throw refused("was removed each time this save found it");
+  throw refused("was removed or replaced each time this save looked at it");
 }
 
 // Marks in the lock file, each a shared lock of one byte owned by an open file (not the

@@ -46,8 +46,9 @@ class RecordedFd {
 
 // The save lock of a file: an exclusive flock on its lock file, waited for a bounded time and
 // let go when the save ends (a killed saver's by the system). Savers take turns (see
-// SaveLock.cpp). The lock file is the file's owner's alone, and never deleted: a saver that
-// deleted it could leave another holding the lock of a file no later saver opens.
+// SaveLock.cpp). The lock file is the file's owner's alone, and never deleted once another
+// saver could have opened it: that saver could then hold the lock of a file no later saver
+// opens.
 class SaveLock {
  public:
   // Takes the lock of the place's file, waiting up to `waitMs`; IniError when it cannot be

@@ -1232,7 +1232,6 @@ TEST(IniSave, ASaveKeepsTheFilesOwnerOrIsRefused) {
       // Its lock is the owner's alone.
       const FileState lock = StateOf(dir.file(".a.ini.lock"));
       EXPECT_EQ(lock.uid, c.uid);
-      EXPECT_EQ(lock.gid, c.gid);
       EXPECT_EQ(lock.mode, 0600u);
     }
     const FileState before = StateOf(path);
@@ -1273,17 +1272,16 @@ TEST(IniSave, ALockPathThatIsNoPlainFileFailsTheSaveAndTouchesNothing) {
   struct Case {
     const char* what;
     std::function<void(const TempDir&)> plant;
-    const char* refused;  // how the message ends; null: saved
+    const char* refused;  // what the message says it is; null: saved
   };
   const Case cases[] = {
       {"a link to a private file",
        [](const TempDir& d) { fs::create_symlink(d.file("private.txt"), d.file(".a.ini.lock")); },
-       "is a symbolic link"},
+       "a symbolic link"},
       {"a link to a missing file", [](const TempDir& d) { fs::create_symlink("planted.txt", d.file(".a.ini.lock")); },
-       "is a symbolic link"},
-      {"a folder", [](const TempDir& d) { fs::create_directory(d.file(".a.ini.lock")); }, "is not a regular file"},
-      {"a named pipe", [](const TempDir& d) { ::mkfifo(d.file(".a.ini.lock").c_str(), 0666); },
-       "is not a regular file"},
+       "a symbolic link"},
+      {"a folder", [](const TempDir& d) { fs::create_directory(d.file(".a.ini.lock")); }, "a folder"},
+      {"a named pipe", [](const TempDir& d) { ::mkfifo(d.file(".a.ini.lock").c_str(), 0666); }, "a special file"},
       {"a private lock file made before",
        [](const TempDir& d) {
          d.write(".a.ini.lock", "");
@@ -1302,9 +1300,19 @@ TEST(IniSave, ALockPathThatIsNoPlainFileFailsTheSaveAndTouchesNothing) {
     const FileState file = StateOf(path), target = StateOf(dir.file("private.txt"));
     const FileState lock = StateOf(dir.file(".a.ini.lock"));
     const std::vector<std::string> listing = Listing(dir.path());
-    const std::string refused =
-        c.refused ? "cannot save '" + path + "': its lock file '" + dir.file(".a.ini.lock") + "' " + c.refused : "";
-    EXPECT_EQ(SaveBothWays(path), c.refused ? refused + "\n" + refused + "\n" : "saved\nsaved\n");
+    const std::string seen = SaveBothWays(path);
+    if (c.refused) {
+      // Named, with its owner and links, then what a lock file must be (see the save lock's tests).
+      struct stat st;
+      ASSERT_EQ(::lstat(dir.file(".a.ini.lock").c_str(), &st), 0);
+      const std::string refused = "cannot save '" + path + "': its lock file '" + dir.file(".a.ini.lock") + "' is " +
+                                  c.refused + " of user " + std::to_string(::geteuid()) + " with " +
+                                  std::to_string(st.st_nlink) + (st.st_nlink == 1 ? " link; " : " links; ");
+      EXPECT_EQ(seen.find(refused), 0u) << seen;
+      EXPECT_NE(seen.find("\n" + refused, 1), std::string::npos) << seen;
+    } else {
+      EXPECT_EQ(seen, "saved\nsaved\n");
+    }
     EXPECT_EQ(StateOf(dir.file("private.txt")), target);
     EXPECT_EQ(Listing(dir.path()), listing);
     if (c.refused) {
@@ -2256,11 +2264,13 @@ TEST(IniSave, AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept) {
 // A lock file a save makes is the file's owner's, with read and write permission for that
 // owner alone, also under a umask that would take the owner's own. Where the system refuses
 // that (strace makes fchmod or fchown fail), the save is refused naming the lock file and why,
-// and nothing is written. A lock file the saver could not give its permissions stays, its
-// owner's; one that root could not give to the file's owner is removed, as no one else can
-// have opened it and it would shut the owner out; the next save then goes through.
+// and nothing is written; the next save goes through. A lock file the owner could not give its
+// permissions stays, the owner's, and the owner's next save can open it and set them; one that
+// root could not give to the file's owner is removed, as no one else can have opened it.
 TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
-  if (const char* target = std::getenv("ORVANA_PRIVATE_LOCK")) {  // the run under strace
+  if (const char* traced = std::getenv("ORVANA_PRIVATE_LOCK")) {  // the run under strace: "<file>|<who>"
+    const std::string value = traced, target = value.substr(0, value.find('|'));
+    if (value.ends_with("|user") && !testing_support::DropRootPrivileges()) return;
     ::umask(0277);
     std::string seen = "saved";
     try {
@@ -2268,35 +2278,38 @@ TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
     } catch (const IniError& e) {
       seen = e.what();
     }
-    std::ofstream(std::string(target) + ".seen", std::ios::binary) << seen;
+    std::ofstream(target + ".seen", std::ios::binary) << seen;
     return;
   }
   ORVANA_NEEDS_PROGRAM("strace");
   struct Case {
     const char* what;
-    bool usersFile;  // the file is another user's ("nobody"), saved by root
+    bool userSaves;  // the file is the user's ("nobody"), saved by that user; else by root
     const char* inject;
     std::string refused;  // how the message ends
     bool lockStays;
   };
   const Case cases[] = {
-      {"its permissions", false, "-e trace=fchmod -e inject=fchmod:error=EPERM",
+      {"its permissions", true, "-e trace=fchmod -e inject=fchmod:error=EPERM",
        "cannot be given the permissions 0600: " + std::string(std::strerror(EPERM)), true},
-      {"the file's owner", true, "-e trace=fchown -e inject=fchown:error=EPERM:when=1",
+      {"the file's owner", false, "-e trace=fchown -e inject=fchown:error=EPERM:when=1",
        "cannot be given to the file's owner (user 65534): " + std::string(std::strerror(EPERM)), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.usersFile && ::geteuid() != 0) continue;  // only root gives files to another user
+    const bool root = ::geteuid() == 0;
+    if (!c.userSaves && !root) continue;  // only root gives files to another user
     TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     dir.write("a.ini", "[A]\nk=0\n");
     ASSERT_EQ(::chmod(dir.file("a.ini").c_str(), 0660), 0);
-    if (c.usersFile) {
+    if (root) {
       ASSERT_EQ(::chown(dir.file("a.ini").c_str(), 65534, 65534), 0);
     }
     std::string skip;
-    const std::string trace = RunTraced("ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave",
-                                        "ORVANA_PRIVATE_LOCK", dir.file("a.ini"), c.inject, dir, skip);
+    const std::string trace =
+        RunTraced("ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave", "ORVANA_PRIVATE_LOCK",
+                  dir.file("a.ini") + (c.userSaves ? "|user" : "|root"), c.inject, dir, skip);
     if (!skip.empty()) GTEST_SKIP() << skip;
     EXPECT_NE(trace.find("EPERM (Operation not permitted) (INJECTED)"), std::string::npos) << trace;
     EXPECT_EQ(dir.read("a.ini.seen"),
@@ -2308,9 +2321,16 @@ TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
     if (c.lockStays) {
       EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0400u);
     }
-    TIniFile(dir.file("a.ini")).WriteString("A", "k", "2");
+    const auto save = [&] { return SaveOnce(dir.file("a.ini"), false, "A", "k", "2"); };
+    std::string seen;
+    if (!c.userSaves) {
+      seen = save();
+    } else if (AsTheUser(save, seen) != 0) {
+      GTEST_SKIP() << "root cannot become another user here";
+    }
+    EXPECT_EQ(seen, "saved");
     EXPECT_EQ(dir.read("a.ini"), "[A]\nk=2\n");
-    EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).uid, c.usersFile ? 65534u : ::geteuid());
+    EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).uid, root ? 65534u : ::geteuid());
     EXPECT_EQ(StateOf(dir.file(".a.ini.lock")).mode, 0600u);
   }
 }

@@ -373,7 +373,6 @@ TEST(IniSaveLock, TheLockFileIsTheOwnersAlone) {
     ::umask(umask);
     const Stat lock = StatOf(lockPath);
     EXPECT_EQ(lock.uid, c.uid);
-    EXPECT_EQ(lock.gid, c.gid);
     EXPECT_EQ(lock.mode, 0600u);
     AsNobody(
         [&] {
@@ -501,13 +500,14 @@ TEST(IniSaveLock, OnlyTheOwnersOwnLockFileOfOneLinkIsUsed) {
       continue;
     }
     const uid_t owner = c.fileOwner == kNoFile ? kNobody : c.fileOwner;
-    EXPECT_EQ(seen, "cannot save '" + path + "': its lock file '" + lockPath + "' belongs to user " +
-                        std::to_string(c.lockOwner) + " and has " + std::to_string(c.links) +
-                        (c.links == 1 ? " link" : " links") + "; only a lock file of one link that belongs to " +
+    EXPECT_EQ(seen, "cannot save '" + path + "': its lock file '" + lockPath + "' is a plain file of user " +
+                        std::to_string(c.lockOwner) + " with " + std::to_string(c.links) +
+                        (c.links == 1 ? " link" : " links") + "; only a plain file of one link that belongs to " +
                         (c.fileOwner == kNoFile ? "this process's user (" : "the file's owner (user ") +
                         std::to_string(owner) +
-                        ") is used, and this one is left as it is. A lock file goes with its file: whoever gives the "
-                        "file to another user gives its lock file too, or removes it while no save runs");
+                        ") is used, and this one is left as it is. A lock file goes with its file: an administrator "
+                        "who gives the file to another user gives its lock file too; one that is not the owner's may "
+                        "be removed while no save runs");
     EXPECT_EQ(StatOf(path), file);
     EXPECT_EQ(StatOf(lockPath), lock);
     EXPECT_EQ(StatOf(dir.file("third/t.txt")), third);
@@ -718,6 +718,12 @@ TEST(IniSaveLock, ASaveKeepsTheFilesAccessList) {
       {"the user's own file in root's group, the group's entry wider than others'; the user saves", 0,
        "u::rw-,u:1234:rw-,g::rw-,m::rw-,o::r--", "", true, "u::rw-,u:1234:rw-,g::r--,m::rw-,o::r--"},
   };
+  {
+    TempDir probe;
+    probe.write("p", "");
+    if (::system(("setfacl -m u:1234:r '" + probe.file("p") + "' 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "the file system of the temporary folders keeps no access lists";
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
