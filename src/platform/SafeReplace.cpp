@@ -259,20 +259,21 @@ std::string GroupNoWiderThanOthers(std::string acl) {
 Keep KeepOf(const Place& place) {
   Keep k;
   const std::string path = place.Path();
+  const auto notRegular = [&] { return IniError("cannot replace '" + path + "': it is not a regular file"); };
+  // Everything kept is read from this one open file. Never blocks, nor follows a link.
+  const UniqueFd fd(
+      ::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!fd && errno == ENOENT) return k;
+  if (!fd && (errno == ELOOP || errno == ENXIO)) throw notRegular();  // a link, a socket
   struct stat st;
-  if (::fstatat(place.dir.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return k;
-  if (!S_ISREG(st.st_mode)) throw IniError("cannot replace '" + path + "': it is not a regular file");
+  if (!fd || ::fstat(fd.get(), &st) != 0)
+    throw IniError("cannot replace '" + path + "': it cannot be looked at: " + ErrnoText(errno));
+  if (!S_ISREG(st.st_mode)) throw notRegular();
   if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
   if (::faccessat(place.dir.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0)
     throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
-  // What is kept is read from one open file: its owner and permissions with its access list.
-  // Never blocks, nor follows a link that took the name since.
-  const UniqueFd fd(
-      ::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (!fd || ::fstat(fd.get(), &st) != 0 || !ReadAccessAcl(fd.get(), k.acl))
-    throw IniError("cannot replace '" + path + "': its owner, permissions and access list cannot be read: " +
-                   ErrnoText(errno));
-  if (!S_ISREG(st.st_mode)) throw IniError("cannot replace '" + path + "': it is not a regular file");
+  if (!ReadAccessAcl(fd.get(), k.acl))
+    throw IniError("cannot replace '" + path + "': its access list cannot be read: " + ErrnoText(errno));
   k.mode = st.st_mode & 07777;
   k.uid = st.st_uid;
   k.gid = st.st_gid;

@@ -718,10 +718,13 @@ TEST(IniSaveLock, ASaveKeepsTheFilesAccessList) {
       {"the user's own file in root's group, the group's entry wider than others'; the user saves", 0,
        "u::rw-,u:1234:rw-,g::rw-,m::rw-,o::r--", "", true, "u::rw-,u:1234:rw-,g::r--,m::rw-,o::r--"},
   };
+  const auto setfacl = [](const std::string& options, const std::string& list, const std::string& on) {
+    return ::system(("setfacl " + options + " '" + list + "' '" + on + "' 2>/dev/null").c_str());
+  };
   {
     TempDir probe;
     probe.write("p", "");
-    if (::system(("setfacl -m u:1234:r '" + probe.file("p") + "' 2>/dev/null").c_str()) != 0)
+    if (setfacl("-m", "u:1234:r", probe.file("p")) != 0)
       GTEST_SKIP() << "the file system of the temporary folders keeps no access lists";
   }
   for (const Case& c : cases) {
@@ -734,9 +737,6 @@ TEST(IniSaveLock, ASaveKeepsTheFilesAccessList) {
     dir.write("f/a.ini", "[A]\nk=0\n");
     ASSERT_EQ(::chown(path.c_str(), kNobody, c.gid), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    const auto setfacl = [](const std::string& options, const std::string& list, const std::string& on) {
-      return ::system(("setfacl " + options + " '" + list + "' '" + on + "'").c_str());
-    };
     if (*c.fileAcl) {
       ASSERT_EQ(setfacl("--set", c.fileAcl, path), 0);
     }
