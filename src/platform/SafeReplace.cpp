@@ -190,16 +190,6 @@ std::string FlushFolder(const Place& place) {
   return "'" + place.Path() + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
 }
 
-// What a replacement must keep of the file it replaces: its permission bits, owner, group and
-// access list.
-struct Keep {
-  mode_t mode = 0644;
-  uid_t uid = 0;
-  gid_t gid = 0;
-  bool owner = false;  // false for a new file: it takes this process's owner and umask
-  std::string acl;     // the access list's extended attribute; empty where the file has none
-};
-
 constexpr const char* kAccessAcl = "system.posix_acl_access";
 
 // The access list of the file open as `fd`, as its extended attribute holds it: empty where
@@ -252,40 +242,11 @@ std::string GroupNoWiderThanOthers(std::string acl) {
   return acl;
 }
 
-// What a save must keep of an existing file. A file without any write permission bit is not
-// replaced, nor one this process may not write by the system's own rules (its effective
-// user and groups, access lists; root may write any file that has a write bit), nor a name
-// that became anything but a regular file since it was read.
-Keep KeepOf(const Place& place) {
-  Keep k;
-  const std::string path = place.Path();
-  const auto notRegular = [&] { return IniError("cannot replace '" + path + "': it is not a regular file"); };
-  // Everything kept is read from this one open file. Never blocks, nor follows a link.
-  const UniqueFd fd(
-      ::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (!fd && errno == ENOENT) return k;
-  if (!fd && (errno == ELOOP || errno == ENXIO)) throw notRegular();  // a link, a socket
-  struct stat st;
-  if (!fd || ::fstat(fd.get(), &st) != 0)
-    throw IniError("cannot replace '" + path + "': it cannot be looked at: " + ErrnoText(errno));
-  if (!S_ISREG(st.st_mode)) throw notRegular();
-  if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
-  if (::faccessat(place.dir.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0)
-    throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
-  if (!ReadAccessAcl(fd.get(), k.acl))
-    throw IniError("cannot replace '" + path + "': its access list cannot be read: " + ErrnoText(errno));
-  k.mode = st.st_mode & 07777;
-  k.uid = st.st_uid;
-  k.gid = st.st_gid;
-  k.owner = true;
-  return k;
-}
-
 // Gives the new file the owner, group, permission bits and access list of the one it replaces;
 // false with the reason when the system does not let this process do that. A saver that owns
 // the file but may not give it its group keeps it its own: the new file takes the saver's
 // group, with no more rights for it than others have.
-bool TakeOver(int fd, const Keep& keep, std::string& why) {
+bool TakeOver(int fd, const Original& keep, std::string& why) {
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     why = ErrnoText(errno);
@@ -340,6 +301,13 @@ bool Place::Open(int at, const std::string& path, const std::string& shownAt, co
 
 std::string NotReplaced(const std::string& path, const std::string& why) {
   return "cannot read '" + path + "': " + why + "; it is not replaced";
+}
+
+void CheckSaver(const std::string& path, uid_t owner) {
+  const uid_t self = ::geteuid();
+  if (self != 0 && self != owner)
+    throw IniError("cannot save '" + path + "': it belongs to user " + std::to_string(owner) +
+                   ", and only its owner or root may save it (this process's user is " + std::to_string(self) + ")");
 }
 
 void SaveTarget(const std::string& fileName, Place& place) {
@@ -406,6 +374,7 @@ void SaveTarget(const std::string& fileName, Place& place) {
     throw IniError("cannot save '" + fileName + "': its folder '" + place.folder +
                    "' cannot be opened: " + ErrnoText(folderError));
   if (!notReadable.empty()) throw IniError(NotReplaced(place.Path(), notReadable));
+  if (exists) CheckSaver(place.Path(), owner);
 }
 
 std::string LockNameOf(const Place& place) { return BesideName(place.name, kLockTail, 0, NameMaxOf(place)); }
@@ -431,19 +400,47 @@ void RemoveLeftTemporaries(const Place& place) {
   }
 }
 
-std::string ReplaceFile(const Place& place, const std::string& bytes, bool existed, const BeforeRename& beforeRename) {
+// What refuses the save is said in the order the save meets it: reading the file, then
+// replacing it.
+Original ReadOriginal(const Place& place) {
+  Original o;
+  const std::string path = place.Path();
+  // Never blocks, nor follows a link.
+  const UniqueFd fd(
+      ::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  struct stat st;
+  if (!fd && errno == ENOENT) return o;
+  if (!fd && (errno == ELOOP || errno == ENXIO)) throw IniError(NotReplaced(path, kNotRegular));  // a link, a socket
+  if (!fd || ::fstat(fd.get(), &st) != 0) throw IniError(NotReplaced(path, ErrnoText(errno)));
+  if (const std::string why = NotReadable(FileStamp::Of(st)); !why.empty()) throw IniError(NotReplaced(path, why));
+  CheckSaver(path, st.st_uid);
+  if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
+  if (::faccessat(fd.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH) != 0)
+    throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
+  if (!ReadAccessAcl(fd.get(), o.acl))
+    throw IniError("cannot replace '" + path + "': its access list cannot be read: " + ErrnoText(errno));
+  if (const std::string why = ReadOpenFile(fd.get(), st.st_size, o.bytes); !why.empty())
+    throw IniError(NotReplaced(path, why));
+  o.exists = true;
+  o.uid = st.st_uid;
+  o.gid = st.st_gid;
+  o.mode = st.st_mode & 07777;
+  return o;
+}
+
+std::string ReplaceFile(const Place& place, const std::string& bytes, const Original& original,
+                        const BeforeRename& beforeRename) {
   static std::atomic<unsigned> counter{0};
   const std::string path = place.Path();
   const std::string tempName = TemporaryPrefixOf(place) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   const std::string temp = place.folder + tempName;
   const auto removeTemp = [&] { ::unlinkat(place.dir.get(), tempName.c_str(), 0); };
-  const Keep keep = existed ? KeepOf(place) : Keep{};
   // Private until it has the file's owner and permissions.
   UniqueFd fd(::openat(place.dir.get(), tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       keep.owner ? 0600 : keep.mode));
+                       original.exists ? 0600 : 0644));
   if (!fd) throw IniError("cannot create '" + temp + "': " + ErrnoText(errno));
   std::string why;
-  if (keep.owner && !TakeOver(fd.get(), keep, why)) {
+  if (original.exists && !TakeOver(fd.get(), original, why)) {
     fd.reset();
     removeTemp();
     throw IniError("cannot replace '" + path + "': " + why);

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <stdio.h>
+#include <sys/fanotify.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -763,6 +770,301 @@ TEST(IniSaveLock, ASaveKeepsTheFilesAccessList) {
     EXPECT_EQ(dir.read("f/a.ini"), "[A]\nk=1\n");
     EXPECT_EQ(AccessListOf(path), expected);
   }
+}
+
+// A save killed at each system call that makes its lock file leaves the file as it was and no
+// lock, or the owner's own of mode 0600, so that the owner's next save and root's go through:
+// the lock is made unnamed, given its owner and mode, and only then linked in at its name. Root
+// saves the user's file; the user saves it under a umask that takes the user's own rights.
+// Where the file system makes no unnamed files (refused here as such a file system refuses
+// them) or /proc cannot link one in, the lock is made at its name and set up there: saves go
+// through that way too, but a kill in between leaves root's lock, which refuses both next
+// saves, or one that the owner cannot open, which refuses the owner's until root's save sets
+// its mode.
+TEST(IniSaveLock, ASaveKilledWhileMakingItsLockLeavesNoneOrTheOwnersOwn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
+  enum Way { kUnnamed, kNoUnnamedFiles, kNoProc };
+  constexpr unsigned long kTmpFile = O_TMPFILE & ~O_DIRECTORY, kCreate = O_CREAT;
+  constexpr uid_t kNone = static_cast<uid_t>(-1);
+  struct Case {
+    const char* what;
+    bool userSaves;
+    Way way;
+    long killedAt;        // a system call; 0: the save is killed nowhere
+    unsigned long flags;  // of that call's third argument (openat's), where it matters
+    uid_t lockOwner;      // of the lock left; kNone: none
+    mode_t lockMode;
+    const char* ownersNext;  // how the owner's next save ends: "saved", or what its message says of the lock
+    const char* rootsNext;
+  };
+  const char* roots = "is a plain file of user 0 with 1 link; only a plain file of one link that belongs to the "
+                      "file's owner (user 65534) is used";
+  const Case cases[] = {
+      {"root, at the unnamed file's making", false, kUnnamed, SYS_openat, kTmpFile, kNone, 0, "saved", "saved"},
+      {"root, at its giving to the owner", false, kUnnamed, SYS_fchown, 0, kNone, 0, "saved", "saved"},
+      {"root, at its mode", false, kUnnamed, SYS_fchmod, 0, kNone, 0, "saved", "saved"},
+      {"root, at its link", false, kUnnamed, SYS_linkat, 0, kNone, 0, "saved", "saved"},
+      {"root, once it is linked in", false, kUnnamed, SYS_flock, 0, kNobody, 0600, "saved", "saved"},
+      {"the owner, at the unnamed file's making", true, kUnnamed, SYS_openat, kTmpFile, kNone, 0, "saved", "saved"},
+      {"the owner, at its mode", true, kUnnamed, SYS_fchmod, 0, kNone, 0, "saved", "saved"},
+      {"the owner, at its link", true, kUnnamed, SYS_linkat, 0, kNone, 0, "saved", "saved"},
+      {"the owner, once it is linked in", true, kUnnamed, SYS_flock, 0, kNobody, 0600, "saved", "saved"},
+      {"no unnamed files, root not killed", false, kNoUnnamedFiles, 0, 0, kNobody, 0600, "saved", "saved"},
+      {"no unnamed files, the owner not killed", true, kNoUnnamedFiles, 0, 0, kNobody, 0600, "saved", "saved"},
+      {"no unnamed files, root at the lock's making", false, kNoUnnamedFiles, SYS_openat, kCreate, kNone, 0, "saved",
+       "saved"},
+      {"no unnamed files, root at its giving to the owner", false, kNoUnnamedFiles, SYS_fchown, 0, 0, 0600, roots,
+       roots},
+      {"no unnamed files, the owner at its mode", true, kNoUnnamedFiles, SYS_fchmod, 0, kNobody, 0200,
+       "cannot be opened: Permission denied", "saved"},
+      {"no unnamed files, the owner once it is made", true, kNoUnnamedFiles, SYS_flock, 0, kNobody, 0600, "saved",
+       "saved"},
+      {"no /proc to link it in, root not killed", false, kNoProc, 0, 0, kNobody, 0600, "saved", "saved"},
+      {"no /proc to link it in, the owner not killed", true, kNoProc, 0, 0, kNobody, 0600, "saved", "saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const std::string path = dir.file("a.ini"), lockPath = dir.file(".a.ini.lock");
+    dir.write("a.ini", "[A]\nk=0\n");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    const Stat file = StatOf(path);
+    ChildProcess saver([&](ChildProcess& self) {
+      if (c.userSaves && !testing_support::DropRootPrivileges()) return 3;
+      ::umask(c.userSaves ? 0477 : 077);
+      const bool set = (c.way != kNoUnnamedFiles ||
+                        testing_support::OnSystemCall(SYS_openat, EOPNOTSUPP, 2, kTmpFile)) &&
+                       (c.way != kNoProc || testing_support::OnSystemCall(SYS_linkat, ENOENT)) &&
+                       (c.killedAt == 0 || testing_support::OnSystemCall(c.killedAt, 0, 2, c.flags));
+      if (!set) return 4;
+      self.Send(Save(path, "first"));
+      return 0;
+    });
+    const int status = saver.Wait();
+    if (status == 3) GTEST_SKIP() << "root cannot become another user here";
+    ASSERT_NE(status, 4) << "the system calls cannot be filtered here";
+    if (c.killedAt != 0) {
+      EXPECT_EQ(status, 128 + SIGSYS);
+      EXPECT_EQ(StatOf(path), file);
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=0\n");
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(saver.Received(), "saved");
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=first\n");
+    }
+    if (c.lockOwner == kNone) {
+      EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"a.ini"});
+    } else {
+      EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
+      EXPECT_EQ(StatOf(lockPath).uid, c.lockOwner);
+      EXPECT_EQ(StatOf(lockPath).mode, c.lockMode);
+    }
+    const auto expect = [&](const std::string& seen, const std::string& next) {
+      if (next == "saved") {
+        EXPECT_EQ(seen, "saved");
+      } else {
+        EXPECT_EQ(seen.find("cannot save '" + path + "': its lock file '" + lockPath + "' " + next), 0u) << seen;
+      }
+    };
+    std::string seen;
+    AsNobody([&] { return Save(path, "owner"); }, seen);
+    expect(seen, c.ownersNext);
+    expect(Save(path, "root"), c.rootsNext);
+    if (std::string(c.rootsNext) == "saved") {
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=root\n");
+      EXPECT_EQ(StatOf(lockPath).uid, kNobody);
+      EXPECT_EQ(StatOf(lockPath).mode, 0600u);
+    }
+  }
+}
+
+// Holds each open of one file by another process until the test has acted on it: a permission
+// event of the system's file notification, which only root may ask for. Closed, it lets every
+// open held go on.
+class OpenGate {
+ public:
+  explicit OpenGate(const std::string& path)
+      : fd_(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC)) {
+    if (fd_ >= 0 && ::fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, path.c_str()) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~OpenGate() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenGate(const OpenGate&) = delete;
+  OpenGate& operator=(const OpenGate&) = delete;
+
+  explicit operator bool() const { return fd_ >= 0; }
+
+  // Waits for the file's next open by process `pid` (others go on at once), runs `act` while
+  // it is held, then lets it go on; false when none came within 20 s.
+  bool Await(pid_t pid, const std::function<void()>& act) {
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20000) != 1) return false;
+      alignas(fanotify_event_metadata) char buffer[4096];
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      bool acted = false;
+      const auto* e = reinterpret_cast<const fanotify_event_metadata*>(buffer);
+      for (ssize_t left = n; FAN_EVENT_OK(e, left); e = FAN_EVENT_NEXT(e, left)) {
+        if (e->pid == pid && !acted) {
+          act();
+          acted = true;
+        }
+        const fanotify_response allow{e->fd, FAN_ALLOW};
+        if (::write(fd_, &allow, sizeof allow) != static_cast<ssize_t>(sizeof allow)) return false;
+        ::close(e->fd);
+      }
+      if (acted) return true;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// Runs `body` in a child that is the user "nobody" with the supplementary group `group`; its
+// result is sent back. The child's status: 0, or 1 where root cannot become that user here.
+int AsNobodyInGroup(gid_t group, const std::function<std::string()>& body, std::string& seen) {
+  ChildProcess child([&](ChildProcess& self) {
+    if (::setgroups(1, &group) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) return 1;
+    ::prctl(PR_SET_DUMPABLE, 1);  // keeps /proc/self readable for the sanitizers
+    self.Send(body());
+    return 0;
+  });
+  const int status = child.Wait();
+  seen = child.Received();
+  return status;
+}
+
+// Root's save of a user's file reads it through one open and takes what the new file keeps
+// from that same open file. A user ("nobody") who may rename in a shared folder where a third
+// user keeps a private file exchanges that file's name with its own file's before root's save,
+// and back while root opens it (held open here until the exchange is done): root reads the
+// third user's bytes, and the new file keeps the third user's owner and mode 0600, so the
+// user can read them in no file. Exchanged and left, or exchanged as the new file takes the
+// name, the same. With nothing exchanged the user's file is saved as ever, still the user's.
+TEST(IniSaveLock, AFileSwappedInAtTheNameIsReadAndKeptAsItIsOrNotReadAtAll) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users, act as one and hold opens here";
+  constexpr uid_t kThird = 1234;
+  constexpr gid_t kShared = 3000;
+  constexpr const char* kSecret = "the third user's secret";
+  enum When { kNever, kBeforeAndBackAtTheOpen, kBeforeAndLeft, kAtTheRename };
+  struct Case {
+    const char* what;
+    When when;
+  };
+  const Case cases[] = {
+      {"nothing exchanged", kNever},
+      {"exchanged before the save and back while root opens the file", kBeforeAndBackAtTheOpen},
+      {"exchanged before the save and left", kBeforeAndLeft},
+      {"exchanged as the new file takes the name", kAtTheRename},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    std::filesystem::create_directory(dir.file("home"));
+    std::filesystem::create_directory(dir.file("shared"));
+    ASSERT_EQ(::chown(dir.file("home").c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chown(dir.file("shared").c_str(), kThird, kShared), 0);
+    ASSERT_EQ(::chmod(dir.file("shared").c_str(), 02770), 0);
+    const std::string path = dir.file("home/a.ini"), secret = dir.file("shared/secret.ini");
+    dir.write("home/a.ini", "[A]\nk=mine\n");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    dir.write("shared/secret.ini", std::string("[S]\nsecret=") + kSecret + "\n");
+    ASSERT_EQ(::chown(secret.c_str(), kThird, kThird), 0);
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const auto exchange = [&] { return ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, secret.c_str(), RENAME_EXCHANGE); };
+    std::string seen;
+    {
+      std::optional<OpenGate> gate;  // on the third user's file, wherever its name goes
+      if (c.when == kBeforeAndBackAtTheOpen && !gate.emplace(secret)) GTEST_SKIP() << "opens cannot be held here";
+      if (c.when == kBeforeAndBackAtTheOpen || c.when == kBeforeAndLeft) {
+        ASSERT_EQ(exchange(), 0);
+      }
+      ChildProcess saver([&](ChildProcess& self) {
+        if (c.when == kAtTheRename) TIniFile::SetBeforeReplaceHook([&](const std::string&) { exchange(); });
+        self.Send(Save(path, "1"));
+        return 0;
+      });
+      if (c.when == kBeforeAndBackAtTheOpen) {
+        EXPECT_TRUE(gate->Await(saver.pid(), [&] { EXPECT_EQ(exchange(), 0); }));
+      }
+      EXPECT_EQ(saver.Wait(), 0);
+      seen = saver.Received();
+    }
+    EXPECT_EQ(seen, "saved");
+    // Where the third user's bytes are: in files of the third user's alone, none of which the
+    // user can read.
+    const auto contents = [](const std::string& f) {
+      std::ifstream in(f, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::vector<std::string> files;
+    for (const char* folder : {"home", "shared"})
+      for (const auto& e : std::filesystem::directory_iterator(dir.file(folder)))
+        if (e.is_regular_file()) files.push_back(e.path());
+    for (const std::string& f : files)
+      if (contents(f).find(kSecret) != std::string::npos) {
+        EXPECT_EQ(StatOf(f).uid, kThird) << f;
+        EXPECT_EQ(StatOf(f).mode, 0600u) << f;
+      }
+    std::string read;
+    ASSERT_EQ(AsNobodyInGroup(
+                  kShared,
+                  [&] {
+                    std::string all;
+                    for (const std::string& f : files) all += contents(f);
+                    return all;
+                  },
+                  read),
+              0);
+    EXPECT_EQ(read.find(kSecret), std::string::npos) << read;
+    if (c.when == kNever) {
+      EXPECT_EQ(dir.read("home/a.ini"), "[A]\nk=1\n");
+      EXPECT_EQ(StatOf(path).uid, kNobody);
+      EXPECT_EQ(StatOf(path).gid, kNogroup);
+      EXPECT_EQ(StatOf(path).mode, 0644u);
+      EXPECT_EQ(read, "[A]\nk=1\n");
+    }
+  }
+}
+
+// A lock file found in place but removed between the save's open of it and its look at the
+// open file (the open held here until it is removed) is looked for again, as one removed
+// before its open: the save makes a new lock and goes through.
+TEST(IniSaveLock, ALockRemovedBetweenItsOpenAndItsLookIsLookedForAgain) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hold opens here";
+  TempDir dir;
+  const std::string path = dir.file("a.ini"), lockPath = dir.file(".a.ini.lock");
+  dir.write("a.ini", "[A]\nk=0\n");
+  ASSERT_EQ(Save(path, "1"), "saved");  // makes the lock file
+  const ino_t oldIno = StatOf(lockPath).ino;
+  std::string seen;
+  {
+    OpenGate gate(lockPath);
+    if (!gate) GTEST_SKIP() << "opens cannot be held here";
+    ChildProcess saver([&](ChildProcess& self) {
+      self.Send(Save(path, "2"));
+      return 0;
+    });
+    EXPECT_TRUE(gate.Await(saver.pid(), [&] { EXPECT_EQ(::unlink(lockPath.c_str()), 0); }));
+    EXPECT_EQ(saver.Wait(), 0);
+    seen = saver.Received();
+  }
+  EXPECT_EQ(seen, "saved");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=2\n");
+  const Stat lock = StatOf(lockPath);
+  EXPECT_NE(lock.ino, 0u);
+  EXPECT_NE(lock.ino, oldIno);
+  EXPECT_EQ(lock.mode, 0600u);
 }
 
 }  // namespace

@@ -2,19 +2,25 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace testing_support {
 
@@ -119,6 +125,39 @@ bool DropRootPrivileges() {
     ::prctl(PR_SET_DUMPABLE, 1);  // keeps /proc/self readable for the sanitizers
   }
   return ::geteuid() != 0 && ::getuid() != 0;
+}
+
+bool OnSystemCall(long nr, int error, unsigned arg, unsigned long flags) {
+#if defined(__x86_64__)
+  constexpr __u32 kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr __u32 kArch = AUDIT_ARCH_AARCH64;
+#else
+  constexpr __u32 kArch = 0;  // not known here: refused below
+#endif
+  const rlimit noCore{0, 0};
+  if (kArch == 0 || arg >= 6 || ::setrlimit(RLIMIT_CORE, &noCore) != 0) return false;
+  const __u32 action = error != 0 ? SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA)
+                                  : SECCOMP_RET_KILL_PROCESS;
+  // The low word of an argument: the flags of the calls asked for here fit in it.
+  const __u32 argument = static_cast<__u32>(offsetof(seccomp_data, args) + arg * sizeof(__u64));
+  std::vector<sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nr), 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  if (flags != 0) {
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, static_cast<__u32>(flags), 1, 0));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+  const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 bool MountPrivateTmpfs(const std::string& folder, std::size_t bytes) {

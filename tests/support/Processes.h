@@ -1,5 +1,5 @@
 // Child processes for tests that need several processes at once, a process killed at a
-// chosen moment, a process without root's rights, or a small file system of its own.
+// chosen moment (or a system call of it made to fail), a process without root's rights, or a small file system of its own.
 #pragma once
 #include <sys/types.h>
 
@@ -46,6 +46,12 @@ class ChildProcess {
 // In a child running as root: becomes the user "nobody", so that file permissions hold for
 // it. True when the process is not root afterwards (also when it never was).
 bool DropRootPrivileges();
+
+// In a child: from here on the system call `nr` kills the process on entry, before the call is
+// made, as SIGKILL would (nothing of the process runs after; it ends by SIGSYS, with no core
+// file); or, with `error` non-zero, fails with that errno, not made. With `flags` non-zero only
+// a call whose argument `arg` has one of those bits set. False when the process may not do that.
+bool OnSystemCall(long nr, int error = 0, unsigned arg = 0, unsigned long flags = 0);
 
 // In a child: a mount namespace of its own with a tmpfs of `bytes` on `folder` (which must
 // exist); false when the process may not do that.
