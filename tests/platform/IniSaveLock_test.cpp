@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/fanotify.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -325,17 +323,28 @@ TEST(IniSaveLock, ASaverThatSavesAgainAtOnceWaitsForTheOneThatWaited) {
   EXPECT_EQ(dir.read("a.ini"), "[A]\nk=saver's second\n") << "the saver saved twice before the waiter";
 }
 
-// Runs `body` in a child that is the user "nobody"; its result is sent back. The child's
-// status: 0, or 1 where root cannot become that user here.
-int AsNobody(const std::function<std::string()>& body, std::string& seen) {
+// Runs `body` in a child that is the user "nobody" (also in the supplementary `groups`); its
+// result is sent back. The child's status: 0, or 1 where root cannot become that user here.
+int AsNobody(const std::function<std::string()>& body, std::string& seen, const std::vector<gid_t>& groups = {}) {
   ChildProcess child([&](ChildProcess& self) {
-    if (!testing_support::DropRootPrivileges()) return 1;
+    if (!testing_support::DropRootPrivileges(groups)) return 1;
     self.Send(body());
     return 0;
   });
   const int status = child.Wait();
   seen = child.Received();
   return status;
+}
+
+// "a.ini" of that owner, group and mode, holding "k=0" in section A, in a folder all may
+// write; its path.
+std::string FileOf(const TempDir& dir, uid_t uid, gid_t gid, mode_t mode) {
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  dir.write("a.ini", "[A]\nk=0\n");
+  const std::string path = dir.file("a.ini");
+  EXPECT_EQ(::chown(path.c_str(), uid, gid), 0);
+  EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+  return path;
 }
 
 // The lock file is the file's owner's alone. Root's save under a strict umask makes it the
@@ -361,11 +370,7 @@ TEST(IniSaveLock, TheLockFileIsTheOwnersAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-    const std::string path = dir.file("a.ini"), lockPath = dir.file(".a.ini.lock");
-    dir.write("a.ini", "[A]\nk=0\n");
-    ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
-    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const std::string path = FileOf(dir, c.uid, c.gid, c.mode), lockPath = dir.file(".a.ini.lock");
     std::string seen;
     if (c.uid != kNobody) {
       if (AsNobody([&] { return Save(path, "user"); }, seen) == 1)
@@ -399,11 +404,7 @@ TEST(IniSaveLock, TheLockFileIsTheOwnersAlone) {
   }
   // A user whose umask takes its own rights still makes a lock it can open at its next save.
   TempDir dir;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  const std::string path = dir.file("a.ini");
-  dir.write("a.ini", "[A]\nk=0\n");
-  ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
-  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  const std::string path = FileOf(dir, kNobody, kNogroup, 0644);
   std::string seen;
   const auto twoSaves = [&] {
     ::umask(0277);
@@ -541,11 +542,7 @@ TEST(IniSaveLock, AUsersOwnFileInAGroupNotItsOwnIsSavedAsItsOwn) {
   for (const Case& c : {Case{0664, 0644}, Case{0660, 0600}, Case{0640, 0600}, Case{0666, 0666}}) {
     SCOPED_TRACE(c.mode);
     TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-    const std::string path = dir.file("a.ini");
-    dir.write("a.ini", "[A]\nk=0\n");
-    ASSERT_EQ(::chown(path.c_str(), kNobody, 0), 0);
-    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const std::string path = FileOf(dir, kNobody, 0, c.mode);
     std::string seen;
     if (AsNobody([&] { return Save(path, "user"); }, seen) == 1)
       GTEST_SKIP() << "root cannot become another user here";
@@ -825,11 +822,7 @@ TEST(IniSaveLock, ASaveKilledWhileMakingItsLockLeavesNoneOrTheOwnersOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-    const std::string path = dir.file("a.ini"), lockPath = dir.file(".a.ini.lock");
-    dir.write("a.ini", "[A]\nk=0\n");
-    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    const std::string path = FileOf(dir, kNobody, kNogroup, 0644), lockPath = dir.file(".a.ini.lock");
     const Stat file = StatOf(path);
     ChildProcess saver([&](ChildProcess& self) {
       if (c.userSaves && !testing_support::DropRootPrivileges()) return 3;
@@ -928,20 +921,6 @@ class OpenGate {
   int fd_;
 };
 
-// Runs `body` in a child that is the user "nobody" with the supplementary group `group`; its
-// result is sent back. The child's status: 0, or 1 where root cannot become that user here.
-int AsNobodyInGroup(gid_t group, const std::function<std::string()>& body, std::string& seen) {
-  ChildProcess child([&](ChildProcess& self) {
-    if (::setgroups(1, &group) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) return 1;
-    ::prctl(PR_SET_DUMPABLE, 1);  // keeps /proc/self readable for the sanitizers
-    self.Send(body());
-    return 0;
-  });
-  const int status = child.Wait();
-  seen = child.Received();
-  return status;
-}
-
 // Root's save of a user's file reads it through one open and takes what the new file keeps
 // from that same open file. A user ("nobody") who may rename in a shared folder where a third
 // user keeps a private file exchanges that file's name with its own file's before root's save,
@@ -1017,15 +996,12 @@ TEST(IniSaveLock, AFileSwappedInAtTheNameIsReadAndKeptAsItIsOrNotReadAtAll) {
         EXPECT_EQ(StatOf(f).mode, 0600u) << f;
       }
     std::string read;
-    ASSERT_EQ(AsNobodyInGroup(
-                  kShared,
-                  [&] {
-                    std::string all;
-                    for (const std::string& f : files) all += contents(f);
-                    return all;
-                  },
-                  read),
-              0);
+    const auto readAll = [&] {
+      std::string all;
+      for (const std::string& f : files) all += contents(f);
+      return all;
+    };
+    ASSERT_EQ(AsNobody(readAll, read, {kShared}), 0);
     EXPECT_EQ(read.find(kSecret), std::string::npos) << read;
     if (c.when == kNever) {
       EXPECT_EQ(dir.read("home/a.ini"), "[A]\nk=1\n");

@@ -118,10 +118,11 @@ int ChildProcess::Wait(int timeoutMs) {
   return status_;
 }
 
-bool DropRootPrivileges() {
+bool DropRootPrivileges(const std::vector<gid_t>& groups) {
   if (::geteuid() == 0) {
     constexpr uid_t kNobody = 65534;
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      return false;
     ::prctl(PR_SET_DUMPABLE, 1);  // keeps /proc/self readable for the sanitizers
   }
   return ::geteuid() != 0 && ::getuid() != 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -43,9 +44,10 @@ class ChildProcess {
   std::string received_;
 };
 
-// In a child running as root: becomes the user "nobody", so that file permissions hold for
-// it. True when the process is not root afterwards (also when it never was).
-bool DropRootPrivileges();
+// In a child running as root: becomes the user "nobody", in its own group and the
+// supplementary `groups`, so that file permissions hold for it. True when the process is not
+// root afterwards (also when it never was).
+bool DropRootPrivileges(const std::vector<gid_t>& groups = {});
 
 // In a child: from here on the system call `nr` kills the process on entry, before the call is
 // made, as SIGKILL would (nothing of the process runs after; it ends by SIGSYS, with no core
