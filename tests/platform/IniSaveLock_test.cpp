@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <stdio.h>
-#include <sys/fanotify.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -22,7 +19,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -873,74 +869,36 @@ TEST(IniSaveLock, ASaveKilledWhileMakingItsLockLeavesNoneOrTheOwnersOwn) {
   }
 }
 
-// Holds each open of one file by another process until the test has acted on it: a permission
-// event of the system's file notification, which only root may ask for. Closed, it lets every
-// open held go on.
-class OpenGate {
- public:
-  explicit OpenGate(const std::string& path)
-      : fd_(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC)) {
-    if (fd_ >= 0 && ::fanotify_mark(fd_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, path.c_str()) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~OpenGate() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenGate(const OpenGate&) = delete;
-  OpenGate& operator=(const OpenGate&) = delete;
-
-  explicit operator bool() const { return fd_ >= 0; }
-
-  // Waits for the file's next open by process `pid` (others go on at once), runs `act` while
-  // it is held, then lets it go on; false when none came within 20 s.
-  bool Await(pid_t pid, const std::function<void()>& act) {
-    for (;;) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20000) != 1) return false;
-      alignas(fanotify_event_metadata) char buffer[4096];
-      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      bool acted = false;
-      const auto* e = reinterpret_cast<const fanotify_event_metadata*>(buffer);
-      for (ssize_t left = n; FAN_EVENT_OK(e, left); e = FAN_EVENT_NEXT(e, left)) {
-        if (e->pid == pid && !acted) {
-          act();
-          acted = true;
-        }
-        const fanotify_response allow{e->fd, FAN_ALLOW};
-        if (::write(fd_, &allow, sizeof allow) != static_cast<ssize_t>(sizeof allow)) return false;
-        ::close(e->fd);
-      }
-      if (acted) return true;
-    }
-  }
-
- private:
-  int fd_;
-};
+// Whether a call of newfstatat with these arguments looks at a file opened for reading (not by
+// path alone) that the name `path` leads to: the look that follows such an open.
+bool LooksAtOpen(const testing_support::SystemCallArguments& a, const std::string& path) {
+  const int fd = static_cast<int>(a[0]);
+  if (*reinterpret_cast<const char*>(a[1]) != '\0' || (::fcntl(fd, F_GETFL) & O_PATH) != 0) return false;
+  char to[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), to, sizeof to);
+  return n > 0 && std::string(to, static_cast<size_t>(n)) == path;
+}
 
 // Root's save of a user's file reads it through one open and takes what the new file keeps
 // from that same open file. A user ("nobody") who may rename in a shared folder where a third
 // user keeps a private file exchanges that file's name with its own file's before root's save,
-// and back while root opens it (held open here until the exchange is done): root reads the
-// third user's bytes, and the new file keeps the third user's owner and mode 0600, so the
-// user can read them in no file. Exchanged and left, or exchanged as the new file takes the
-// name, the same. With nothing exchanged the user's file is saved as ever, still the user's.
+// and back once root has opened the file to read it (root's look at the open file waits here
+// until that is done): root reads the third user's bytes, and the new file keeps the third user's owner and mode 0600,
+// so the user can read them in no file. Exchanged and left, or exchanged as the new file takes
+// the name, the same. With nothing exchanged the user's file is saved as ever, still the user's.
 TEST(IniSaveLock, AFileSwappedInAtTheNameIsReadAndKeptAsItIsOrNotReadAtAll) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users, act as one and hold opens here";
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users and act as one here";
   constexpr uid_t kThird = 1234;
   constexpr gid_t kShared = 3000;
   constexpr const char* kSecret = "the third user's secret";
-  enum When { kNever, kBeforeAndBackAtTheOpen, kBeforeAndLeft, kAtTheRename };
+  enum When { kNever, kBeforeAndBackAfterTheOpen, kBeforeAndLeft, kAtTheRename };
   struct Case {
     const char* what;
     When when;
   };
   const Case cases[] = {
       {"nothing exchanged", kNever},
-      {"exchanged before the save and back while root opens the file", kBeforeAndBackAtTheOpen},
+      {"exchanged before the save and back once root has opened the file", kBeforeAndBackAfterTheOpen},
       {"exchanged before the save and left", kBeforeAndLeft},
       {"exchanged as the new file takes the name", kAtTheRename},
   };
@@ -961,24 +919,25 @@ TEST(IniSaveLock, AFileSwappedInAtTheNameIsReadAndKeptAsItIsOrNotReadAtAll) {
     ASSERT_EQ(::chown(secret.c_str(), kThird, kThird), 0);
     ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
     const auto exchange = [&] { return ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, secret.c_str(), RENAME_EXCHANGE); };
-    std::string seen;
-    {
-      std::optional<OpenGate> gate;  // on the third user's file, wherever its name goes
-      if (c.when == kBeforeAndBackAtTheOpen && !gate.emplace(secret)) GTEST_SKIP() << "opens cannot be held here";
-      if (c.when == kBeforeAndBackAtTheOpen || c.when == kBeforeAndLeft) {
-        ASSERT_EQ(exchange(), 0);
-      }
-      ChildProcess saver([&](ChildProcess& self) {
-        if (c.when == kAtTheRename) TIniFile::SetBeforeReplaceHook([&](const std::string&) { exchange(); });
-        self.Send(Save(path, "1"));
-        return 0;
-      });
-      if (c.when == kBeforeAndBackAtTheOpen) {
-        EXPECT_TRUE(gate->Await(saver.pid(), [&] { EXPECT_EQ(exchange(), 0); }));
-      }
-      EXPECT_EQ(saver.Wait(), 0);
-      seen = saver.Received();
+    if (c.when == kBeforeAndBackAfterTheOpen || c.when == kBeforeAndLeft) {
+      ASSERT_EQ(exchange(), 0);
     }
+    ChildProcess saver([&](ChildProcess& self) {
+      if (c.when == kAtTheRename) TIniFile::SetBeforeReplaceHook([&](const std::string&) { exchange(); });
+      bool done = false;
+      const auto back = [&](const testing_support::SystemCallArguments& a) {
+        if (done || !LooksAtOpen(a, path)) return;
+        done = true;
+        if (exchange() != 0) self.Send("not exchanged back; ");
+      };
+      if (c.when == kBeforeAndBackAfterTheOpen && !testing_support::BeforeSystemCall(SYS_newfstatat, back)) return 3;
+      self.Send(Save(path, "1"));
+      return 0;
+    });
+    const int status = saver.Wait();
+    if (status == 3) GTEST_SKIP() << "system calls cannot be held here";
+    EXPECT_EQ(status, 0);
+    const std::string seen = saver.Received();
     EXPECT_EQ(seen, "saved");
     // Where the third user's bytes are: in files of the third user's alone, none of which the
     // user can read.
@@ -1014,33 +973,79 @@ TEST(IniSaveLock, AFileSwappedInAtTheNameIsReadAndKeptAsItIsOrNotReadAtAll) {
 }
 
 // A lock file found in place but removed between the save's open of it and its look at the
-// open file (the open held here until it is removed) is looked for again, as one removed
-// before its open: the save makes a new lock and goes through.
-TEST(IniSaveLock, ALockRemovedBetweenItsOpenAndItsLookIsLookedForAgain) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can hold opens here";
-  TempDir dir;
-  const std::string path = dir.file("a.ini"), lockPath = dir.file(".a.ini.lock");
-  dir.write("a.ini", "[A]\nk=0\n");
-  ASSERT_EQ(Save(path, "1"), "saved");  // makes the lock file
-  const ino_t oldIno = StatOf(lockPath).ino;
-  std::string seen;
-  {
-    OpenGate gate(lockPath);
-    if (!gate) GTEST_SKIP() << "opens cannot be held here";
+// open file (the look waits here until it is removed) is looked for again, as one removed
+// before its open: the save makes a new lock and goes through. A name taken between the save's
+// look that finds none and the link of its new lock is looked at as any lock found in place:
+// the owner's own lock (another saver's) is used, anything else refused and left as it is.
+TEST(IniSaveLock, ALockFileGoneOrPlantedBetweenTwoLooksIsLookedAtAgain) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user here";
+  namespace fs = std::filesystem;
+  enum When { kAtTheLookAtTheOpenLock, kAtTheLink };
+  struct Case {
+    const char* what;
+    When when;
+    std::function<void(const TempDir&)> act;
+    const char* refused;  // what the message says stands there; null: saved
+  };
+  const Case cases[] = {
+      {"the found lock removed", kAtTheLookAtTheOpenLock,
+       [](const TempDir& d) { EXPECT_EQ(::unlink(d.file(".a.ini.lock").c_str()), 0); }, nullptr},
+      {"the owner's lock made by another saver", kAtTheLink,
+       [](const TempDir& d) {
+         d.write(".a.ini.lock", "");
+         EXPECT_EQ(::chown(d.file(".a.ini.lock").c_str(), kNobody, kNogroup), 0);
+       },
+       nullptr},
+      {"a link to a private file planted", kAtTheLink,
+       [](const TempDir& d) { fs::create_symlink(d.file("private.txt"), d.file(".a.ini.lock")); },
+       "a symbolic link of user 0 with 1 link"},
+      {"a third user's file linked in", kAtTheLink,
+       [](const TempDir& d) { EXPECT_EQ(::link(d.file("private.txt").c_str(), d.file(".a.ini.lock").c_str()), 0); },
+       "a plain file of user 1234 with 2 links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = FileOf(dir, kNobody, kNogroup, 0644), lockPath = dir.file(".a.ini.lock");
+    dir.write("private.txt", "private\n");
+    ASSERT_EQ(::chown(dir.file("private.txt").c_str(), 1234, 1234), 0);
+    ASSERT_EQ(::chmod(dir.file("private.txt").c_str(), 0600), 0);
+    if (c.when == kAtTheLookAtTheOpenLock) {
+      ASSERT_EQ(Save(path, "first"), "saved");  // makes the lock file
+    }
+    const Stat before = StatOf(lockPath), file = StatOf(path), planted = StatOf(dir.file("private.txt"));
     ChildProcess saver([&](ChildProcess& self) {
-      self.Send(Save(path, "2"));
+      bool done = false;
+      const auto act = [&](const testing_support::SystemCallArguments& a) {
+        if (done || (c.when == kAtTheLookAtTheOpenLock && !LooksAtOpen(a, lockPath))) return;
+        done = true;
+        c.act(dir);
+      };
+      if (!testing_support::BeforeSystemCall(c.when == kAtTheLink ? SYS_linkat : SYS_newfstatat, act)) return 3;
+      self.Send(Save(path, "1"));
       return 0;
     });
-    EXPECT_TRUE(gate.Await(saver.pid(), [&] { EXPECT_EQ(::unlink(lockPath.c_str()), 0); }));
-    EXPECT_EQ(saver.Wait(), 0);
-    seen = saver.Received();
+    const int status = saver.Wait();
+    if (status == 3) GTEST_SKIP() << "system calls cannot be held here";
+    EXPECT_EQ(status, 0);
+    const Stat lock = StatOf(lockPath);
+    if (c.refused) {
+      EXPECT_EQ(saver.Received().find("cannot save '" + path + "': its lock file '" + lockPath + "' is " + c.refused +
+                                      "; only a plain file of one link that belongs to the file's owner (user 65534)"),
+                0u)
+          << saver.Received();
+      EXPECT_EQ(StatOf(path), file);
+      EXPECT_EQ(StatOf(dir.file("private.txt")).mode, planted.mode);
+      EXPECT_EQ(dir.read("private.txt"), "private\n");
+      continue;
+    }
+    EXPECT_EQ(saver.Received(), "saved");
+    EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\n");
+    EXPECT_NE(lock.ino, before.ino);
+    EXPECT_EQ(lock.uid, kNobody);
+    EXPECT_EQ(lock.mode, 0600u);
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini", "private.txt"}));
   }
-  EXPECT_EQ(seen, "saved");
-  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=2\n");
-  const Stat lock = StatOf(lockPath);
-  EXPECT_NE(lock.ino, 0u);
-  EXPECT_NE(lock.ino, oldIno);
-  EXPECT_EQ(lock.mode, 0600u);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #pragma once
 #include <sys/types.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +56,14 @@ bool DropRootPrivileges(const std::vector<gid_t>& groups = {});
 // file); or, with `error` non-zero, fails with that errno, not made. With `flags` non-zero only
 // a call whose argument `arg` has one of those bits set. False when the process may not do that.
 bool OnSystemCall(long nr, int error = 0, unsigned arg = 0, unsigned long flags = 0);
+
+// The arguments of a system call, as the system passed them.
+using SystemCallArguments = std::array<std::uint64_t, 6>;
+
+// In a child: from here on each call of `nr` by this thread (and the threads it starts) waits,
+// before it is made, until `act` has run with its arguments on a thread of its own; then it is
+// made. A pointer among them points into this process. False when the process may not do that.
+bool BeforeSystemCall(long nr, const std::function<void(const SystemCallArguments&)>& act);
 
 // In a child: a mount namespace of its own with a tmpfs of `bytes` on `folder` (which must
 // exist); false when the process may not do that.
