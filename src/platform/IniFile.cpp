@@ -53,7 +53,7 @@ Document SaveFile(const std::string& fileName, const std::function<bool(Document
   Original original = ReadOriginal(place);
   Document d;
   d.Parse(std::move(original.bytes));
-  d.existed = original.exists;
+  d.existed = static_cast<bool>(original.fd);
   unflushed.clear();
   if (edit(d)) {
     const std::string bytes = d.Join();

@@ -58,8 +58,10 @@
 //     group, permission bits and access list the new file keeps, from that one open file, so
 //     a file swapped in at the name is either read and kept as it is, or not read at all. A
 //     saver that owns the file but may not give the new one its group gives it its own group,
-//     with no more rights for that group than others have. A save that cannot keep the owner,
-//     or whose process may not write the file, is refused.
+//     with no more rights for that group than others have. A save that cannot keep the owner
+//     is refused, and so is one of a file without a write permission bit for the saver (for
+//     root any, for the owner the owner's). A save whose edits change nothing checks none of
+//     this.
 //   - The temporary file is ".<name>.tmp<pid>_<n>" beside the file; a save removes those
 //     left by processes that no longer exist. Where the lock's or a temporary's name would
 //     be longer than the folder takes, the name in it is cut short and followed by "~" and
@@ -75,12 +77,10 @@
 // - CR or LF inside a written key or value becomes a blank. A value that reading would
 //   change (blanks at either end, a pair of enclosing quotes) is written inside one more
 //   pair of double quotes, so every written value reads back as written.
-// - A save that cannot be done (a link not to be followed, lock not had, or a link or not a
-//   regular file, or wider than the file allows and not to be narrowed, or not given its
-//   permissions, folder missing, file unreadable, a file
-//   without any write permission bit or that the process may not write, owner not kept,
-//   result too large, no space, read-only file system, empty or malformed section or key
-//   name) throws host::IniError naming the file and the reason the system gave, and leaves
+// - A save that cannot be done (a link not to be followed, a lock not had, not the owner's
+//   plain file of one link or not given its permissions, folder missing, file unreadable, a
+//   file without a write permission bit for the saver, owner not kept, result too large, no
+//   space, read-only file system, empty or malformed section or key name) throws host::IniError naming the file and the reason the system gave, and leaves
 //   the file as it was. A folder that cannot be flushed after the file was replaced throws
 //   too, saying the file was replaced.
 #pragma once

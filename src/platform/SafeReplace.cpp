@@ -242,22 +242,28 @@ std::string GroupNoWiderThanOthers(std::string acl) {
   return acl;
 }
 
-// Gives the new file the owner, group, permission bits and access list of the one it replaces;
+// Gives the new file the owner, group, permission bits and access list of the open original;
 // false with the reason when the system does not let this process do that. A saver that owns
 // the file but may not give it its group keeps it its own: the new file takes the saver's
 // group, with no more rights for it than others have.
-bool TakeOver(int fd, const Original& keep, std::string& why) {
+bool TakeOver(int fd, const Original& original, std::string& why) {
   struct stat st;
+  std::string acl;
+  if (!ReadAccessAcl(original.fd.get(), acl)) {
+    why = "its access list cannot be read: " + ErrnoText(errno);
+    return false;
+  }
   if (::fstat(fd, &st) != 0) {
     why = ErrnoText(errno);
     return false;
   }
-  mode_t mode = keep.mode;
-  std::string acl = keep.acl;
-  if ((st.st_uid != keep.uid || st.st_gid != keep.gid) && ::fchown(fd, keep.uid, keep.gid) != 0) {
+  const uid_t uid = original.st.st_uid;
+  const gid_t gid = original.st.st_gid;
+  mode_t mode = original.st.st_mode & 07777;
+  if ((st.st_uid != uid || st.st_gid != gid) && ::fchown(fd, uid, gid) != 0) {
     const int error = errno;
-    if (st.st_uid != keep.uid || error != EPERM) {
-      why = "its owner " + std::to_string(keep.uid) + " and group " + std::to_string(keep.gid) +
+    if (st.st_uid != uid || error != EPERM) {
+      why = "its owner " + std::to_string(uid) + " and group " + std::to_string(gid) +
             " cannot be kept: " + ErrnoText(error);
       return false;
     }
@@ -400,31 +406,17 @@ void RemoveLeftTemporaries(const Place& place) {
   }
 }
 
-// What refuses the save is said in the order the save meets it: reading the file, then
-// replacing it.
 Original ReadOriginal(const Place& place) {
   Original o;
   const std::string path = place.Path();
   // Never blocks, nor follows a link.
-  const UniqueFd fd(
-      ::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  struct stat st;
-  if (!fd && errno == ENOENT) return o;
-  if (!fd && (errno == ELOOP || errno == ENXIO)) throw IniError(NotReplaced(path, kNotRegular));  // a link, a socket
-  if (!fd || ::fstat(fd.get(), &st) != 0) throw IniError(NotReplaced(path, ErrnoText(errno)));
-  if (const std::string why = NotReadable(FileStamp::Of(st)); !why.empty()) throw IniError(NotReplaced(path, why));
-  CheckSaver(path, st.st_uid);
-  if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
-  if (::faccessat(fd.get(), "", W_OK, AT_EACCESS | AT_EMPTY_PATH) != 0)
-    throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
-  if (!ReadAccessAcl(fd.get(), o.acl))
-    throw IniError("cannot replace '" + path + "': its access list cannot be read: " + ErrnoText(errno));
-  if (const std::string why = ReadOpenFile(fd.get(), st.st_size, o.bytes); !why.empty())
-    throw IniError(NotReplaced(path, why));
-  o.exists = true;
-  o.uid = st.st_uid;
-  o.gid = st.st_gid;
-  o.mode = st.st_mode & 07777;
+  o.fd.reset(::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!o.fd && errno == ENOENT) return o;
+  if (!o.fd && (errno == ELOOP || errno == ENXIO)) throw IniError(NotReplaced(path, kNotRegular));  // a link, a socket
+  if (!o.fd || ::fstat(o.fd.get(), &o.st) != 0) throw IniError(NotReplaced(path, ErrnoText(errno)));
+  std::string why = NotReadable(FileStamp::Of(o.st));
+  if (why.empty()) why = ReadOpenFile(o.fd.get(), o.st.st_size, o.bytes);
+  if (!why.empty()) throw IniError(NotReplaced(path, why));
   return o;
 }
 
@@ -435,12 +427,17 @@ std::string ReplaceFile(const Place& place, const std::string& bytes, const Orig
   const std::string tempName = TemporaryPrefixOf(place) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   const std::string temp = place.folder + tempName;
   const auto removeTemp = [&] { ::unlinkat(place.dir.get(), tempName.c_str(), 0); };
+  if (original.fd) {
+    CheckSaver(path, original.st.st_uid);
+    if ((original.st.st_mode & (::geteuid() == 0 ? 0222 : S_IWUSR)) == 0)
+      throw IniError("cannot replace '" + path + "': it has no write permission");
+  }
   // Private until it has the file's owner and permissions.
   UniqueFd fd(::openat(place.dir.get(), tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       original.exists ? 0600 : 0644));
+                       original.fd ? 0600 : 0644));
   if (!fd) throw IniError("cannot create '" + temp + "': " + ErrnoText(errno));
   std::string why;
-  if (original.exists && !TakeOver(fd.get(), original, why)) {
+  if (original.fd && !TakeOver(fd.get(), original, why)) {
     fd.reset();
     removeTemp();
     throw IniError("cannot replace '" + path + "': " + why);

@@ -4,6 +4,7 @@
 // temporary file written and flushed, given the owner and permissions of the file it replaces,
 // renamed over it, the folder flushed. Knows nothing of INI text, nor of the save lock.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -73,21 +74,17 @@ bool IsBesideName(std::string_view name);
 // under way: a file of this process is a left-over too, one of a running process is kept.
 void RemoveLeftTemporaries(const Place& place);
 
-// The file a save replaces, as one open of it found it: its bytes, and what the new file keeps.
+// The file a save replaces, as one open of it found it: that open file, its stat and its bytes.
 struct Original {
-  bool exists = false;  // false: none at the name; the new file takes this process's owner and umask
+  UniqueFd fd;  // none: no file at the name; the new file takes this process's owner and umask
+  struct stat st {};
   std::string bytes;
-  uid_t uid = 0;
-  gid_t gid = 0;
-  mode_t mode = 0;
-  std::string acl;  // its access list's extended attribute; empty where it has none
 };
 
-// Opens the place's file once, never through a link, and takes from that open file all that a
-// save reads, checks and keeps: whatever took the name at any moment is either the file read
-// and kept, or not read at all. IniError where it is not to be read (not a regular file, too
-// large, no permission: NotReplaced), nor to be replaced (CheckSaver; no write permission bit;
-// this process may not write it by the system's rules; its access list unreadable).
+// Opens the place's file once, never through a link, and reads it: whatever took the name at
+// any moment is either the file read, whose open file the replacement then keeps what it
+// keeps of, or not read at all. IniError where it is not to be read (not a regular file, too
+// large, no permission: NotReplaced).
 Original ReadOriginal(const Place& place);
 
 // Called with the temporary file's path after it is written and flushed, before the rename;
@@ -95,10 +92,13 @@ Original ReadOriginal(const Place& place);
 using BeforeRename = std::function<void(const std::string& tempPath)>;
 
 // Replaces the place's file with `bytes`. The new file keeps the owner, group, permission bits
-// and access list of `original` where it exists, or the save is refused; a saver that owns it
-// but may not give it its group gives it its own, with no more rights for it than others have.
-// IniError when that cannot be done, the file left as it was. Gives why the folder could not be
-// flushed after the rename (empty when it was): the file is replaced whatever it says.
+// and access list of the open `original`, where there is one, or the save is refused; so is a
+// save of an original that is neither this process's own nor is the process root
+// (CheckSaver), or that this process may not write (root: one without any write permission
+// bit; its owner: one without the owner's). A saver that owns it but may not give it its group
+// gives it its own, with no more rights for it than others have. IniError when that cannot be
+// done, the file left as it was. Gives why the folder could not be flushed after the rename
+// (empty when it was): the file is replaced whatever it says.
 std::string ReplaceFile(const Place& place, const std::string& bytes, const Original& original,
                         const BeforeRename& beforeRename);
 

@@ -131,11 +131,11 @@ using Wait = LockDescriptors::Wait;
 // owner (to this process's user, for a file not there yet), then set to 0600. Anything else at
 // its name is refused and left as it is. A new one is made unnamed, given to the owner (by
 // root) and its mode, and only then linked in at its name, so that a saver killed at any moment
-// leaves none or the owner's 0600 lock. Where the file system makes no unnamed files, or /proc
-// cannot link one in, it is made at its name (O_EXCL) and set up there: a saver killed in
-// between leaves root's lock, or one without the owner's rights. A found lock is opened for
-// reading, all a flock and the marks of a saver need, so that the owner can open one that a
-// saver left without the owner's write right.
+// leaves none or the owner's 0600 lock. Where no unnamed one can be made or linked in (a file
+// system without them, no /proc), it is made at its name (O_EXCL) and set up there: a saver
+// killed in between leaves root's lock, or one without the owner's rights. A found lock is
+// opened for reading, all a flock and the marks of a saver need, so that the owner can open one
+// that a saver left without the owner's write right.
 RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
   const auto refused = [&](const std::string& why) {
     return IniError("cannot save '" + place.Path() + "': its lock file '" + place.folder + lockName + "' " + why);
@@ -160,7 +160,7 @@ RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
   LockDescriptors& fds = LockDescriptors::Get();
   const int dir = place.dir.get();
   const char* const name = lockName.c_str();
-  bool unnamed = true;  // until the file system or /proc refuses
+  bool unnamed = true;  // until one cannot be made or linked in
   for (int attempt = 0; attempt < 8; ++attempt) {  // the name taken or left while looked at
     struct stat st;
     RecordedFd fd;
@@ -195,9 +195,10 @@ RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
     // Also under a umask that takes the owner's rights.
     if (::fchmod(fd.get(), 0600) != 0) throw refused("cannot be given the permissions 0600: " + ErrnoText(errno));
     if (!unnamed) return fd;
-    const std::string open = "/proc/self/fd/" + std::to_string(fd.get());
+    // This thread's descriptor: another thread's table may differ.
+    const std::string open = "/proc/thread-self/fd/" + std::to_string(fd.get());
     if (::linkat(AT_FDCWD, open.c_str(), dir, name, AT_SYMLINK_FOLLOW) == 0) return fd;
-    unnamed = errno == EEXIST;  // else no /proc: made at its name
+    unnamed = errno == EEXIST;  // taken meanwhile: looked at again; else made at its name
   }
   throw refused("was removed or replaced each time this save looked at it");
 }

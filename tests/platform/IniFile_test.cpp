@@ -855,6 +855,21 @@ TEST(MemIniFile, NothingIsWrittenUnlessTheCopyChanged) {
   EXPECT_FALSE(held.Modified());
   held.UpdateFile();
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".new.ini.lock", "held.ini", "new.ini"}));
+
+  // Edits the file holds already when the copy is saved (another saver made them and left the
+  // file without write permission): nothing is replaced, and nothing refused.
+  dir.write("done.ini", "[A]\nk=v\nj=w\n");
+  TMemIniFile copy(dir.file("done.ini"));
+  copy.DeleteKey("A", "k");
+  dir.write("done.ini", "[A]\nj=w\n");
+  ASSERT_EQ(::chmod(dir.file("done.ini").c_str(), 0444), 0);
+  struct stat before, after;
+  ASSERT_EQ(::stat(dir.file("done.ini").c_str(), &before), 0);
+  EXPECT_NO_THROW(copy.UpdateFile());
+  EXPECT_FALSE(copy.Modified());
+  ASSERT_EQ(::stat(dir.file("done.ini").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(dir.read("done.ini"), "[A]\nj=w\n");
 }
 
 TEST(MemIniFile, AFailedUpdateLeavesTheFileAndKeepsTheCopy) {
@@ -2174,9 +2189,9 @@ std::string RunTraced(const std::string& test, const std::string& variable, cons
   return trace;
 }
 
-// Seen from outside by strace: one save opens the folder, makes its lock file unnamed and
-// links it in, locks, writes its temporary file and flushes it before the rename, then flushes
-// the folder.
+// Seen from outside by strace: one save opens the folder, makes its lock file (unnamed and
+// linked in, where the folder takes that), locks, writes its temporary file and flushes it
+// before the rename, then flushes the folder.
 TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   if (const char* target = std::getenv("ORVANA_TRACED_SAVE")) {  // the run under strace
     TIniFile(target).WriteString("A", "k", "traced");
@@ -2200,7 +2215,8 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     auto fdOf = [&line] { return line.substr(line.rfind("= ") + 2); };
     if ((line.find("openat(") != std::string::npos || line.find("openat2(") != std::string::npos) &&
         line.find("= -1") == std::string::npos) {
-      if (line.find("O_TMPFILE") != std::string::npos) unnamedFd = fdOf(), calls.push_back("open unnamed");
+      if (line.find("O_TMPFILE") != std::string::npos) unnamedFd = fdOf();
+      if (line.find("\".a.ini.lock\"") != std::string::npos) lockFd = fdOf(), calls.push_back("make lock");
       if (line.find("\".a.ini.tmp") != std::string::npos) tempFd = fdOf(), calls.push_back("open temp");
       if (line.find("\"" + dir.path() + "\", ") != std::string::npos && line.find("O_RDONLY") != std::string::npos &&
           line.find("O_DIRECTORY") != std::string::npos)
@@ -2212,9 +2228,9 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     auto fsyncOf = [&line](const std::string& fd) {
       return !fd.empty() && line.find("fsync(" + fd + ")") != std::string::npos && line.find("= 0") != std::string::npos;
     };
-    if (!unnamedFd.empty() && line.find("linkat(AT_FDCWD, \"/proc/self/fd/" + unnamedFd + "\"") != std::string::npos &&
+    if (!unnamedFd.empty() && line.find("/fd/" + unnamedFd + "\", ") != std::string::npos &&
         line.find("\".a.ini.lock\", AT_SYMLINK_FOLLOW) = 0") != std::string::npos)
-      lockFd = unnamedFd, calls.push_back("link lock");
+      lockFd = unnamedFd, calls.push_back("make lock");
     if (on("flock", lockFd) && line.find("LOCK_EX") != std::string::npos && line.find("= 0") != std::string::npos)
       calls.push_back("lock");
     if (on("write", tempFd) && !calls.empty() && calls.back() != "write temp") calls.push_back("write temp");
@@ -2226,8 +2242,8 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     }
     if (fsyncOf(folderFd)) calls.push_back("fsync folder");
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"open folder", "open unnamed", "link lock", "lock", "open temp",
-                                             "write temp", "fsync temp", "rename", "fsync folder"}))
+  EXPECT_EQ(calls, (std::vector<std::string>{"open folder", "make lock", "lock", "open temp", "write temp",
+                                             "fsync temp", "rename", "fsync folder"}))
       << trace;
 }
 
@@ -2315,6 +2331,7 @@ TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
     const bool root = ::geteuid() == 0;
     if (!c.userSaves && !root) continue;  // only root gives files to another user
     TempDir dir;
+    if (!c.named && !dir.TakesUnnamedFiles()) continue;  // made at its name here: the rows below show that
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     dir.write("a.ini", "[A]\nk=0\n");
     ASSERT_EQ(::chmod(dir.file("a.ini").c_str(), 0660), 0);

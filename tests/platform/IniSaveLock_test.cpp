@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -815,9 +816,14 @@ TEST(IniSaveLock, ASaveKilledWhileMakingItsLockLeavesNoneOrTheOwnersOwn) {
       {"no /proc to link it in, root not killed", false, kNoProc, 0, 0, kNobody, 0600, "saved", "saved"},
       {"no /proc to link it in, the owner not killed", true, kNoProc, 0, 0, kNobody, 0600, "saved", "saved"},
   };
+  std::string skipped;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
+    if (c.way == kUnnamed && !dir.TakesUnnamedFiles()) {
+      skipped += std::string(c.what) + "; ";
+      continue;
+    }
     const std::string path = FileOf(dir, kNobody, kNogroup, 0644), lockPath = dir.file(".a.ini.lock");
     const Stat file = StatOf(path);
     ChildProcess saver([&](ChildProcess& self) {
@@ -867,6 +873,7 @@ TEST(IniSaveLock, ASaveKilledWhileMakingItsLockLeavesNoneOrTheOwnersOwn) {
       EXPECT_EQ(StatOf(lockPath).mode, 0600u);
     }
   }
+  if (!skipped.empty()) GTEST_SKIP() << "the temporary folder takes no unnamed files: not tried: " << skipped;
 }
 
 // Whether a call of newfstatat with these arguments looks at a file opened for reading (not by
@@ -879,28 +886,38 @@ bool LooksAtOpen(const testing_support::SystemCallArguments& a, const std::strin
   return n > 0 && std::string(to, static_cast<size_t>(n)) == path;
 }
 
-// Root's save of a user's file reads it through one open and takes what the new file keeps
-// from that same open file. A user ("nobody") who may rename in a shared folder where a third
-// user keeps a private file exchanges that file's name with its own file's before root's save,
-// and back once root has opened the file to read it (root's look at the open file waits here
-// until that is done): root reads the third user's bytes, and the new file keeps the third user's owner and mode 0600,
-// so the user can read them in no file. Exchanged and left, or exchanged as the new file takes
-// the name, the same. With nothing exchanged the user's file is saved as ever, still the user's.
+// A save reads the file through one open and takes what the new file keeps, and whose it
+// is, from that same open file. A user ("nobody") who may rename in a shared folder where a
+// third user keeps a private file exchanges the two names around root's save of the user's
+// file: before it and back once root has opened the file to read it (root's look at the open
+// file waits here until that is done), before it and left, between root's look at the name and
+// its open, or as the new file takes the name. Root reads the third user's bytes or not at all;
+// where it does, the new file keeps the third user's owner and mode 0600, so the user can read
+// them in no file. The user's own save, a file of the third user's that it may read exchanged
+// in between its look and its open, is refused as another user's, and writes nothing. With
+// nothing exchanged the user's file is saved as ever, still the user's.
 TEST(IniSaveLock, AFileSwappedInAtTheNameIsReadAndKeptAsItIsOrNotReadAtAll) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users and act as one here";
   constexpr uid_t kThird = 1234;
   constexpr gid_t kShared = 3000;
   constexpr const char* kSecret = "the third user's secret";
-  enum When { kNever, kBeforeAndBackAfterTheOpen, kBeforeAndLeft, kAtTheRename };
+  enum When { kNever, kBeforeAndBackAfterTheOpen, kBeforeAndLeft, kBetweenTheLookAndTheOpen, kAtTheRename };
   struct Case {
     const char* what;
     When when;
+    bool userSaves;  // the user saves (and may read the third user's file); else root
   };
   const Case cases[] = {
-      {"nothing exchanged", kNever},
-      {"exchanged before the save and back once root has opened the file", kBeforeAndBackAfterTheOpen},
-      {"exchanged before the save and left", kBeforeAndLeft},
-      {"exchanged as the new file takes the name", kAtTheRename},
+      {"nothing exchanged", kNever, false},
+      {"exchanged before the save and back once root has opened the file", kBeforeAndBackAfterTheOpen, false},
+      {"exchanged before the save and left", kBeforeAndLeft, false},
+      {"exchanged between root's look at the name and its open", kBetweenTheLookAndTheOpen, false},
+      {"exchanged as the new file takes the name", kAtTheRename, false},
+      {"the user saves, exchanged between its look at the name and its open", kBetweenTheLookAndTheOpen, true},
+  };
+  const auto contents = [](const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -916,35 +933,53 @@ TEST(IniSaveLock, AFileSwappedInAtTheNameIsReadAndKeptAsItIsOrNotReadAtAll) {
     ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     dir.write("shared/secret.ini", std::string("[S]\nsecret=") + kSecret + "\n");
-    ASSERT_EQ(::chown(secret.c_str(), kThird, kThird), 0);
-    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(secret.c_str(), kThird, c.userSaves ? kShared : kThird), 0);
+    ASSERT_EQ(::chmod(secret.c_str(), c.userSaves ? 0640 : 0600), 0);
+    const Stat mine = StatOf(path), theirs = StatOf(secret);
     const auto exchange = [&] { return ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, secret.c_str(), RENAME_EXCHANGE); };
     if (c.when == kBeforeAndBackAfterTheOpen || c.when == kBeforeAndLeft) {
       ASSERT_EQ(exchange(), 0);
     }
     ChildProcess saver([&](ChildProcess& self) {
+      if (c.userSaves && !testing_support::DropRootPrivileges({kShared})) return 4;
       if (c.when == kAtTheRename) TIniFile::SetBeforeReplaceHook([&](const std::string&) { exchange(); });
+      // Before the open of the name to read it (not the look at it by path alone), or at the
+      // look at the file that open gave.
       bool done = false;
-      const auto back = [&](const testing_support::SystemCallArguments& a) {
-        if (done || !LooksAtOpen(a, path)) return;
+      const auto act = [&](const testing_support::SystemCallArguments& a) {
+        if (done) return;
+        if (c.when == kBetweenTheLookAndTheOpen &&
+            (std::string(reinterpret_cast<const char*>(a[1])) != "a.ini" || (a[2] & O_PATH) != 0))
+          return;
+        if (c.when == kBeforeAndBackAfterTheOpen && !LooksAtOpen(a, path)) return;
         done = true;
-        if (exchange() != 0) self.Send("not exchanged back; ");
+        self.Send(exchange() == 0 ? "exchanged; " : "not exchanged; ");
       };
-      if (c.when == kBeforeAndBackAfterTheOpen && !testing_support::BeforeSystemCall(SYS_newfstatat, back)) return 3;
+      const long held = c.when == kBetweenTheLookAndTheOpen   ? SYS_openat
+                        : c.when == kBeforeAndBackAfterTheOpen ? SYS_newfstatat
+                                                               : 0;
+      if (held != 0 && !testing_support::BeforeSystemCall(held, act)) return 3;
       self.Send(Save(path, "1"));
       return 0;
     });
     const int status = saver.Wait();
     if (status == 3) GTEST_SKIP() << "system calls cannot be held here";
+    if (status == 4) GTEST_SKIP() << "root cannot become another user here";
     EXPECT_EQ(status, 0);
-    const std::string seen = saver.Received();
-    EXPECT_EQ(seen, "saved");
+    const bool held = c.when == kBetweenTheLookAndTheOpen || c.when == kBeforeAndBackAfterTheOpen;
+    if (c.userSaves) {
+      EXPECT_EQ(saver.Received(), "exchanged; cannot save '" + path +
+                                      "': it belongs to user 1234, and only its owner or root may save it (this "
+                                      "process's user is 65534)");
+      EXPECT_EQ(StatOf(path), theirs);
+      EXPECT_EQ(StatOf(secret), mine);
+      EXPECT_EQ(dir.read("home/a.ini"), std::string("[S]\nsecret=") + kSecret + "\n");
+      EXPECT_EQ(dir.read("shared/secret.ini"), "[A]\nk=mine\n");
+      continue;
+    }
+    EXPECT_EQ(saver.Received(), std::string(held ? "exchanged; " : "") + "saved");
     // Where the third user's bytes are: in files of the third user's alone, none of which the
     // user can read.
-    const auto contents = [](const std::string& f) {
-      std::ifstream in(f, std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     std::vector<std::string> files;
     for (const char* folder : {"home", "shared"})
       for (const auto& e : std::filesystem::directory_iterator(dir.file(folder)))
@@ -970,6 +1005,39 @@ TEST(IniSaveLock, AFileSwappedInAtTheNameIsReadAndKeptAsItIsOrNotReadAtAll) {
       EXPECT_EQ(read, "[A]\nk=1\n");
     }
   }
+}
+
+// A save in a thread with a descriptor table of its own links in its own new lock, not the
+// file that the process's first thread holds open under the same number.
+TEST(IniSaveLock, AThreadWithDescriptorsOfItsOwnLinksInItsOwnLock) {
+  TempDir dir;
+  if (!dir.TakesUnnamedFiles()) GTEST_SKIP() << "the temporary folder takes no unnamed files";
+  const std::string path = dir.file("a.ini"), other = dir.file("other.txt");
+  dir.write("a.ini", "[A]\nk=0\n");
+  dir.write("other.txt", "another file\n");
+  ChildProcess saver([&](ChildProcess& self) {
+    std::atomic<int> step{0};
+    std::string seen = "no descriptor table of its own";
+    std::thread thread([&] {
+      const bool own = ::unshare(CLONE_FILES) == 0;
+      step = 1;
+      while (step != 2) std::this_thread::yield();
+      if (own) seen = Save(path, "1");
+    });
+    while (step != 1) std::this_thread::yield();
+    // The numbers the thread's copy of the table has free now stand here for the other file.
+    for (int n = 0; n < 64; ++n) ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    step = 2;
+    thread.join();
+    self.Send(seen);
+    return 0;
+  });
+  EXPECT_EQ(saver.Wait(), 0);
+  EXPECT_EQ(saver.Received(), "saved");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(other), 1u);
+  EXPECT_EQ(std::filesystem::hard_link_count(dir.file(".a.ini.lock")), 1u);
+  EXPECT_EQ(dir.read(".a.ini.lock"), "");
 }
 
 // A lock file found in place but removed between the save's open of it and its look at the
@@ -1003,9 +1071,14 @@ TEST(IniSaveLock, ALockFileGoneOrPlantedBetweenTwoLooksIsLookedAtAgain) {
        [](const TempDir& d) { EXPECT_EQ(::link(d.file("private.txt").c_str(), d.file(".a.ini.lock").c_str()), 0); },
        "a plain file of user 1234 with 2 links"},
   };
+  std::string skipped;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
+    if (c.when == kAtTheLink && !dir.TakesUnnamedFiles()) {
+      skipped += std::string(c.what) + "; ";
+      continue;
+    }
     const std::string path = FileOf(dir, kNobody, kNogroup, 0644), lockPath = dir.file(".a.ini.lock");
     dir.write("private.txt", "private\n");
     ASSERT_EQ(::chown(dir.file("private.txt").c_str(), 1234, 1234), 0);
@@ -1013,13 +1086,14 @@ TEST(IniSaveLock, ALockFileGoneOrPlantedBetweenTwoLooksIsLookedAtAgain) {
     if (c.when == kAtTheLookAtTheOpenLock) {
       ASSERT_EQ(Save(path, "first"), "saved");  // makes the lock file
     }
-    const Stat before = StatOf(lockPath), file = StatOf(path), planted = StatOf(dir.file("private.txt"));
+    const Stat file = StatOf(path), planted = StatOf(dir.file("private.txt"));
     ChildProcess saver([&](ChildProcess& self) {
       bool done = false;
       const auto act = [&](const testing_support::SystemCallArguments& a) {
         if (done || (c.when == kAtTheLookAtTheOpenLock && !LooksAtOpen(a, lockPath))) return;
         done = true;
         c.act(dir);
+        self.Send("acted; ");
       };
       if (!testing_support::BeforeSystemCall(c.when == kAtTheLink ? SYS_linkat : SYS_newfstatat, act)) return 3;
       self.Send(Save(path, "1"));
@@ -1029,23 +1103,25 @@ TEST(IniSaveLock, ALockFileGoneOrPlantedBetweenTwoLooksIsLookedAtAgain) {
     if (status == 3) GTEST_SKIP() << "system calls cannot be held here";
     EXPECT_EQ(status, 0);
     const Stat lock = StatOf(lockPath);
+    ASSERT_TRUE(saver.Received().starts_with("acted; ")) << saver.Received();
+    const std::string seen = saver.Received().substr(7);
     if (c.refused) {
-      EXPECT_EQ(saver.Received().find("cannot save '" + path + "': its lock file '" + lockPath + "' is " + c.refused +
-                                      "; only a plain file of one link that belongs to the file's owner (user 65534)"),
+      EXPECT_EQ(seen.find("cannot save '" + path + "': its lock file '" + lockPath + "' is " + c.refused +
+                          "; only a plain file of one link that belongs to the file's owner (user 65534)"),
                 0u)
-          << saver.Received();
+          << seen;
       EXPECT_EQ(StatOf(path), file);
       EXPECT_EQ(StatOf(dir.file("private.txt")).mode, planted.mode);
       EXPECT_EQ(dir.read("private.txt"), "private\n");
       continue;
     }
-    EXPECT_EQ(saver.Received(), "saved");
+    EXPECT_EQ(seen, "saved");
     EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\n");
-    EXPECT_NE(lock.ino, before.ino);
     EXPECT_EQ(lock.uid, kNobody);
     EXPECT_EQ(lock.mode, 0600u);
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini", "private.txt"}));
   }
+  if (!skipped.empty()) GTEST_SKIP() << "the temporary folder takes no unnamed files: not tried: " << skipped;
 }
 
 }  // namespace
