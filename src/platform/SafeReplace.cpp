@@ -242,6 +242,15 @@ std::string GroupNoWiderThanOthers(std::string acl) {
   return acl;
 }
 
+// Refuses a save of `path`, a file of user `owner`, by a process that is neither its owner nor
+// root.
+void CheckSaver(const std::string& path, uid_t owner) {
+  const uid_t self = ::geteuid();
+  if (self != 0 && self != owner)
+    throw IniError("cannot save '" + path + "': it belongs to user " + std::to_string(owner) +
+                   ", and only its owner or root may save it (this process's user is " + std::to_string(self) + ")");
+}
+
 // Gives the new file the owner, group, permission bits and access list of the open original;
 // false with the reason when the system does not let this process do that. A saver that owns
 // the file but may not give it its group keeps it its own: the new file takes the saver's
@@ -307,13 +316,6 @@ bool Place::Open(int at, const std::string& path, const std::string& shownAt, co
 
 std::string NotReplaced(const std::string& path, const std::string& why) {
   return "cannot read '" + path + "': " + why + "; it is not replaced";
-}
-
-void CheckSaver(const std::string& path, uid_t owner) {
-  const uid_t self = ::geteuid();
-  if (self != 0 && self != owner)
-    throw IniError("cannot save '" + path + "': it belongs to user " + std::to_string(owner) +
-                   ", and only its owner or root may save it (this process's user is " + std::to_string(self) + ")");
 }
 
 void SaveTarget(const std::string& fileName, Place& place) {

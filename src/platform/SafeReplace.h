@@ -38,10 +38,6 @@ struct Place {
 // The message of a save refused because the file, which exists, cannot be read.
 std::string NotReplaced(const std::string& path, const std::string& why);
 
-// Refuses (IniError) a save of `path`, a file of user `owner`, by a process that is neither its
-// owner nor root: the new file keeps the owner, which only they can give it.
-void CheckSaver(const std::string& path, uid_t owner);
-
 // The place a save of `fileName` writes to: each symbolic link followed from the folder it sits
 // in, but only a link owned by this process's effective user (or root) or by the owner of the
 // existing file the links lead to; where they lead to no file, only links of this process's
@@ -54,7 +50,8 @@ void CheckSaver(const std::string& path, uid_t owner);
 // system opens it, under the same rule. A link not to be followed, or an existing file that is
 // no settings file to be read, refuses the save, naming it, before anything is touched. Each
 // link's owner and text are read from the same open link, each next folder opened from the
-// one before. So is a save of an existing file by neither its owner nor root (CheckSaver).
+// one before. So is a save of an existing file by neither its owner nor root: the new file
+// keeps the owner, which only they can give it.
 void SaveTarget(const std::string& fileName, Place& place);
 
 // --- Names beside a saved file: its save lock ".<name>.lock" and its temporary files
@@ -93,12 +90,12 @@ using BeforeRename = std::function<void(const std::string& tempPath)>;
 
 // Replaces the place's file with `bytes`. The new file keeps the owner, group, permission bits
 // and access list of the open `original`, where there is one, or the save is refused; so is a
-// save of an original that is neither this process's own nor is the process root
-// (CheckSaver), or that this process may not write (root: one without any write permission
-// bit; its owner: one without the owner's). A saver that owns it but may not give it its group
-// gives it its own, with no more rights for it than others have. IniError when that cannot be
-// done, the file left as it was. Gives why the folder could not be flushed after the rename
-// (empty when it was): the file is replaced whatever it says.
+// save of an original that is neither this process's own nor is the process root, or that has
+// no write permission bit for it (root: none at all; its owner: not the owner's). A saver that
+// owns it but may not give it its group gives it its own, with no more rights for it than
+// others have. IniError when that cannot be done, the file left as it was. Gives why the folder
+// could not be flushed after the rename (empty when it was): the file is replaced whatever it
+// says.
 std::string ReplaceFile(const Place& place, const std::string& bytes, const Original& original,
                         const BeforeRename& beforeRename);
 
