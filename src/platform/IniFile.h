@@ -80,9 +80,10 @@
 // - A save that cannot be done (a link not to be followed, a lock not had, not the owner's
 //   plain file of one link or not given its permissions, folder missing, file unreadable, a
 //   file without a write permission bit for the saver, owner not kept, result too large, no
-//   space, read-only file system, empty or malformed section or key name) throws host::IniError naming the file and the reason the system gave, and leaves
-//   the file as it was. A folder that cannot be flushed after the file was replaced throws
-//   too, saying the file was replaced.
+//   space, read-only file system, empty or malformed section or key name) throws
+//   host::IniError naming the file and the reason the system gave, and leaves the file as it
+//   was. A folder that cannot be flushed after the file was replaced throws too, saying the
+//   file was replaced.
 #pragma once
 #include <functional>
 #include <memory>

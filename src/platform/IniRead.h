@@ -69,9 +69,9 @@ std::string NotReadable(const FileStamp& stamp);
 
 // Opens a file of a known stamp (looked up as FileStamp::Of did) for reading: the descriptor,
 // or none: for a missing file with `why` empty, for one that exists but cannot be read (not a
-// regular file, a link, too large, no permission) with the reason in `why`. The open never
-// blocks, even where a pipe or a device took the name since the stat; the stamp becomes that
-// of the file opened.
+// regular file, too large, no permission) with the reason in `why`. The open never blocks,
+// even where a pipe or a device took the name since the stat; the stamp becomes that of the
+// file opened.
 UniqueFd OpenStamped(const std::string& path, FileStamp& stamp, std::string& why);
 
 // Reads the file open as `fd`, of `size` bytes by its stat, whole into `bytes`; empty when it
