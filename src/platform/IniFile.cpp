@@ -49,11 +49,11 @@ Document SaveFile(const std::string& fileName, const std::function<bool(Document
     throw IniError("cannot save '" + path + "': it is named as the save lock or a temporary file of another file");
   const SaveLock lock(place, gLockWaitMs);
   RemoveLeftTemporaries(place);
+  // Read as it is now, once: what the new file keeps comes from the same open file.
+  Original original = ReadOriginal(place);
   Document d;
-  // Read as it is now, not through a link that took its name since it was checked.
-  FileStamp stamp = FileStamp::Of(place.name, place.dir.get(), false);
-  const std::string why = LoadDocument(place.name, stamp, d, place.dir.get(), false);
-  if (!why.empty()) throw IniError(NotReplaced(path, why));
+  d.Parse(std::move(original.bytes));
+  d.existed = static_cast<bool>(original.fd);
   unflushed.clear();
   if (edit(d)) {
     const std::string bytes = d.Join();
@@ -61,7 +61,7 @@ Document SaveFile(const std::string& fileName, const std::function<bool(Document
     if (bytes.size() > TIniFile::kMaxFileSize)
       throw IniError("cannot save '" + path + "': it would be " + std::to_string(bytes.size()) +
                      " bytes, larger than 16 MiB; it is not replaced");
-    unflushed = ReplaceFile(place, bytes, d.existed, CallBeforeReplaceHook);
+    unflushed = ReplaceFile(place, bytes, original, CallBeforeReplaceHook);
     Parses().Clear();
     d.existed = true;
   }

@@ -27,14 +27,12 @@
 //   rename it over the file, flush the folder, release the lock. Edits of other processes
 //   saved in between are kept; loading takes no lock. A save whose edits change nothing
 //   replaces nothing.
+//   - Only the file's owner and root may save it; anyone else is refused before the lock.
 //   - The lock is an exclusive flock on ".<name>.lock" beside the file (it outlives the
-//     replacement and is never deleted). It is opened without following a link and must be
-//     a regular file. No one who may not write the file may open it: a save that makes it
-//     gives it the file's owner and group (where the process may) and read and write for each
-//     class (owner, group, others) that may write the file, whatever the umask (the lock of a
-//     file not yet there: its saver's alone); one found wider than that is narrowed, or the
-//     save refused where this process may not narrow it (root also gives it the file's owner
-//     and group). A save waits for the lock in the kernel a bounded time (5 s), then fails
+//     replacement). It is the file's owner's alone, mode 0600: a found one is used only where
+//     it is a plain file of one link of the owner's, else the save is refused and it is left
+//     as it is; SaveLock.cpp tells how one is made, and what a saver killed while making it
+//     leaves. A save waits for the lock in the kernel a bounded time (5 s), then fails
 //     without writing anything. Savers take turns: a waiting saver marks itself (a shared lock
 //     of a byte of its own in the lock file), the holder marks the third byte, and a saver
 //     that finds others marked as waiting while no holder is marked (the lock was just let go,
@@ -43,9 +41,9 @@
 //     not run (stopped) holds no one up longer. A saver that may only read the lock file asks
 //     at once. A save that gave up leaves its wait (a thread and a descriptor) until it ends;
 //     while it does, later saves of that file in this process wait for it to end rather than
-//     add waits of their own. A forked child keeps no descriptor of a lock file (the child's copies become
-//     /dev/null), so neither a lock nor a mark outlives the process that took it; exec
-//     closes them.
+//     add waits of their own. A forked child keeps no descriptor of a lock file (the child's
+//     copies become /dev/null), so neither a lock nor a mark outlives the process that took
+//     it; exec closes them.
 //   - A symbolic link is followed: the file it leads to is replaced, the link stays. Only a
 //     link owned by the saver's effective user, root, or the owner of that file is followed
 //     (where the links lead to no file, the saver's or root's only); a save through another
@@ -56,10 +54,14 @@
 //     link at the file's name: a folder or link swapped meanwhile redirects nothing. A name
 //     that is, or whose links lead to, anything but a regular file is refused before a lock
 //     file is made.
-//   - The new file takes the owner, group and permission bits of the one it replaces. A saver
-//     that owns the file but may not give the new one its group gives it its own group, with
-//     no more rights for that group than others have. A save that cannot keep the owner, or
-//     whose process may not write the file, is refused.
+//   - Under the lock the file is opened once: the save reads its bytes, and takes the owner,
+//     group, permission bits and access list the new file keeps, from that one open file, so
+//     a file swapped in at the name is either read and kept as it is, or not read at all. A
+//     saver that owns the file but may not give the new one its group gives it its own group,
+//     with no more rights for that group than others have. A save that cannot keep the owner
+//     is refused, and so is one of a file without a write permission bit for the saver (for
+//     root any, for the owner the owner's). A save whose edits change nothing checks none of
+//     this.
 //   - The temporary file is ".<name>.tmp<pid>_<n>" beside the file; a save removes those
 //     left by processes that no longer exist. Where the lock's or a temporary's name would
 //     be longer than the folder takes, the name in it is cut short and followed by "~" and
@@ -75,14 +77,13 @@
 // - CR or LF inside a written key or value becomes a blank. A value that reading would
 //   change (blanks at either end, a pair of enclosing quotes) is written inside one more
 //   pair of double quotes, so every written value reads back as written.
-// - A save that cannot be done (a link not to be followed, lock not had, or a link or not a
-//   regular file, or wider than the file allows and not to be narrowed, or not given its
-//   permissions, folder missing, file unreadable, a file
-//   without any write permission bit or that the process may not write, owner not kept,
-//   result too large, no space, read-only file system, empty or malformed section or key
-//   name) throws host::IniError naming the file and the reason the system gave, and leaves
-//   the file as it was. A folder that cannot be flushed after the file was replaced throws
-//   too, saying the file was replaced.
+// - A save that cannot be done (a link not to be followed, a lock not had, not the owner's
+//   plain file of one link or not given its permissions, folder missing, file unreadable, a
+//   file without a write permission bit for the saver, owner not kept, result too large, no
+//   space, read-only file system, empty or malformed section or key name) throws
+//   host::IniError naming the file and the reason the system gave, and leaves the file as it
+//   was. A folder that cannot be flushed after the file was replaced throws too, saying the
+//   file was replaced.
 #pragma once
 #include <functional>
 #include <memory>

@@ -16,16 +16,18 @@ namespace {
 
 const char* const kTooLarge = "it is larger than 16 MiB";
 
-// Reads a file of a known stamp whole; empty when it was read or is missing, else why it
-// exists but cannot be read (the bytes are then empty). The stamp becomes that of the file read.
-std::string ReadStamped(const std::string& path, FileStamp& stamp, std::string& bytes, int dir,
-                        bool follow) {
-  bytes.clear();
+}  // namespace
+
+std::string NotReadable(const FileStamp& stamp) {
+  if (!S_ISREG(stamp.mode)) return S_ISDIR(stamp.mode) ? ErrnoText(EISDIR) : kNotRegular;
+  if (static_cast<size_t>(stamp.size) > kMaxFileSize) return kTooLarge;
+  return "";
+}
+
+std::string ReadOpenFile(int fd, off_t size, std::string& bytes) {
   std::string why;
-  const UniqueFd fd = OpenStamped(path, stamp, why, dir, follow);
-  if (!fd) return why;
   size_t done = 0;
-  bytes.resize(static_cast<size_t>(stamp.size) + 1);
+  bytes.resize(static_cast<size_t>(size) + 1);
   for (;;) {
     if (done == bytes.size()) {
       if (bytes.size() > kMaxFileSize) {
@@ -34,7 +36,7 @@ std::string ReadStamped(const std::string& path, FileStamp& stamp, std::string& 
       }
       bytes.resize(std::min(bytes.size() * 2, kMaxFileSize + 1));
     }
-    const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) why = ErrnoText(errno);
     if (n <= 0) break;
@@ -44,15 +46,7 @@ std::string ReadStamped(const std::string& path, FileStamp& stamp, std::string& 
   return why;
 }
 
-}  // namespace
-
-std::string NotReadable(const FileStamp& stamp) {
-  if (!S_ISREG(stamp.mode)) return S_ISDIR(stamp.mode) ? ErrnoText(EISDIR) : "it is not a regular file";
-  if (static_cast<size_t>(stamp.size) > kMaxFileSize) return kTooLarge;
-  return "";
-}
-
-UniqueFd OpenStamped(const std::string& path, FileStamp& stamp, std::string& why, int dir, bool follow) {
+UniqueFd OpenStamped(const std::string& path, FileStamp& stamp, std::string& why) {
   why.clear();
   if (stamp.error == ENOENT || stamp.error == ENOTDIR) return UniqueFd();
   if (stamp.error != 0) {
@@ -61,7 +55,7 @@ UniqueFd OpenStamped(const std::string& path, FileStamp& stamp, std::string& why
   }
   why = NotReadable(stamp);
   if (!why.empty()) return UniqueFd();
-  UniqueFd fd(::openat(dir, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd) {
     const int error = errno;
     if (error == ENOENT) {  // removed since the stat
@@ -83,9 +77,10 @@ UniqueFd OpenStamped(const std::string& path, FileStamp& stamp, std::string& why
   return UniqueFd();
 }
 
-std::string LoadDocument(const std::string& path, FileStamp& stamp, Document& d, int dir, bool follow) {
-  std::string bytes;
-  const std::string why = ReadStamped(path, stamp, bytes, dir, follow);
+std::string LoadDocument(const std::string& path, FileStamp& stamp, Document& d) {
+  std::string why, bytes;
+  const UniqueFd fd = OpenStamped(path, stamp, why);
+  if (fd) why = ReadOpenFile(fd.get(), stamp.size, bytes);
   d.Parse(std::move(bytes));
   d.existed = stamp.error == 0;
   return why;

@@ -26,7 +26,7 @@ inline constexpr size_t kMaxFileSize = 16u << 20;
 
 // What one stat tells of a file: its identity, size and times, or the error that stat gave
 // (a missing file is remembered by that error). A path from the working folder, a link
-// followed; or, for a save, a name in the folder `dir` holds open, a link not followed.
+// followed.
 struct FileStamp {
   int error = 0;
   dev_t dev = 0;
@@ -35,9 +35,9 @@ struct FileStamp {
   off_t size = 0;
   timespec mtime{}, ctime{};
 
-  static FileStamp Of(const std::string& path, int dir = AT_FDCWD, bool follow = true) {
+  static FileStamp Of(const std::string& path) {
     struct stat st;
-    if (::fstatat(dir, path.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::stat(path.c_str(), &st) != 0) {
       FileStamp f;
       f.error = errno;
       return f;
@@ -61,23 +61,28 @@ struct FileStamp {
   }
 };
 
+inline constexpr const char* kNotRegular = "it is not a regular file";
+
 // Why a file of that stamp, which exists, is no settings file to be read: not a regular file,
 // or too large; empty when it may be read.
 std::string NotReadable(const FileStamp& stamp);
 
 // Opens a file of a known stamp (looked up as FileStamp::Of did) for reading: the descriptor,
 // or none: for a missing file with `why` empty, for one that exists but cannot be read (not a
-// regular file, a link, too large, no permission) with the reason in `why`. The open never
-// blocks, even where a pipe or a device took the name since the stat; the stamp becomes that
-// of the file opened.
-UniqueFd OpenStamped(const std::string& path, FileStamp& stamp, std::string& why, int dir = AT_FDCWD,
-                     bool follow = true);
+// regular file, too large, no permission) with the reason in `why`. The open never blocks,
+// even where a pipe or a device took the name since the stat; the stamp becomes that of the
+// file opened.
+UniqueFd OpenStamped(const std::string& path, FileStamp& stamp, std::string& why);
+
+// Reads the file open as `fd`, of `size` bytes by its stat, whole into `bytes`; empty when it
+// was read, else why not (the bytes are then empty). Reads no more than the size limit and one
+// byte: a file that grew past it since its stat is too large.
+std::string ReadOpenFile(int fd, off_t size, std::string& bytes);
 
 // Reads a file of a known stamp into the document and parses it; empty when it was read or
 // is missing, else why it exists but cannot be read (the document is then empty). The stamp
 // becomes that of the file read.
-std::string LoadDocument(const std::string& path, FileStamp& stamp, Document& d, int dir = AT_FDCWD,
-                         bool follow = true);
+std::string LoadDocument(const std::string& path, FileStamp& stamp, Document& d);
 
 // Parses of files read for lookups, shared by every TIniFile: a parse is reused while one
 // stat per read finds the file as it was (same identity, size and times; a missing file the

@@ -190,16 +190,6 @@ std::string FlushFolder(const Place& place) {
   return "'" + place.Path() + "' was replaced, but its folder could not be flushed to disk: " + ErrnoText(error);
 }
 
-// What a replacement must keep of the file it replaces: its permission bits, owner, group and
-// access list.
-struct Keep {
-  mode_t mode = 0644;
-  uid_t uid = 0;
-  gid_t gid = 0;
-  bool owner = false;  // false for a new file: it takes this process's owner and umask
-  std::string acl;     // the access list's extended attribute; empty where the file has none
-};
-
 constexpr const char* kAccessAcl = "system.posix_acl_access";
 
 // The access list of the file open as `fd`, as its extended attribute holds it: empty where
@@ -252,51 +242,37 @@ std::string GroupNoWiderThanOthers(std::string acl) {
   return acl;
 }
 
-// What a save must keep of an existing file. A file without any write permission bit is not
-// replaced, nor one this process may not write by the system's own rules (its effective
-// user and groups, access lists; root may write any file that has a write bit), nor a name
-// that became anything but a regular file since it was read.
-Keep KeepOf(const Place& place) {
-  Keep k;
-  const std::string path = place.Path();
-  const auto notRegular = [&] { return IniError("cannot replace '" + path + "': it is not a regular file"); };
-  // Everything kept is read from this one open file. Never blocks, nor follows a link.
-  const UniqueFd fd(
-      ::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (!fd && errno == ENOENT) return k;
-  if (!fd && (errno == ELOOP || errno == ENXIO)) throw notRegular();  // a link, a socket
-  struct stat st;
-  if (!fd || ::fstat(fd.get(), &st) != 0)
-    throw IniError("cannot replace '" + path + "': it cannot be looked at: " + ErrnoText(errno));
-  if (!S_ISREG(st.st_mode)) throw notRegular();
-  if ((st.st_mode & 0222) == 0) throw IniError("cannot replace '" + path + "': it has no write permission");
-  if (::faccessat(place.dir.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0)
-    throw IniError("cannot replace '" + path + "': this process may not write it: " + ErrnoText(errno));
-  if (!ReadAccessAcl(fd.get(), k.acl))
-    throw IniError("cannot replace '" + path + "': its access list cannot be read: " + ErrnoText(errno));
-  k.mode = st.st_mode & 07777;
-  k.uid = st.st_uid;
-  k.gid = st.st_gid;
-  k.owner = true;
-  return k;
+// Refuses a save of `path`, a file of user `owner`, by a process that is neither its owner nor
+// root.
+void CheckSaver(const std::string& path, uid_t owner) {
+  const uid_t self = ::geteuid();
+  if (self != 0 && self != owner)
+    throw IniError("cannot save '" + path + "': it belongs to user " + std::to_string(owner) +
+                   ", and only its owner or root may save it (this process's user is " + std::to_string(self) + ")");
 }
 
-// Gives the new file the owner, group, permission bits and access list of the one it replaces;
+// Gives the new file the owner, group, permission bits and access list of the open original;
 // false with the reason when the system does not let this process do that. A saver that owns
 // the file but may not give it its group keeps it its own: the new file takes the saver's
 // group, with no more rights for it than others have.
-bool TakeOver(int fd, const Keep& keep, std::string& why) {
+bool TakeOver(int fd, const Original& original, std::string& why) {
   struct stat st;
+  std::string acl;
+  if (!ReadAccessAcl(original.fd.get(), acl)) {
+    why = "its access list cannot be read: " + ErrnoText(errno);
+    return false;
+  }
   if (::fstat(fd, &st) != 0) {
     why = ErrnoText(errno);
     return false;
   }
-  mode_t mode = keep.mode;
-  std::string acl = keep.acl;
-  if ((st.st_uid != keep.uid || st.st_gid != keep.gid) && ::fchown(fd, keep.uid, keep.gid) != 0) {
+  const uid_t uid = original.st.st_uid;
+  const gid_t gid = original.st.st_gid;
+  mode_t mode = original.st.st_mode & 07777;
+  if ((st.st_uid != uid || st.st_gid != gid) && ::fchown(fd, uid, gid) != 0) {
     const int error = errno;
-    if (st.st_uid != keep.uid || error != EPERM) {
-      why = "its owner " + std::to_string(keep.uid) + " and group " + std::to_string(keep.gid) +
+    if (st.st_uid != uid || error != EPERM) {
+      why = "its owner " + std::to_string(uid) + " and group " + std::to_string(gid) +
             " cannot be kept: " + ErrnoText(error);
       return false;
     }
@@ -406,6 +382,7 @@ void SaveTarget(const std::string& fileName, Place& place) {
     throw IniError("cannot save '" + fileName + "': its folder '" + place.folder +
                    "' cannot be opened: " + ErrnoText(folderError));
   if (!notReadable.empty()) throw IniError(NotReplaced(place.Path(), notReadable));
+  if (exists) CheckSaver(place.Path(), owner);
 }
 
 std::string LockNameOf(const Place& place) { return BesideName(place.name, kLockTail, 0, NameMaxOf(place)); }
@@ -431,19 +408,38 @@ void RemoveLeftTemporaries(const Place& place) {
   }
 }
 
-std::string ReplaceFile(const Place& place, const std::string& bytes, bool existed, const BeforeRename& beforeRename) {
+Original ReadOriginal(const Place& place) {
+  Original o;
+  const std::string path = place.Path();
+  // Never blocks, nor follows a link.
+  o.fd.reset(::openat(place.dir.get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!o.fd && errno == ENOENT) return o;
+  if (!o.fd && (errno == ELOOP || errno == ENXIO)) throw IniError(NotReplaced(path, kNotRegular));  // a link, a socket
+  if (!o.fd || ::fstat(o.fd.get(), &o.st) != 0) throw IniError(NotReplaced(path, ErrnoText(errno)));
+  std::string why = NotReadable(FileStamp::Of(o.st));
+  if (why.empty()) why = ReadOpenFile(o.fd.get(), o.st.st_size, o.bytes);
+  if (!why.empty()) throw IniError(NotReplaced(path, why));
+  return o;
+}
+
+std::string ReplaceFile(const Place& place, const std::string& bytes, const Original& original,
+                        const BeforeRename& beforeRename) {
   static std::atomic<unsigned> counter{0};
   const std::string path = place.Path();
   const std::string tempName = TemporaryPrefixOf(place) + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   const std::string temp = place.folder + tempName;
   const auto removeTemp = [&] { ::unlinkat(place.dir.get(), tempName.c_str(), 0); };
-  const Keep keep = existed ? KeepOf(place) : Keep{};
+  if (original.fd) {
+    CheckSaver(path, original.st.st_uid);
+    if ((original.st.st_mode & (::geteuid() == 0 ? 0222 : S_IWUSR)) == 0)
+      throw IniError("cannot replace '" + path + "': it has no write permission");
+  }
   // Private until it has the file's owner and permissions.
   UniqueFd fd(::openat(place.dir.get(), tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       keep.owner ? 0600 : keep.mode));
+                       original.fd ? 0600 : 0644));
   if (!fd) throw IniError("cannot create '" + temp + "': " + ErrnoText(errno));
   std::string why;
-  if (keep.owner && !TakeOver(fd.get(), keep, why)) {
+  if (original.fd && !TakeOver(fd.get(), original, why)) {
     fd.reset();
     removeTemp();
     throw IniError("cannot replace '" + path + "': " + why);

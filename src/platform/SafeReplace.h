@@ -1,9 +1,10 @@
 // The safe replacement of a settings file: where a save writes (the folder the file's links
 // lead to, held open, and which links are followed), the names beside the file (its save lock,
-// its temporary files), and the replacement itself: a temporary file written and flushed,
-// given the owner and permissions of the file it replaces, renamed over it, the folder flushed.
-// Knows nothing of INI text, nor of the save lock.
+// its temporary files), the file read once for the save, and the replacement itself: a
+// temporary file written and flushed, given the owner and permissions of the file it replaces,
+// renamed over it, the folder flushed. Knows nothing of INI text, nor of the save lock.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -49,7 +50,8 @@ std::string NotReplaced(const std::string& path, const std::string& why);
 // system opens it, under the same rule. A link not to be followed, or an existing file that is
 // no settings file to be read, refuses the save, naming it, before anything is touched. Each
 // link's owner and text are read from the same open link, each next folder opened from the
-// one before.
+// one before. So is a save of an existing file by neither its owner nor root: the new file
+// keeps the owner, which only they can give it.
 void SaveTarget(const std::string& fileName, Place& place);
 
 // --- Names beside a saved file: its save lock ".<name>.lock" and its temporary files
@@ -69,15 +71,32 @@ bool IsBesideName(std::string_view name);
 // under way: a file of this process is a left-over too, one of a running process is kept.
 void RemoveLeftTemporaries(const Place& place);
 
+// The file a save replaces, as one open of it found it: that open file, its stat and its bytes.
+struct Original {
+  UniqueFd fd;  // none: no file at the name; the new file takes this process's owner and umask
+  struct stat st {};
+  std::string bytes;
+};
+
+// Opens the place's file once, never through a link, and reads it: whatever took the name at
+// any moment is either the file read, whose open file the replacement then keeps what it
+// keeps of, or not read at all. IniError where it is not to be read (not a regular file, too
+// large, no permission: NotReplaced).
+Original ReadOriginal(const Place& place);
+
 // Called with the temporary file's path after it is written and flushed, before the rename;
 // what it throws fails the replacement, the temporary removed.
 using BeforeRename = std::function<void(const std::string& tempPath)>;
 
-// Replaces the place's file with `bytes` (`existed`: the file exists and keeps its owner,
-// group, permission bits and access list, or the save is refused; a saver that owns it but may
-// not give it its group gives it its own, with no more rights for it than others have);
-// IniError when that cannot be done, the file left as it was. Gives why the folder could not be
-// flushed after the rename (empty when it was): the file is replaced whatever it says.
-std::string ReplaceFile(const Place& place, const std::string& bytes, bool existed, const BeforeRename& beforeRename);
+// Replaces the place's file with `bytes`. The new file keeps the owner, group, permission bits
+// and access list of the open `original`, where there is one, or the save is refused; so is a
+// save of an original that is neither this process's own nor is the process root, or that has
+// no write permission bit for it (root: none at all; its owner: not the owner's). A saver that
+// owns it but may not give it its group gives it its own, with no more rights for it than
+// others have. IniError when that cannot be done, the file left as it was. Gives why the folder
+// could not be flushed after the rename (empty when it was): the file is replaced whatever it
+// says.
+std::string ReplaceFile(const Place& place, const std::string& bytes, const Original& original,
+                        const BeforeRename& beforeRename);
 
 }  // namespace host::ini

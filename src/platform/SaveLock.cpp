@@ -126,13 +126,16 @@ namespace {
 
 using Wait = LockDescriptors::Wait;
 
-// Opens the save lock file of the place's file, which is the file's owner's alone: one made
-// here (O_EXCL, so nothing stood at its name) and given by root to the file's owner, or one
-// found in place that is a plain file of one link belonging to the file's owner (to this
-// process's user, for a file not there yet); either set to mode 0600. Anything else at its
-// name is refused and left as it is. It is opened for reading, all a flock and the marks of a
-// saver need, so that the owner can open one that a saver stopped before its mode was set
-// left without the owner's write right.
+// Opens the save lock file of the place's file, which is the file's owner's alone, mode 0600:
+// one made here, or one found in place that is a plain file of one link belonging to the file's
+// owner (to this process's user, for a file not there yet), then set to 0600. Anything else at
+// its name is refused and left as it is. A new one is made unnamed, given to the owner (by
+// root) and its mode, and only then linked in at its name, so that a saver killed at any moment
+// leaves none or the owner's 0600 lock. Where no unnamed one can be made or linked in (a file
+// system without them, no /proc), it is made at its name (O_EXCL) and set up there: a saver
+// killed in between leaves root's lock, or one without the owner's rights. A found lock is
+// opened for reading, all a flock and the marks of a saver need, so that the owner can open one
+// that a saver left without the owner's write right.
 RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
   const auto refused = [&](const std::string& why) {
     return IniError("cannot save '" + place.Path() + "': its lock file '" + place.folder + lockName + "' " + why);
@@ -157,35 +160,45 @@ RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
   LockDescriptors& fds = LockDescriptors::Get();
   const int dir = place.dir.get();
   const char* const name = lockName.c_str();
+  bool unnamed = true;  // until one cannot be made or linked in
   for (int attempt = 0; attempt < 8; ++attempt) {  // the name taken or left while looked at
-    RecordedFd fd = fds.Open(dir, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
     struct stat st;
-    if (fd) {
-      if (self == 0 && place.exists && ::fchown(fd.get(), place.uid, static_cast<gid_t>(-1)) != 0) {
-        const int error = errno;
-        fd.reset();
-        ::unlinkat(dir, name, 0);  // root's alone: no saver can have used it
-        throw refused("cannot be given to the file's owner (user " + std::to_string(owner) + "): " + ErrnoText(error));
-      }
-    } else {
-      if (errno != EEXIST) throw refused("cannot be created: " + ErrnoText(errno));
-      if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) continue;
-        throw refused("cannot be looked at: " + ErrnoText(errno));
-      }
+    RecordedFd fd;
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       check(st);  // before the open: nothing but the owner's plain file is opened
       fd = fds.Open(dir, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
       if (!fd) {
         if (errno == ENOENT || errno == ELOOP) continue;  // another file took the name: looked at again
         throw refused("cannot be opened: " + ErrnoText(errno));
       }
+      if (::fstat(fd.get(), &st) != 0) throw refused("cannot be looked at: " + ErrnoText(errno));
+      if (st.st_nlink == 0) continue;  // removed since it was opened
+      check(st);
+      // Wider: left by an older save; narrower: made at its name under a strict umask.
+      if ((st.st_mode & 07777) != 0600 && ::fchmod(fd.get(), 0600) != 0)
+        throw refused("cannot be given the permissions 0600: " + ErrnoText(errno));
+      return fd;
     }
-    if (::fstat(fd.get(), &st) != 0) throw refused("cannot be looked at: " + ErrnoText(errno));
-    check(st);
-    // Wider: left by an older save; narrower: made under a umask that takes the owner's rights.
-    if ((st.st_mode & 07777) != 0600 && ::fchmod(fd.get(), 0600) != 0)
-      throw refused("cannot be given the permissions 0600: " + ErrnoText(errno));
-    return fd;
+    if (errno != ENOENT) throw refused("cannot be looked at: " + ErrnoText(errno));
+    if (unnamed) unnamed = static_cast<bool>(fd = fds.Open(dir, ".", O_TMPFILE | O_RDWR, 0600));
+    if (!unnamed) fd = fds.Open(dir, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (!fd) {
+      if (errno == EEXIST) continue;
+      throw refused("cannot be created: " + ErrnoText(errno));
+    }
+    if (self == 0 && place.exists && ::fchown(fd.get(), place.uid, static_cast<gid_t>(-1)) != 0) {
+      const int error = errno;
+      fd.reset();
+      if (!unnamed) ::unlinkat(dir, name, 0);  // root's alone: no saver can have used it
+      throw refused("cannot be given to the file's owner (user " + std::to_string(owner) + "): " + ErrnoText(error));
+    }
+    // Also under a umask that takes the owner's rights.
+    if (::fchmod(fd.get(), 0600) != 0) throw refused("cannot be given the permissions 0600: " + ErrnoText(errno));
+    if (!unnamed) return fd;
+    // This thread's descriptor: another thread's table may differ.
+    const std::string open = "/proc/thread-self/fd/" + std::to_string(fd.get());
+    if (::linkat(AT_FDCWD, open.c_str(), dir, name, AT_SYMLINK_FOLLOW) == 0) return fd;
+    unnamed = errno == EEXIST;  // taken meanwhile: looked at again; else made at its name
   }
   throw refused("was removed or replaced each time this save looked at it");
 }
@@ -332,12 +345,6 @@ constexpr std::chrono::milliseconds kTurn{50};
 // holder of another program, which marks nothing, costs that much too.
 SaveLock::SaveLock(const Place& place, int waitMs) : place_(place), file_(place.Path()), waitMs_(waitMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs_);
-  // The new file keeps the owner, which only the owner and root can do: no one else makes or
-  // takes a lock that would hold them up.
-  const uid_t self = ::geteuid();
-  if (place.exists && self != 0 && self != place.uid)
-    Fail("it belongs to user " + std::to_string(place.uid) +
-         ", and only its owner or root may save it (this process's user is " + std::to_string(self) + ")");
   lockName_ = LockNameOf(place);
   lockPath_ = place.folder + lockName_;
   // A lock file removed or replaced while this save waited is no one's lock any more: the

@@ -52,9 +52,9 @@ class RecordedFd {
 class SaveLock {
  public:
   // Takes the lock of the place's file, waiting up to `waitMs`; IniError when it cannot be
-  // had in that time, the lock file cannot be opened, made or locked or is not the owner's
-  // plain file, or this process could not finish the save (the file is neither its own nor
-  // is it root). The place must outlive the lock.
+  // had in that time, or the lock file cannot be opened, made or locked or is not the owner's
+  // plain file. The place must be one SaveTarget found, which refuses a saver that is neither
+  // the file's owner nor root, and must outlive the lock.
   SaveLock(const Place& place, int waitMs);
   // Let go before the close: a descriptor of the same open file may live on elsewhere.
   ~SaveLock();

@@ -855,6 +855,21 @@ TEST(MemIniFile, NothingIsWrittenUnlessTheCopyChanged) {
   EXPECT_FALSE(held.Modified());
   held.UpdateFile();
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".new.ini.lock", "held.ini", "new.ini"}));
+
+  // Edits the file holds already when the copy is saved (another saver made them and left the
+  // file without write permission): nothing is replaced, and nothing refused.
+  dir.write("done.ini", "[A]\nk=v\nj=w\n");
+  TMemIniFile copy(dir.file("done.ini"));
+  copy.DeleteKey("A", "k");
+  dir.write("done.ini", "[A]\nj=w\n");
+  ASSERT_EQ(::chmod(dir.file("done.ini").c_str(), 0444), 0);
+  struct stat before, after;
+  ASSERT_EQ(::stat(dir.file("done.ini").c_str(), &before), 0);
+  EXPECT_NO_THROW(copy.UpdateFile());
+  EXPECT_FALSE(copy.Modified());
+  ASSERT_EQ(::stat(dir.file("done.ini").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(dir.read("done.ini"), "[A]\nj=w\n");
 }
 
 TEST(MemIniFile, AFailedUpdateLeavesTheFileAndKeepsTheCopy) {
@@ -2174,8 +2189,9 @@ std::string RunTraced(const std::string& test, const std::string& variable, cons
   return trace;
 }
 
-// Seen from outside by strace: one save opens the folder, locks, writes its temporary file and
-// flushes it before the rename, then flushes the folder.
+// Seen from outside by strace: one save opens the folder, makes its lock file (unnamed and
+// linked in, where the folder takes that), locks, writes its temporary file and flushes it
+// before the rename, then flushes the folder.
 TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   if (const char* target = std::getenv("ORVANA_TRACED_SAVE")) {  // the run under strace
     TIniFile(target).WriteString("A", "k", "traced");
@@ -2187,19 +2203,20 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   std::string skip;
   const std::string trace =
       RunTraced("OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt", "ORVANA_TRACED_SAVE", dir.file("a.ini"),
-                "-e trace=openat,openat2,write,fsync,fdatasync,rename,renameat,renameat2,flock", dir, skip);
+                "-e trace=openat,openat2,linkat,write,fsync,fdatasync,rename,renameat,renameat2,flock", dir, skip);
   if (!skip.empty()) GTEST_SKIP() << skip;
   ASSERT_EQ(dir.read("a.ini"), "[A]\nk=traced\n");
 
   // The calls on the save's files, in order, each with its descriptor.
   std::vector<std::string> calls;
-  std::string lockFd, tempFd, folderFd;
+  std::string unnamedFd, lockFd, tempFd, folderFd;
   std::istringstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
     auto fdOf = [&line] { return line.substr(line.rfind("= ") + 2); };
     if ((line.find("openat(") != std::string::npos || line.find("openat2(") != std::string::npos) &&
         line.find("= -1") == std::string::npos) {
-      if (line.find("\".a.ini.lock\"") != std::string::npos) lockFd = fdOf(), calls.push_back("open lock");
+      if (line.find("O_TMPFILE") != std::string::npos) unnamedFd = fdOf();
+      if (line.find("\".a.ini.lock\"") != std::string::npos) lockFd = fdOf(), calls.push_back("make lock");
       if (line.find("\".a.ini.tmp") != std::string::npos) tempFd = fdOf(), calls.push_back("open temp");
       if (line.find("\"" + dir.path() + "\", ") != std::string::npos && line.find("O_RDONLY") != std::string::npos &&
           line.find("O_DIRECTORY") != std::string::npos)
@@ -2211,6 +2228,9 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     auto fsyncOf = [&line](const std::string& fd) {
       return !fd.empty() && line.find("fsync(" + fd + ")") != std::string::npos && line.find("= 0") != std::string::npos;
     };
+    if (!unnamedFd.empty() && line.find("/fd/" + unnamedFd + "\", ") != std::string::npos &&
+        line.find("\".a.ini.lock\", AT_SYMLINK_FOLLOW) = 0") != std::string::npos)
+      lockFd = unnamedFd, calls.push_back("make lock");
     if (on("flock", lockFd) && line.find("LOCK_EX") != std::string::npos && line.find("= 0") != std::string::npos)
       calls.push_back("lock");
     if (on("write", tempFd) && !calls.empty() && calls.back() != "write temp") calls.push_back("write temp");
@@ -2222,7 +2242,7 @@ TEST(IniSave, OneSaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
     }
     if (fsyncOf(folderFd)) calls.push_back("fsync folder");
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"open folder", "open lock", "lock", "open temp", "write temp",
+  EXPECT_EQ(calls, (std::vector<std::string>{"open folder", "make lock", "lock", "open temp", "write temp",
                                              "fsync temp", "rename", "fsync folder"}))
       << trace;
 }
@@ -2264,13 +2284,19 @@ TEST(IniSave, AFolderNotFlushedAfterTheRenameIsSaidAndTheSaveKept) {
 // A lock file a save makes is the file's owner's, with read and write permission for that
 // owner alone, also under a umask that would take the owner's own. Where the system refuses
 // that (strace makes fchmod or fchown fail), the save is refused naming the lock file and why,
-// and nothing is written; the next save goes through. A lock file the owner could not give its
-// permissions stays, the owner's, and the owner's next save can open it and set them; one that
-// root could not give to the file's owner is removed, as no one else can have opened it.
+// and nothing is written; the next save goes through. A lock made unnamed is never linked in
+// then. One made at its name (where the file system makes no unnamed files: refused here as
+// such a file system refuses them) that the owner could not give its permissions stays, the
+// owner's, and the owner's next save can open it and set them; one that root could not give to
+// the file's owner is removed, as no one else can have opened it.
 TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
-  if (const char* traced = std::getenv("ORVANA_PRIVATE_LOCK")) {  // the run under strace: "<file>|<who>"
+  // The run under strace: "<file>|<who>|<how the lock is made>".
+  if (const char* traced = std::getenv("ORVANA_PRIVATE_LOCK")) {
     const std::string value = traced, target = value.substr(0, value.find('|'));
-    if (value.ends_with("|user") && !testing_support::DropRootPrivileges()) return;
+    if (value.find("|user|") != std::string::npos && !testing_support::DropRootPrivileges()) return;
+    if (value.ends_with("|named") &&
+        !testing_support::OnSystemCall(SYS_openat, EOPNOTSUPP, 2, O_TMPFILE & ~O_DIRECTORY))
+      return;
     ::umask(0277);
     std::string seen = "saved";
     try {
@@ -2285,21 +2311,27 @@ TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
   struct Case {
     const char* what;
     bool userSaves;  // the file is the user's ("nobody"), saved by that user; else by root
+    bool named;      // no unnamed files: the lock is made at its name
     const char* inject;
     std::string refused;  // how the message ends
     bool lockStays;
   };
+  const std::string permissions = "cannot be given the permissions 0600: " + std::string(std::strerror(EPERM));
+  const std::string owner = "cannot be given to the file's owner (user 65534): " + std::string(std::strerror(EPERM));
+  const char* fchmod = "-e trace=fchmod -e inject=fchmod:error=EPERM";
+  const char* fchown = "-e trace=fchown -e inject=fchown:error=EPERM:when=1";
   const Case cases[] = {
-      {"its permissions", true, "-e trace=fchmod -e inject=fchmod:error=EPERM",
-       "cannot be given the permissions 0600: " + std::string(std::strerror(EPERM)), true},
-      {"the file's owner", false, "-e trace=fchown -e inject=fchown:error=EPERM:when=1",
-       "cannot be given to the file's owner (user 65534): " + std::string(std::strerror(EPERM)), false},
+      {"its permissions", true, false, fchmod, permissions, false},
+      {"the file's owner", false, false, fchown, owner, false},
+      {"its permissions, made at its name", true, true, fchmod, permissions, true},
+      {"the file's owner, made at its name", false, true, fchown, owner, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool root = ::geteuid() == 0;
     if (!c.userSaves && !root) continue;  // only root gives files to another user
     TempDir dir;
+    if (!c.named && !dir.TakesUnnamedFiles()) continue;  // made at its name here: the rows below show that
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     dir.write("a.ini", "[A]\nk=0\n");
     ASSERT_EQ(::chmod(dir.file("a.ini").c_str(), 0660), 0);
@@ -2309,7 +2341,8 @@ TEST(IniSave, ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave) {
     std::string skip;
     const std::string trace =
         RunTraced("ALockFileThatCannotBeGivenItsPermissionsRefusesTheSave", "ORVANA_PRIVATE_LOCK",
-                  dir.file("a.ini") + (c.userSaves ? "|user" : "|root"), c.inject, dir, skip);
+                  dir.file("a.ini") + (c.userSaves ? "|user" : "|root") + (c.named ? "|named" : "|unnamed"),
+                  c.inject, dir, skip);
     if (!skip.empty()) GTEST_SKIP() << skip;
     EXPECT_NE(trace.find("EPERM (Operation not permitted) (INJECTED)"), std::string::npos) << trace;
     EXPECT_EQ(dir.read("a.ini.seen"),

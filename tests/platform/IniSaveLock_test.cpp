@@ -7,9 +7,11 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -318,17 +320,28 @@ TEST(IniSaveLock, ASaverThatSavesAgainAtOnceWaitsForTheOneThatWaited) {
   EXPECT_EQ(dir.read("a.ini"), "[A]\nk=saver's second\n") << "the saver saved twice before the waiter";
 }
 
-// Runs `body` in a child that is the user "nobody"; its result is sent back. The child's
-// status: 0, or 1 where root cannot become that user here.
-int AsNobody(const std::function<std::string()>& body, std::string& seen) {
+// Runs `body` in a child that is the user "nobody" (also in the supplementary `groups`); its
+// result is sent back. The child's status: 0, or 1 where root cannot become that user here.
+int AsNobody(const std::function<std::string()>& body, std::string& seen, const std::vector<gid_t>& groups = {}) {
   ChildProcess child([&](ChildProcess& self) {
-    if (!testing_support::DropRootPrivileges()) return 1;
+    if (!testing_support::DropRootPrivileges(groups)) return 1;
     self.Send(body());
     return 0;
   });
   const int status = child.Wait();
   seen = child.Received();
   return status;
+}
+
+// "a.ini" of that owner, group and mode, holding "k=0" in section A, in a folder all may
+// write; its path.
+std::string FileOf(const TempDir& dir, uid_t uid, gid_t gid, mode_t mode) {
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  dir.write("a.ini", "[A]\nk=0\n");
+  const std::string path = dir.file("a.ini");
+  EXPECT_EQ(::chown(path.c_str(), uid, gid), 0);
+  EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+  return path;
 }
 
 // The lock file is the file's owner's alone. Root's save under a strict umask makes it the
@@ -354,11 +367,7 @@ TEST(IniSaveLock, TheLockFileIsTheOwnersAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-    const std::string path = dir.file("a.ini"), lockPath = dir.file(".a.ini.lock");
-    dir.write("a.ini", "[A]\nk=0\n");
-    ASSERT_EQ(::chown(path.c_str(), c.uid, c.gid), 0);
-    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const std::string path = FileOf(dir, c.uid, c.gid, c.mode), lockPath = dir.file(".a.ini.lock");
     std::string seen;
     if (c.uid != kNobody) {
       if (AsNobody([&] { return Save(path, "user"); }, seen) == 1)
@@ -392,11 +401,7 @@ TEST(IniSaveLock, TheLockFileIsTheOwnersAlone) {
   }
   // A user whose umask takes its own rights still makes a lock it can open at its next save.
   TempDir dir;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  const std::string path = dir.file("a.ini");
-  dir.write("a.ini", "[A]\nk=0\n");
-  ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
-  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  const std::string path = FileOf(dir, kNobody, kNogroup, 0644);
   std::string seen;
   const auto twoSaves = [&] {
     ::umask(0277);
@@ -534,11 +539,7 @@ TEST(IniSaveLock, AUsersOwnFileInAGroupNotItsOwnIsSavedAsItsOwn) {
   for (const Case& c : {Case{0664, 0644}, Case{0660, 0600}, Case{0640, 0600}, Case{0666, 0666}}) {
     SCOPED_TRACE(c.mode);
     TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-    const std::string path = dir.file("a.ini");
-    dir.write("a.ini", "[A]\nk=0\n");
-    ASSERT_EQ(::chown(path.c_str(), kNobody, 0), 0);
-    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const std::string path = FileOf(dir, kNobody, 0, c.mode);
     std::string seen;
     if (AsNobody([&] { return Save(path, "user"); }, seen) == 1)
       GTEST_SKIP() << "root cannot become another user here";
@@ -763,6 +764,364 @@ TEST(IniSaveLock, ASaveKeepsTheFilesAccessList) {
     EXPECT_EQ(dir.read("f/a.ini"), "[A]\nk=1\n");
     EXPECT_EQ(AccessListOf(path), expected);
   }
+}
+
+// A save killed at each system call that makes its lock file leaves the file as it was and no
+// lock, or the owner's own of mode 0600, so that the owner's next save and root's go through:
+// the lock is made unnamed, given its owner and mode, and only then linked in at its name. Root
+// saves the user's file; the user saves it under a umask that takes the user's own rights.
+// Where the file system makes no unnamed files (refused here as such a file system refuses
+// them) or /proc cannot link one in, the lock is made at its name and set up there: saves go
+// through that way too, but a kill in between leaves root's lock, which refuses both next
+// saves, or one that the owner cannot open, which refuses the owner's until root's save sets
+// its mode.
+TEST(IniSaveLock, ASaveKilledWhileMakingItsLockLeavesNoneOrTheOwnersOwn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user and act as one here";
+  enum Way { kUnnamed, kNoUnnamedFiles, kNoProc };
+  constexpr unsigned long kTmpFile = O_TMPFILE & ~O_DIRECTORY, kCreate = O_CREAT;
+  constexpr uid_t kNone = static_cast<uid_t>(-1);
+  struct Case {
+    const char* what;
+    bool userSaves;
+    Way way;
+    long killedAt;        // a system call; 0: the save is killed nowhere
+    unsigned long flags;  // of that call's third argument (openat's), where it matters
+    uid_t lockOwner;      // of the lock left; kNone: none
+    mode_t lockMode;
+    const char* ownersNext;  // how the owner's next save ends: "saved", or what its message says of the lock
+    const char* rootsNext;
+  };
+  const char* roots = "is a plain file of user 0 with 1 link; only a plain file of one link that belongs to the "
+                      "file's owner (user 65534) is used";
+  const Case cases[] = {
+      {"root, at the unnamed file's making", false, kUnnamed, SYS_openat, kTmpFile, kNone, 0, "saved", "saved"},
+      {"root, at its giving to the owner", false, kUnnamed, SYS_fchown, 0, kNone, 0, "saved", "saved"},
+      {"root, at its mode", false, kUnnamed, SYS_fchmod, 0, kNone, 0, "saved", "saved"},
+      {"root, at its link", false, kUnnamed, SYS_linkat, 0, kNone, 0, "saved", "saved"},
+      {"root, once it is linked in", false, kUnnamed, SYS_flock, 0, kNobody, 0600, "saved", "saved"},
+      {"the owner, at the unnamed file's making", true, kUnnamed, SYS_openat, kTmpFile, kNone, 0, "saved", "saved"},
+      {"the owner, at its mode", true, kUnnamed, SYS_fchmod, 0, kNone, 0, "saved", "saved"},
+      {"the owner, at its link", true, kUnnamed, SYS_linkat, 0, kNone, 0, "saved", "saved"},
+      {"the owner, once it is linked in", true, kUnnamed, SYS_flock, 0, kNobody, 0600, "saved", "saved"},
+      {"no unnamed files, root not killed", false, kNoUnnamedFiles, 0, 0, kNobody, 0600, "saved", "saved"},
+      {"no unnamed files, the owner not killed", true, kNoUnnamedFiles, 0, 0, kNobody, 0600, "saved", "saved"},
+      {"no unnamed files, root at the lock's making", false, kNoUnnamedFiles, SYS_openat, kCreate, kNone, 0, "saved",
+       "saved"},
+      {"no unnamed files, root at its giving to the owner", false, kNoUnnamedFiles, SYS_fchown, 0, 0, 0600, roots,
+       roots},
+      {"no unnamed files, the owner at its mode", true, kNoUnnamedFiles, SYS_fchmod, 0, kNobody, 0200,
+       "cannot be opened: Permission denied", "saved"},
+      {"no unnamed files, the owner once it is made", true, kNoUnnamedFiles, SYS_flock, 0, kNobody, 0600, "saved",
+       "saved"},
+      {"no /proc to link it in, root not killed", false, kNoProc, 0, 0, kNobody, 0600, "saved", "saved"},
+      {"no /proc to link it in, the owner not killed", true, kNoProc, 0, 0, kNobody, 0600, "saved", "saved"},
+  };
+  std::string skipped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.way == kUnnamed && !dir.TakesUnnamedFiles()) {
+      skipped += std::string(c.what) + "; ";
+      continue;
+    }
+    const std::string path = FileOf(dir, kNobody, kNogroup, 0644), lockPath = dir.file(".a.ini.lock");
+    const Stat file = StatOf(path);
+    ChildProcess saver([&](ChildProcess& self) {
+      if (c.userSaves && !testing_support::DropRootPrivileges()) return 3;
+      ::umask(c.userSaves ? 0477 : 077);
+      const bool set = (c.way != kNoUnnamedFiles ||
+                        testing_support::OnSystemCall(SYS_openat, EOPNOTSUPP, 2, kTmpFile)) &&
+                       (c.way != kNoProc || testing_support::OnSystemCall(SYS_linkat, ENOENT)) &&
+                       (c.killedAt == 0 || testing_support::OnSystemCall(c.killedAt, 0, 2, c.flags));
+      if (!set) return 4;
+      self.Send(Save(path, "first"));
+      return 0;
+    });
+    const int status = saver.Wait();
+    if (status == 3) GTEST_SKIP() << "root cannot become another user here";
+    ASSERT_NE(status, 4) << "the system calls cannot be filtered here";
+    if (c.killedAt != 0) {
+      EXPECT_EQ(status, 128 + SIGSYS);
+      EXPECT_EQ(StatOf(path), file);
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=0\n");
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(saver.Received(), "saved");
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=first\n");
+    }
+    if (c.lockOwner == kNone) {
+      EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"a.ini"});
+    } else {
+      EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini"}));
+      EXPECT_EQ(StatOf(lockPath).uid, c.lockOwner);
+      EXPECT_EQ(StatOf(lockPath).mode, c.lockMode);
+    }
+    const auto expect = [&](const std::string& seen, const std::string& next) {
+      if (next == "saved") {
+        EXPECT_EQ(seen, "saved");
+      } else {
+        EXPECT_EQ(seen.find("cannot save '" + path + "': its lock file '" + lockPath + "' " + next), 0u) << seen;
+      }
+    };
+    std::string seen;
+    AsNobody([&] { return Save(path, "owner"); }, seen);
+    expect(seen, c.ownersNext);
+    expect(Save(path, "root"), c.rootsNext);
+    if (std::string(c.rootsNext) == "saved") {
+      EXPECT_EQ(dir.read("a.ini"), "[A]\nk=root\n");
+      EXPECT_EQ(StatOf(lockPath).uid, kNobody);
+      EXPECT_EQ(StatOf(lockPath).mode, 0600u);
+    }
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "the temporary folder takes no unnamed files: not tried: " << skipped;
+}
+
+// Whether a call of newfstatat with these arguments looks at a file opened for reading (not by
+// path alone) that the name `path` leads to: the look that follows such an open.
+bool LooksAtOpen(const testing_support::SystemCallArguments& a, const std::string& path) {
+  const int fd = static_cast<int>(a[0]);
+  if (*reinterpret_cast<const char*>(a[1]) != '\0' || (::fcntl(fd, F_GETFL) & O_PATH) != 0) return false;
+  char to[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), to, sizeof to);
+  return n > 0 && std::string(to, static_cast<size_t>(n)) == path;
+}
+
+// A save reads the file through one open and takes what the new file keeps, and whose it
+// is, from that same open file. A user ("nobody") who may rename in a shared folder where a
+// third user keeps a private file exchanges the two names around root's save of the user's
+// file: before it and back once root has opened the file to read it (root's look at the open
+// file waits here until that is done), before it and left, between root's look at the name and
+// its open, or as the new file takes the name. Root reads the third user's bytes or not at all;
+// where it does, the new file keeps the third user's owner and mode 0600, so the user can read
+// them in no file. The user's own save, a file of the third user's that it may read exchanged
+// in between its look and its open, is refused as another user's, and writes nothing. With
+// nothing exchanged the user's file is saved as ever, still the user's.
+TEST(IniSaveLock, AFileSwappedInAtTheNameIsReadAndKeptAsItIsOrNotReadAtAll) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users and act as one here";
+  constexpr uid_t kThird = 1234;
+  constexpr gid_t kShared = 3000;
+  constexpr const char* kSecret = "the third user's secret";
+  enum When { kNever, kBeforeAndBackAfterTheOpen, kBeforeAndLeft, kBetweenTheLookAndTheOpen, kAtTheRename };
+  struct Case {
+    const char* what;
+    When when;
+    bool userSaves;  // the user saves (and may read the third user's file); else root
+  };
+  const Case cases[] = {
+      {"nothing exchanged", kNever, false},
+      {"exchanged before the save and back once root has opened the file", kBeforeAndBackAfterTheOpen, false},
+      {"exchanged before the save and left", kBeforeAndLeft, false},
+      {"exchanged between root's look at the name and its open", kBetweenTheLookAndTheOpen, false},
+      {"exchanged as the new file takes the name", kAtTheRename, false},
+      {"the user saves, exchanged between its look at the name and its open", kBetweenTheLookAndTheOpen, true},
+  };
+  const auto contents = [](const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    std::filesystem::create_directory(dir.file("home"));
+    std::filesystem::create_directory(dir.file("shared"));
+    ASSERT_EQ(::chown(dir.file("home").c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chown(dir.file("shared").c_str(), kThird, kShared), 0);
+    ASSERT_EQ(::chmod(dir.file("shared").c_str(), 02770), 0);
+    const std::string path = dir.file("home/a.ini"), secret = dir.file("shared/secret.ini");
+    dir.write("home/a.ini", "[A]\nk=mine\n");
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    dir.write("shared/secret.ini", std::string("[S]\nsecret=") + kSecret + "\n");
+    ASSERT_EQ(::chown(secret.c_str(), kThird, c.userSaves ? kShared : kThird), 0);
+    ASSERT_EQ(::chmod(secret.c_str(), c.userSaves ? 0640 : 0600), 0);
+    const Stat mine = StatOf(path), theirs = StatOf(secret);
+    const auto exchange = [&] { return ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, secret.c_str(), RENAME_EXCHANGE); };
+    if (c.when == kBeforeAndBackAfterTheOpen || c.when == kBeforeAndLeft) {
+      ASSERT_EQ(exchange(), 0);
+    }
+    ChildProcess saver([&](ChildProcess& self) {
+      if (c.userSaves && !testing_support::DropRootPrivileges({kShared})) return 4;
+      if (c.when == kAtTheRename) TIniFile::SetBeforeReplaceHook([&](const std::string&) { exchange(); });
+      // Before the open of the name to read it (not the look at it by path alone), or at the
+      // look at the file that open gave.
+      bool done = false;
+      const auto act = [&](const testing_support::SystemCallArguments& a) {
+        if (done) return;
+        if (c.when == kBetweenTheLookAndTheOpen &&
+            (std::string(reinterpret_cast<const char*>(a[1])) != "a.ini" || (a[2] & O_PATH) != 0))
+          return;
+        if (c.when == kBeforeAndBackAfterTheOpen && !LooksAtOpen(a, path)) return;
+        done = true;
+        self.Send(exchange() == 0 ? "exchanged; " : "not exchanged; ");
+      };
+      const long held = c.when == kBetweenTheLookAndTheOpen   ? SYS_openat
+                        : c.when == kBeforeAndBackAfterTheOpen ? SYS_newfstatat
+                                                               : 0;
+      if (held != 0 && !testing_support::BeforeSystemCall(held, act)) return 3;
+      self.Send(Save(path, "1"));
+      return 0;
+    });
+    const int status = saver.Wait();
+    if (status == 3) GTEST_SKIP() << "system calls cannot be held here";
+    if (status == 4) GTEST_SKIP() << "root cannot become another user here";
+    EXPECT_EQ(status, 0);
+    const bool held = c.when == kBetweenTheLookAndTheOpen || c.when == kBeforeAndBackAfterTheOpen;
+    if (c.userSaves) {
+      EXPECT_EQ(saver.Received(), "exchanged; cannot save '" + path +
+                                      "': it belongs to user 1234, and only its owner or root may save it (this "
+                                      "process's user is 65534)");
+      EXPECT_EQ(StatOf(path), theirs);
+      EXPECT_EQ(StatOf(secret), mine);
+      EXPECT_EQ(dir.read("home/a.ini"), std::string("[S]\nsecret=") + kSecret + "\n");
+      EXPECT_EQ(dir.read("shared/secret.ini"), "[A]\nk=mine\n");
+      continue;
+    }
+    EXPECT_EQ(saver.Received(), std::string(held ? "exchanged; " : "") + "saved");
+    // Where the third user's bytes are: in files of the third user's alone, none of which the
+    // user can read.
+    std::vector<std::string> files;
+    for (const char* folder : {"home", "shared"})
+      for (const auto& e : std::filesystem::directory_iterator(dir.file(folder)))
+        if (e.is_regular_file()) files.push_back(e.path());
+    for (const std::string& f : files)
+      if (contents(f).find(kSecret) != std::string::npos) {
+        EXPECT_EQ(StatOf(f).uid, kThird) << f;
+        EXPECT_EQ(StatOf(f).mode, 0600u) << f;
+      }
+    std::string read;
+    const auto readAll = [&] {
+      std::string all;
+      for (const std::string& f : files) all += contents(f);
+      return all;
+    };
+    ASSERT_EQ(AsNobody(readAll, read, {kShared}), 0);
+    EXPECT_EQ(read.find(kSecret), std::string::npos) << read;
+    if (c.when == kNever) {
+      EXPECT_EQ(dir.read("home/a.ini"), "[A]\nk=1\n");
+      EXPECT_EQ(StatOf(path).uid, kNobody);
+      EXPECT_EQ(StatOf(path).gid, kNogroup);
+      EXPECT_EQ(StatOf(path).mode, 0644u);
+      EXPECT_EQ(read, "[A]\nk=1\n");
+    }
+  }
+}
+
+// A save in a thread with a descriptor table of its own links in its own new lock, not the
+// file that the process's first thread holds open under the same number.
+TEST(IniSaveLock, AThreadWithDescriptorsOfItsOwnLinksInItsOwnLock) {
+  TempDir dir;
+  if (!dir.TakesUnnamedFiles()) GTEST_SKIP() << "the temporary folder takes no unnamed files";
+  const std::string path = dir.file("a.ini"), other = dir.file("other.txt");
+  dir.write("a.ini", "[A]\nk=0\n");
+  dir.write("other.txt", "another file\n");
+  ChildProcess saver([&](ChildProcess& self) {
+    std::atomic<int> step{0};
+    std::string seen = "no descriptor table of its own";
+    std::thread thread([&] {
+      const bool own = ::unshare(CLONE_FILES) == 0;
+      step = 1;
+      while (step != 2) std::this_thread::yield();
+      if (own) seen = Save(path, "1");
+    });
+    while (step != 1) std::this_thread::yield();
+    // The numbers the thread's copy of the table has free now stand here for the other file.
+    for (int n = 0; n < 64; ++n) ::open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    step = 2;
+    thread.join();
+    self.Send(seen);
+    return 0;
+  });
+  EXPECT_EQ(saver.Wait(), 0);
+  EXPECT_EQ(saver.Received(), "saved");
+  EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(other), 1u);
+  EXPECT_EQ(std::filesystem::hard_link_count(dir.file(".a.ini.lock")), 1u);
+  EXPECT_EQ(dir.read(".a.ini.lock"), "");
+}
+
+// A lock file found in place but removed between the save's open of it and its look at the
+// open file (the look waits here until it is removed) is looked for again, as one removed
+// before its open: the save makes a new lock and goes through. A name taken between the save's
+// look that finds none and the link of its new lock is looked at as any lock found in place:
+// the owner's own lock (another saver's) is used, anything else refused and left as it is.
+TEST(IniSaveLock, ALockFileGoneOrPlantedBetweenTwoLooksIsLookedAtAgain) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to another user here";
+  namespace fs = std::filesystem;
+  enum When { kAtTheLookAtTheOpenLock, kAtTheLink };
+  struct Case {
+    const char* what;
+    When when;
+    std::function<void(const TempDir&)> act;
+    const char* refused;  // what the message says stands there; null: saved
+  };
+  const Case cases[] = {
+      {"the found lock removed", kAtTheLookAtTheOpenLock,
+       [](const TempDir& d) { EXPECT_EQ(::unlink(d.file(".a.ini.lock").c_str()), 0); }, nullptr},
+      {"the owner's lock made by another saver", kAtTheLink,
+       [](const TempDir& d) {
+         d.write(".a.ini.lock", "");
+         EXPECT_EQ(::chown(d.file(".a.ini.lock").c_str(), kNobody, kNogroup), 0);
+       },
+       nullptr},
+      {"a link to a private file planted", kAtTheLink,
+       [](const TempDir& d) { fs::create_symlink(d.file("private.txt"), d.file(".a.ini.lock")); },
+       "a symbolic link of user 0 with 1 link"},
+      {"a third user's file linked in", kAtTheLink,
+       [](const TempDir& d) { EXPECT_EQ(::link(d.file("private.txt").c_str(), d.file(".a.ini.lock").c_str()), 0); },
+       "a plain file of user 1234 with 2 links"},
+  };
+  std::string skipped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.when == kAtTheLink && !dir.TakesUnnamedFiles()) {
+      skipped += std::string(c.what) + "; ";
+      continue;
+    }
+    const std::string path = FileOf(dir, kNobody, kNogroup, 0644), lockPath = dir.file(".a.ini.lock");
+    dir.write("private.txt", "private\n");
+    ASSERT_EQ(::chown(dir.file("private.txt").c_str(), 1234, 1234), 0);
+    ASSERT_EQ(::chmod(dir.file("private.txt").c_str(), 0600), 0);
+    if (c.when == kAtTheLookAtTheOpenLock) {
+      ASSERT_EQ(Save(path, "first"), "saved");  // makes the lock file
+    }
+    const Stat file = StatOf(path), planted = StatOf(dir.file("private.txt"));
+    ChildProcess saver([&](ChildProcess& self) {
+      bool done = false;
+      const auto act = [&](const testing_support::SystemCallArguments& a) {
+        if (done || (c.when == kAtTheLookAtTheOpenLock && !LooksAtOpen(a, lockPath))) return;
+        done = true;
+        c.act(dir);
+        self.Send("acted; ");
+      };
+      if (!testing_support::BeforeSystemCall(c.when == kAtTheLink ? SYS_linkat : SYS_newfstatat, act)) return 3;
+      self.Send(Save(path, "1"));
+      return 0;
+    });
+    const int status = saver.Wait();
+    if (status == 3) GTEST_SKIP() << "system calls cannot be held here";
+    EXPECT_EQ(status, 0);
+    const Stat lock = StatOf(lockPath);
+    ASSERT_TRUE(saver.Received().starts_with("acted; ")) << saver.Received();
+    const std::string seen = saver.Received().substr(7);
+    if (c.refused) {
+      EXPECT_EQ(seen.find("cannot save '" + path + "': its lock file '" + lockPath + "' is " + c.refused +
+                          "; only a plain file of one link that belongs to the file's owner (user 65534)"),
+                0u)
+          << seen;
+      EXPECT_EQ(StatOf(path), file);
+      EXPECT_EQ(StatOf(dir.file("private.txt")).mode, planted.mode);
+      EXPECT_EQ(dir.read("private.txt"), "private\n");
+      continue;
+    }
+    EXPECT_EQ(seen, "saved");
+    EXPECT_EQ(dir.read("a.ini"), "[A]\nk=1\n");
+    EXPECT_EQ(lock.uid, kNobody);
+    EXPECT_EQ(lock.mode, 0600u);
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{".a.ini.lock", "a.ini", "private.txt"}));
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "the temporary folder takes no unnamed files: not tried: " << skipped;
 }
 
 }  // namespace

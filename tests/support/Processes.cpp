@@ -2,19 +2,31 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <future>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace testing_support {
 
@@ -112,13 +124,87 @@ int ChildProcess::Wait(int timeoutMs) {
   return status_;
 }
 
-bool DropRootPrivileges() {
+bool DropRootPrivileges(const std::vector<gid_t>& groups) {
   if (::geteuid() == 0) {
     constexpr uid_t kNobody = 65534;
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return false;
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      return false;
     ::prctl(PR_SET_DUMPABLE, 1);  // keeps /proc/self readable for the sanitizers
   }
   return ::geteuid() != 0 && ::getuid() != 0;
+}
+
+namespace {
+
+// Installs, for this thread and the threads it starts from here on, a filter that takes
+// `action` for the calls of `nr` (with `flags` non-zero, only those whose argument `arg` has one
+// of those bits set) and lets every other call be made. The descriptor of its listener where
+// the action notifies one, else 0; -1 where the process may not install it.
+int InstallFilter(long nr, __u32 action, unsigned arg, unsigned long flags) {
+#if defined(__x86_64__)
+  constexpr __u32 kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr __u32 kArch = AUDIT_ARCH_AARCH64;
+#else
+  constexpr __u32 kArch = 0;  // not known here: refused below
+#endif
+  if (kArch == 0 || arg >= 6) return -1;
+  // The low word of an argument: the flags of the calls asked for here fit in it.
+  const __u32 argument = static_cast<__u32>(offsetof(seccomp_data, args) + arg * sizeof(__u64));
+  std::vector<sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nr), 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  if (flags != 0) {
+    filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, static_cast<__u32>(flags), 1, 0));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+  const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
+  const unsigned listen = action == SECCOMP_RET_USER_NOTIF ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0;
+  return static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, listen, &program));
+}
+
+}  // namespace
+
+bool OnSystemCall(long nr, int error, unsigned arg, unsigned long flags) {
+  const rlimit noCore{0, 0};
+  if (::setrlimit(RLIMIT_CORE, &noCore) != 0) return false;
+  return InstallFilter(nr,
+                       error != 0 ? SECCOMP_RET_ERRNO | (static_cast<__u32>(error) & SECCOMP_RET_DATA)
+                                  : SECCOMP_RET_KILL_PROCESS,
+                       arg, flags) == 0;
+}
+
+bool BeforeSystemCall(long nr, const std::function<void(const SystemCallArguments&)>& act) {
+  // The thread that acts is started before the filter, so that its own calls are let be.
+  auto listener = std::make_shared<std::promise<int>>();
+  std::thread([act, listening = listener->get_future()]() mutable {
+    const int fd = listening.get();
+    for (;;) {
+      seccomp_notif call{};
+      if (::ioctl(fd, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      SystemCallArguments args;
+      std::copy(std::begin(call.data.args), std::end(call.data.args), args.begin());
+      act(args);
+      seccomp_notif_resp go{};
+      go.id = call.id;
+      go.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+      ::ioctl(fd, SECCOMP_IOCTL_NOTIF_SEND, &go);
+    }
+  }).detach();
+  const int fd = InstallFilter(nr, SECCOMP_RET_USER_NOTIF, 0, 0);
+  listener->set_value(fd);
+  return fd > 0;
 }
 
 bool MountPrivateTmpfs(const std::string& folder, std::size_t bytes) {

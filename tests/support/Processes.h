@@ -1,11 +1,14 @@
 // Child processes for tests that need several processes at once, a process killed at a
-// chosen moment, a process without root's rights, or a small file system of its own.
+// chosen moment (or a system call of it made to fail), a process without root's rights, or a small file system of its own.
 #pragma once
 #include <sys/types.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -43,9 +46,24 @@ class ChildProcess {
   std::string received_;
 };
 
-// In a child running as root: becomes the user "nobody", so that file permissions hold for
-// it. True when the process is not root afterwards (also when it never was).
-bool DropRootPrivileges();
+// In a child running as root: becomes the user "nobody", in its own group and the
+// supplementary `groups`, so that file permissions hold for it. True when the process is not
+// root afterwards (also when it never was).
+bool DropRootPrivileges(const std::vector<gid_t>& groups = {});
+
+// In a child: from here on the system call `nr` kills the process on entry, before the call is
+// made, as SIGKILL would (nothing of the process runs after; it ends by SIGSYS, with no core
+// file); or, with `error` non-zero, fails with that errno, not made. With `flags` non-zero only
+// a call whose argument `arg` has one of those bits set. False when the process may not do that.
+bool OnSystemCall(long nr, int error = 0, unsigned arg = 0, unsigned long flags = 0);
+
+// The arguments of a system call, as the system passed them.
+using SystemCallArguments = std::array<std::uint64_t, 6>;
+
+// In a child: from here on each call of `nr` by this thread (and the threads it starts) waits,
+// before it is made, until `act` has run with its arguments on a thread of its own; then it is
+// made. A pointer among them points into this process. False when the process may not do that.
+bool BeforeSystemCall(long nr, const std::function<void(const SystemCallArguments&)>& act);
 
 // In a child: a mount namespace of its own with a tmpfs of `bytes` on `folder` (which must
 // exist); false when the process may not do that.

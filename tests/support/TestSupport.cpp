@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -38,6 +39,18 @@ std::string TempDir::read(const std::string& name) const {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+bool TempDir::TakesUnnamedFiles() const {
+  const int fd = ::open(path_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string probe = file(".unnamed-probe");
+  const bool linked =
+      ::linkat(AT_FDCWD, ("/proc/thread-self/fd/" + std::to_string(fd)).c_str(), AT_FDCWD, probe.c_str(),
+               AT_SYMLINK_FOLLOW) == 0;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return linked;
 }
 
 ExeDirScope::ExeDirScope(const std::string& dir) { host::SetExeDirOverride(dir); }

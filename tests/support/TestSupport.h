@@ -21,6 +21,8 @@ class TempDir {
   std::string file(const std::string& name) const { return path_ + name; }
   void write(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
+  // Whether a file can be made here unnamed and then linked in, as saves make lock files.
+  bool TakesUnnamedFiles() const;
 
  private:
   std::string path_;
