@@ -135,8 +135,8 @@ using Wait = LockDescriptors::Wait;
 // system without them, no /proc), it is made at its name (O_EXCL) and set up there: a saver
 // killed in between leaves root's lock, or one without the owner's rights. A found lock is
 // opened for reading, all a flock and the marks of a saver need, so that the owner can open one
-// that a saver left without the owner's write right.
-RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
+// that a saver left without the owner's write right. `key` becomes the lock file's identity.
+RecordedFd OpenLockFile(const Place& place, const std::string& lockName, LockFileKey& key) {
   const auto refused = [&](const std::string& why) {
     return IniError("cannot save '" + place.Path() + "': its lock file '" + place.folder + lockName + "' " + why);
   };
@@ -177,28 +177,34 @@ RecordedFd OpenLockFile(const Place& place, const std::string& lockName) {
       // Wider: left by an older save; narrower: made at its name under a strict umask.
       if ((st.st_mode & 07777) != 0600 && ::fchmod(fd.get(), 0600) != 0)
         throw refused("cannot be given the permissions 0600: " + ErrnoText(errno));
-      return fd;
+    } else {
+      if (errno != ENOENT) throw refused("cannot be looked at: " + ErrnoText(errno));
+      if (unnamed) unnamed = static_cast<bool>(fd = fds.Open(dir, ".", O_TMPFILE | O_RDWR, 0600));
+      if (!unnamed) fd = fds.Open(dir, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
+      if (!fd) {
+        if (errno == EEXIST) continue;
+        throw refused("cannot be created: " + ErrnoText(errno));
+      }
+      if (self == 0 && place.exists && ::fchown(fd.get(), place.uid, static_cast<gid_t>(-1)) != 0) {
+        const int error = errno;
+        fd.reset();
+        if (!unnamed) ::unlinkat(dir, name, 0);  // root's alone: no saver can have used it
+        throw refused("cannot be given to the file's owner (user " + std::to_string(owner) + "): " + ErrnoText(error));
+      }
+      // Also under a umask that takes the owner's rights.
+      if (::fchmod(fd.get(), 0600) != 0) throw refused("cannot be given the permissions 0600: " + ErrnoText(errno));
+      if (::fstat(fd.get(), &st) != 0) throw refused("cannot be looked at: " + ErrnoText(errno));
+      if (unnamed) {
+        // This thread's descriptor: another thread's table may differ.
+        const std::string open = "/proc/thread-self/fd/" + std::to_string(fd.get());
+        if (::linkat(AT_FDCWD, open.c_str(), dir, name, AT_SYMLINK_FOLLOW) != 0) {
+          unnamed = errno == EEXIST;  // taken meanwhile: looked at again; else made at its name
+          continue;
+        }
+      }
     }
-    if (errno != ENOENT) throw refused("cannot be looked at: " + ErrnoText(errno));
-    if (unnamed) unnamed = static_cast<bool>(fd = fds.Open(dir, ".", O_TMPFILE | O_RDWR, 0600));
-    if (!unnamed) fd = fds.Open(dir, name, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600);
-    if (!fd) {
-      if (errno == EEXIST) continue;
-      throw refused("cannot be created: " + ErrnoText(errno));
-    }
-    if (self == 0 && place.exists && ::fchown(fd.get(), place.uid, static_cast<gid_t>(-1)) != 0) {
-      const int error = errno;
-      fd.reset();
-      if (!unnamed) ::unlinkat(dir, name, 0);  // root's alone: no saver can have used it
-      throw refused("cannot be given to the file's owner (user " + std::to_string(owner) + "): " + ErrnoText(error));
-    }
-    // Also under a umask that takes the owner's rights.
-    if (::fchmod(fd.get(), 0600) != 0) throw refused("cannot be given the permissions 0600: " + ErrnoText(errno));
-    if (!unnamed) return fd;
-    // This thread's descriptor: another thread's table may differ.
-    const std::string open = "/proc/thread-self/fd/" + std::to_string(fd.get());
-    if (::linkat(AT_FDCWD, open.c_str(), dir, name, AT_SYMLINK_FOLLOW) == 0) return fd;
-    unnamed = errno == EEXIST;  // taken meanwhile: looked at again; else made at its name
+    key = {st.st_dev, st.st_ino};
+    return fd;
   }
   throw refused("was removed or replaced each time this save looked at it");
 }
@@ -350,7 +356,7 @@ SaveLock::SaveLock(const Place& place, int waitMs) : place_(place), file_(place.
   // A lock file removed or replaced while this save waited is no one's lock any more: the
   // next saver makes a new one. So the save takes the lock again under that name.
   for (;;) {
-    fd_ = OpenLockFile(place, lockName_);
+    fd_ = OpenLockFile(place, lockName_, key_);
     Take(deadline);
     struct stat st;
     if (::fstatat(place.dir.get(), lockName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == key_.dev &&
@@ -371,9 +377,6 @@ SaveLock::~SaveLock() {
 }
 
 void SaveLock::Take(std::chrono::steady_clock::time_point deadline) {
-  struct stat st;
-  if (::fstat(fd_.get(), &st) != 0) Fail("cannot lock '" + lockPath_ + "': " + ErrnoText(errno));
-  key_ = {st.st_dev, st.st_ino};
   // Others wait while the lock is free: it was let go, and the first of them has not run yet.
   if (MarkOfOthers(fd_.get(), kHoldingByte, 1) < 0) {
     const off_t first = MarkOfOthers(fd_.get(), kWaitingFrom, 0);

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <future>
 #include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -184,8 +183,8 @@ bool OnSystemCall(long nr, int error, unsigned arg, unsigned long flags) {
 
 bool BeforeSystemCall(long nr, const std::function<void(const SystemCallArguments&)>& act) {
   // The thread that acts is started before the filter, so that its own calls are let be.
-  auto listener = std::make_shared<std::promise<int>>();
-  std::thread([act, listening = listener->get_future()]() mutable {
+  std::promise<int> listener;
+  std::thread([act, listening = listener.get_future()]() mutable {
     const int fd = listening.get();
     for (;;) {
       seccomp_notif call{};
@@ -203,7 +202,7 @@ bool BeforeSystemCall(long nr, const std::function<void(const SystemCallArgument
     }
   }).detach();
   const int fd = InstallFilter(nr, SECCOMP_RET_USER_NOTIF, 0, 0);
-  listener->set_value(fd);
+  listener.set_value(fd);
   return fd > 0;
 }
 
